@@ -1,0 +1,339 @@
+#include "runtime/clip.h"
+
+#include <algorithm>
+
+#include "runtime/debug.h"
+#include "runtime/movie.h"
+#include "runtime/stage.h"
+
+namespace rt {
+
+std::optional<int> Symbol::frameOfLabel(const std::string& label) const {
+  for (const auto& [name, frame] : labels)
+    if (name == label) return frame;
+  return std::nullopt;
+}
+
+const Graphics* Symbol::drawingAt(int frame) const {
+  const Graphics* g = nullptr;
+  for (const auto& [from, drawing] : drawings) {
+    if (from > frame) break;
+    g = &drawing;
+  }
+  return g;
+}
+
+namespace {
+void applyTextDef(TextField& t, const TextDef& d) {
+  t.type = d.type;
+  t.displayAsPassword = d.password;
+  t.multiline = d.multiline;
+  t.wordWrap = d.wordWrap;
+  t.border = d.border;
+  t.background = d.background;
+  t.backgroundColor = d.backgroundColor;
+  t.width = d.width;
+  t.height = d.height;
+  t.fontSize = d.fontSize;
+  t.textColor = d.color;
+  t.bold = d.bold;
+  t.align = d.align;
+  t.maxChars = d.maxChars;
+  if (d.html)
+    t.setHtmlText(d.text);
+  else
+    t.setText(d.text);
+}
+}  // namespace
+
+DisplayObjectPtr instantiate(const SymbolPtr& symbol, Movie* movie) {
+  if (!symbol) return nullptr;
+  DisplayObjectPtr obj;
+  switch (symbol->kind) {
+    case Kind::Button: {
+      auto b = std::make_shared<Button>();
+      b->up = symbol->up;
+      b->over = symbol->over;
+      b->down = symbol->down;
+      b->hit = symbol->hit;
+      obj = b;
+      break;
+    }
+    case Kind::Shape: {
+      auto s = std::make_shared<Shape>();
+      if (const Graphics* g = symbol->drawingAt(1)) s->graphics = *g;
+      obj = s;
+      break;
+    }
+    case Kind::Text: {
+      auto t = std::make_shared<TextField>();
+      applyTextDef(*t, symbol->text);
+      obj = t;
+      break;
+    }
+    default: {
+      auto c = std::make_shared<Clip>(symbol);
+      c->movie_ = movie;
+      c->reconcile(0, 1);
+      c->pending_ = true;
+      obj = c;
+      break;
+    }
+  }
+  obj->symbol_ = symbol;
+  obj->movie_ = movie;
+  if (symbol->bind) symbol->bind(*obj);
+  return obj;
+}
+
+Clip::Clip() : Container(Kind::Clip) {}
+
+Clip::Clip(SymbolPtr symbol) : Container(Kind::Clip) { symbol_ = std::move(symbol); }
+
+Clip::~Clip() = default;
+
+int Clip::totalFrames() const { return symbol_ ? std::max(1, symbol_->totalFrames) : 1; }
+
+std::optional<int> Clip::frameOfLabel(const std::string& label) const {
+  return symbol_ ? symbol_->frameOfLabel(label) : std::nullopt;
+}
+
+std::string Clip::currentFrameLabel() const {
+  if (!symbol_) return {};
+  for (const auto& [name, frame] : symbol_->labels)
+    if (frame == current_) return name;
+  return {};
+}
+
+std::string Clip::currentLabel() const {
+  if (!symbol_) return {};
+  std::string best;
+  int bestFrame = 0;
+  for (const auto& [name, frame] : symbol_->labels)
+    if (frame <= current_ && frame > bestFrame) {
+      best = name;
+      bestFrame = frame;
+    }
+  return best;
+}
+
+std::string Clip::currentScene() const {
+  if (!symbol_) return {};
+  for (const auto& s : symbol_->scenes)
+    if (current_ >= s.first && current_ < s.first + s.count) return s.name;
+  return {};
+}
+
+void Clip::play() {
+  if (!destroyed_) playing_ = true;
+}
+
+void Clip::stop() { playing_ = false; }
+
+bool Clip::jump(int frame, bool play, const char* what) {
+  if (destroyed_) return false;
+  if (frame < 1 || frame > totalFrames()) {
+    debugLine(std::string(what) + " " + (name.empty() ? className() : name), "no frame " + std::to_string(frame));
+    return false;
+  }
+  playing_ = play;
+  if (frame == current_) return true;
+  enterFrame(frame, true);
+  runScriptsBelow(*this);
+  return true;
+}
+
+void Clip::gotoAndPlay(int frame) { jump(frame, true, "gotoAndPlay"); }
+void Clip::gotoAndStop(int frame) { jump(frame, false, "gotoAndStop"); }
+
+void Clip::gotoAndPlay(const std::string& label) {
+  if (auto f = frameOfLabel(label)) {
+    jump(*f, true, "gotoAndPlay");
+  } else {
+    debugLine("gotoAndPlay " + (name.empty() ? className() : name), "no label " + label);
+  }
+}
+
+void Clip::gotoAndStop(const std::string& label) {
+  if (auto f = frameOfLabel(label)) {
+    jump(*f, false, "gotoAndStop");
+  } else {
+    debugLine("gotoAndStop " + (name.empty() ? className() : name), "no label " + label);
+  }
+}
+
+std::optional<int> Clip::sceneFrame(int frame, const std::string& scene, const char* what) const {
+  if (symbol_)
+    for (const auto& s : symbol_->scenes)
+      if (s.name == scene) {
+        if (frame >= 1 && frame <= s.count) return s.first + frame - 1;
+        break;
+      }
+  debugLine(std::string(what), "no frame " + std::to_string(frame) + " in scene " + scene);
+  return std::nullopt;
+}
+
+void Clip::gotoAndPlay(int frame, const std::string& scene) {
+  if (auto f = sceneFrame(frame, scene, "gotoAndPlay")) jump(*f, true, "gotoAndPlay");
+}
+
+void Clip::gotoAndStop(int frame, const std::string& scene) {
+  if (auto f = sceneFrame(frame, scene, "gotoAndStop")) jump(*f, false, "gotoAndStop");
+}
+
+void Clip::gotoAndPlay(const std::string& label, const std::string& /*scene*/) { gotoAndPlay(label); }
+void Clip::gotoAndStop(const std::string& label, const std::string& /*scene*/) { gotoAndStop(label); }
+
+void Clip::nextFrame() {
+  if (current_ < totalFrames())
+    jump(current_ + 1, false, "nextFrame");
+  else
+    playing_ = false;
+}
+
+void Clip::prevFrame() {
+  if (current_ > 1)
+    jump(current_ - 1, false, "prevFrame");
+  else
+    playing_ = false;
+}
+
+void Clip::addFrameScript(int frame, std::function<void()> script) {
+  if (destroyed_) return;
+  auto it = scripts_.find(frame);
+  if (it != scripts_.end()) bury(std::make_shared<std::function<void()>>(std::move(it->second)));
+  scripts_[frame] = std::move(script);
+}
+
+void Clip::removeFrameScript(int frame) {
+  auto it = scripts_.find(frame);
+  if (it == scripts_.end()) return;
+  bury(std::make_shared<std::function<void()>>(std::move(it->second)));
+  scripts_.erase(it);
+}
+
+void Clip::collectDrawing(std::vector<const Graphics*>& out) const {
+  if (symbol_)
+    if (const Graphics* g = symbol_->drawingAt(current_); g && !g->empty()) out.push_back(g);
+  DisplayObject::collectDrawing(out);
+}
+
+void Clip::destroy() {
+  if (destroyed_) return;
+  if (!scripts_.empty()) bury(std::make_shared<std::map<int, std::function<void()>>>(std::move(scripts_)));
+  scripts_.clear();
+  if (hook_) bury(std::make_shared<std::function<void(int)>>(std::move(hook_)));
+  hook_ = nullptr;
+  playing_ = false;
+  pending_ = false;
+  Container::destroy();
+}
+
+void Clip::advance(std::uint64_t tick) {
+  if (destroyed_ || !playing_ || bornTick_ == tick) return;
+  int total = totalFrames();
+  if (total <= 1) return;
+  enterFrame(current_ >= total ? 1 : current_ + 1, false);
+}
+
+void Clip::enterFrame(int frame, bool /*byJump*/) {
+  int from = current_;
+  current_ = frame;
+  reconcile(from, frame);
+  pending_ = true;
+}
+
+bool Clip::runPendingScript() {
+  if (!pending_ || destroyed_) return false;
+  pending_ = false;
+  int frame = current_;
+  auto keep = shared_from_this();
+  if (Stage* s = stage()) s->notifyFrameEntered(*this, frame, false);
+  auto it = scripts_.find(frame);
+  if (it != scripts_.end()) {
+    auto fn = it->second;  // the script may replace itself
+    fn();
+  }
+  if (!destroyed_ && hook_ && current_ == frame) {
+    auto hook = hook_;
+    hook(frame);
+  }
+  return true;
+}
+
+void Clip::runScriptsBelow(DisplayObject& start) { runPendingScripts(start); }
+
+void runPendingScripts(DisplayObject& root) {
+  if (root.destroyed()) return;
+  auto keep = root.shared_from_this();
+  if (Clip* c = root.asClip()) c->runPendingScript();
+  if (root.destroyed() || !root.isContainer()) return;
+  auto& cont = static_cast<Container&>(root);
+  std::vector<DisplayObjectPtr> kids = cont.children();
+  for (auto& k : kids) {
+    if (!k || k->destroyed() || k->parent() != &cont) continue;
+    runPendingScripts(*k);
+    if (root.destroyed()) return;
+  }
+}
+
+void Clip::applyKey(DisplayObject& obj, const Placement& p, int frame, bool force) {
+  if (p.keys.empty()) return;
+  const PlacementKey* k = nullptr;
+  for (const auto& key : p.keys) {
+    if (key.frame > frame) break;
+    k = &key;
+  }
+  if (!k) k = &p.keys.front();
+  if (!force && k->frame != frame) return;
+  obj.setX(k->x);
+  obj.setY(k->y);
+  obj.setScaleX(k->scaleX);
+  obj.setScaleY(k->scaleY);
+  obj.setRotation(k->rotation);
+  obj.setSkewX(k->skewX);
+  obj.setSkewY(k->skewY);
+  obj.alpha = k->alpha;
+  if (k->visible) obj.visible = *k->visible;
+}
+
+void Clip::reconcile(int from, int to) {
+  if (!symbol_) return;
+  const auto& placements = symbol_->placements;
+  if (placements.empty()) return;
+  Stage* st = stage();
+  std::uint64_t tick = st ? st->tickCount() : 0;
+  for (std::size_t i = 0; i < placements.size(); ++i) {
+    const Placement& p = placements[i];
+    bool coversFrom = from >= p.first && from <= p.last;
+    bool coversTo = to >= p.first && to <= p.last;
+    DisplayObject* existing = nullptr;
+    for (auto& c : children_)
+      if (c && c->placement_ == static_cast<int>(i) && !c->destroyed()) {
+        existing = c.get();
+        break;
+      }
+    if (existing && (!coversTo || !coversFrom)) {
+      // Not on the new frame (or the span was left and entered again): it goes.
+      auto keep = existing->shared_from_this();
+      existing->destroy();
+      removeChild(existing);
+      existing = nullptr;
+    }
+    if (existing) {
+      // Jumps inside a span set the key that governs the new frame.
+      applyKey(*existing, p, to, to != from + 1);
+    } else if (coversTo) {
+      DisplayObjectPtr obj = instantiate(p.symbol, movie_);
+      if (!obj) continue;
+      obj->name = p.name;
+      obj->depth_ = p.depth;
+      obj->placement_ = static_cast<int>(i);
+      obj->bornTick_ = tick;
+      applyKey(*obj, p, to, true);
+      insertPlaced(obj);
+    }
+  }
+}
+
+}  // namespace rt

@@ -1,0 +1,304 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/geometry.h"
+#include "runtime/graphics.h"
+
+namespace rt {
+
+class DisplayObject;
+class Container;
+class Clip;
+class Stage;
+class Movie;
+struct Symbol;
+
+enum class EventType {
+  Click,
+  MouseDown,
+  MouseUp,
+  MouseMove,
+  RollOver,
+  RollOut,
+  EnterFrame,
+  KeyDown,
+  KeyUp,
+};
+
+struct Event {
+  EventType type = EventType::Click;
+  DisplayObject* target = nullptr;
+  DisplayObject* currentTarget = nullptr;
+  double stageX = 0, stageY = 0;
+  int keyCode = 0;
+  bool stopped = false;  // stopPropagation
+};
+
+using Handler = std::function<void(Event&)>;
+
+namespace key {
+constexpr int Backspace = 8, Tab = 9, Enter = 13, Shift = 16, Escape = 27, Space = 32, Left = 37, Up = 38,
+              Right = 39, Down = 40, Delete = 46;
+}
+
+// Multipliers and offsets per channel; offsets in 0..255 units.
+struct ColorTransform {
+  double redMultiplier = 1, greenMultiplier = 1, blueMultiplier = 1, alphaMultiplier = 1;
+  double redOffset = 0, greenOffset = 0, blueOffset = 0, alphaOffset = 0;
+  bool identity() const {
+    return redMultiplier == 1 && greenMultiplier == 1 && blueMultiplier == 1 && alphaMultiplier == 1 &&
+           redOffset == 0 && greenOffset == 0 && blueOffset == 0 && alphaOffset == 0;
+  }
+  // child's transform seen through its parent's
+  ColorTransform concat(const ColorTransform& inner) const;
+  // A flat colour (a silhouette): every pixel takes the colour, alpha kept.
+  static ColorTransform flat(std::uint32_t rgb);
+  // Tint towards a colour by an amount 0..1.
+  static ColorTransform tint(std::uint32_t rgb, double amount);
+};
+
+struct Filter {
+  enum Kind { Blur } kind = Blur;
+  double blurX = 0, blurY = 0;
+  int quality = 1;
+};
+
+enum class Kind { Shape, Clip, Button, Text, Container, Stage };
+
+// The properties a tween or a placement key can set.
+enum class Prop { X, Y, ScaleX, ScaleY, Rotation, SkewX, SkewY, Alpha };
+
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+ public:
+  explicit DisplayObject(Kind k) : kind_(k) {}
+  virtual ~DisplayObject();
+  DisplayObject(const DisplayObject&) = delete;
+  DisplayObject& operator=(const DisplayObject&) = delete;
+
+  Kind kind() const { return kind_; }
+  bool isContainer() const { return kind_ == Kind::Clip || kind_ == Kind::Container || kind_ == Kind::Stage; }
+  bool isClip() const { return kind_ == Kind::Clip; }
+  Clip* asClip();
+  Container* asContainer();
+
+  std::string name;
+
+  // Transform.
+  double x() const { return x_; }
+  double y() const { return y_; }
+  double scaleX() const { return scaleX_; }
+  double scaleY() const { return scaleY_; }
+  double rotation() const { return rotation_; }
+  double skewX() const { return skewX_; }
+  double skewY() const { return skewY_; }
+  void setX(double v) { x_ = v; }
+  void setY(double v) { y_ = v; }
+  void setScaleX(double v) { scaleX_ = v; }
+  void setScaleY(double v) { scaleY_ = v; }
+  void setRotation(double v) { rotation_ = v; }
+  void setSkewX(double v) { skewX_ = v; }
+  void setSkewY(double v) { skewY_ = v; }
+  double get(Prop p) const;
+  void set(Prop p, double v);
+  Matrix matrix() const { return composeMatrix(x_, y_, scaleX_, scaleY_, rotation_, skewX_, skewY_); }
+  // Local to stage, through every ancestor.
+  Matrix concatenatedMatrix() const;
+  Point localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
+  Point globalToLocal(Point p) const { return concatenatedMatrix().inverse().apply(p); }
+
+  double alpha = 1;
+  bool visible = true;
+  ColorTransform colorTransform;
+  std::vector<Filter> filters;
+  // A mask shows this object only where the mask draws; the mask itself is not drawn.
+  std::weak_ptr<DisplayObject> mask;
+  bool isMask = false;
+
+  // Pointer flags.
+  bool mouseEnabled = true;
+  bool buttonMode = false;  // hand cursor over it
+  bool useHandCursor = true;
+
+  // What this object itself draws (for a clip: its run-time drawing; the frame's
+  // placeholder drawing comes from its symbol).
+  Graphics graphics;
+  // The drawing shown now: run-time graphics plus, for clips, the frame's drawing.
+  virtual void collectDrawing(std::vector<const Graphics*>& out) const;
+
+  // Bounds of what it and its descendants draw, in the target's coordinates
+  // (nullptr: stage). Invisible and transparent objects count.
+  Rect getBounds(const DisplayObject* targetSpace = nullptr) const;
+  bool hitTestObject(const DisplayObject& other) const;
+  // Stage point against the drawn shape (shapeFlag) or the bounds.
+  bool hitTestPoint(double stageX, double stageY, bool shapeFlag = true) const;
+
+  Container* parent() const { return parent_; }
+  Stage* stage() const;
+  // The movie this object belongs to (set when it is made by a movie, or
+  // inherited from the parent it is added to).
+  Movie* movie() const { return movie_; }
+  void setMovie(Movie* m) { movie_ = m; }
+  // The main timeline of the movie this object belongs to.
+  Clip* root() const;
+
+  // Listener sets: a handler is known by its id; adding an id that is already
+  // there keeps the first; handlers run in the order added.
+  void addEventListener(EventType type, const std::string& id, Handler h);
+  void removeEventListener(EventType type, const std::string& id);
+  bool hasEventListener(EventType type, const std::string& id = {}) const;
+  // Runs this object's own listeners of the event's type (no bubbling).
+  void dispatchOwn(Event& e);
+
+  // The behaviour object bound by the content loader; it lives as long as the instance.
+  void setBehaviour(std::shared_ptr<void> b) { behaviour_ = std::move(b); }
+  template <class T>
+  T* behaviour() const {
+    return static_cast<T*>(behaviour_.get());
+  }
+  const Symbol* symbol() const { return symbol_.get(); }
+  std::shared_ptr<const Symbol> symbolPtr() const { return symbol_; }
+  const std::string& className() const;
+
+  // Removed from the tree for good: nothing reaches it any more. Its memory
+  // (and whatever its handlers capture) is released at the end of the current
+  // dispatch, so an object may destroy itself from inside its own handler.
+  bool destroyed() const { return destroyed_; }
+  virtual void destroy();
+
+  // Timeline depth (placed instances) and the order for script-added children.
+  int depth() const { return depth_; }
+
+ protected:
+  friend class Container;
+  friend class Clip;
+  friend std::shared_ptr<DisplayObject> instantiate(const std::shared_ptr<const Symbol>& symbol, Movie* movie);
+  Kind kind_;
+  Container* parent_ = nullptr;
+  Movie* movie_ = nullptr;
+  std::shared_ptr<const Symbol> symbol_;
+  std::shared_ptr<void> behaviour_;
+  bool destroyed_ = false;
+  int depth_ = 0;
+  int placement_ = -1;  // index of the placement that made it, -1: added by code
+  std::uint64_t bornTick_ = 0;
+
+ private:
+  struct Listener {
+    EventType type;
+    std::string id;
+    Handler fn;
+    std::uint64_t seq;
+  };
+  friend class Stage;
+  std::vector<Listener> listeners_;
+  double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, skewX_ = 0, skewY_ = 0;
+};
+
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+class Container : public DisplayObject {
+ public:
+  explicit Container(Kind k = Kind::Container) : DisplayObject(k) {}
+  ~Container() override;
+
+  bool mouseChildren = true;
+  // A clip's hit area: when set, it alone decides what the pointer hits.
+  std::weak_ptr<DisplayObject> hitArea;
+
+  int numChildren() const { return static_cast<int>(children_.size()); }
+  DisplayObject* getChildAt(int i) const;
+  DisplayObjectPtr childPtrAt(int i) const;
+  DisplayObject* getChildByName(const std::string& n) const;
+  int getChildIndex(const DisplayObject* c) const;
+  DisplayObject* addChild(DisplayObjectPtr c);
+  DisplayObject* addChildAt(DisplayObjectPtr c, int index);
+  // Removes it from the list; the object lives on while someone holds it.
+  DisplayObjectPtr removeChild(DisplayObject* c);
+  DisplayObjectPtr removeChildAt(int i);
+  void setChildIndex(DisplayObject* c, int index);
+  const std::vector<DisplayObjectPtr>& children() const { return children_; }
+  bool contains(const DisplayObject* o) const;
+
+  // A descendant by instance names joined by dots ("casp.cara.boca"),
+  // resolved on the frames shown now.
+  DisplayObject* find(const std::string& path) const;
+
+  void destroy() override;
+
+ protected:
+  void insertPlaced(DisplayObjectPtr c);
+  std::vector<DisplayObjectPtr> children_;
+};
+
+class Shape : public DisplayObject {
+ public:
+  Shape() : DisplayObject(Kind::Shape) {}
+};
+
+class Button : public DisplayObject {
+ public:
+  Button() : DisplayObject(Kind::Button) { buttonMode = true; }
+  enum State { Up, Over, Down };
+  Graphics up, over, down, hit;
+  State state = Up;
+  bool enabled = true;
+  void collectDrawing(std::vector<const Graphics*>& out) const override;
+  const Graphics& hitGraphics() const;
+};
+
+class TextField : public DisplayObject {
+ public:
+  TextField() : DisplayObject(Kind::Text) {}
+  enum Type { Dynamic, Input };
+  Type type = Dynamic;
+  bool displayAsPassword = false;
+  bool multiline = false;
+  bool wordWrap = false;
+  bool selectable = true;
+  bool border = false;
+  bool background = false;
+  std::uint32_t backgroundColor = 0xFFFFFF;
+  std::uint32_t textColor = 0x000000;
+  double fontSize = 16;
+  bool bold = false;
+  enum Align { AlignLeft, AlignCenter, AlignRight } align = AlignLeft;
+  double width = 100, height = 20;
+  int maxChars = 0;  // 0: no limit
+
+  const std::string& text() const { return text_; }
+  void setText(std::string t);
+  // HTML from the platform is kept as given; the renderer shows it through a
+  // whitelist and text() holds its plain characters.
+  const std::string& htmlText() const { return html_; }
+  void setHtmlText(std::string h);
+  bool isHtml() const { return isHtml_; }
+  // What is drawn: the text, or one bullet per character for a password field.
+  std::string displayText() const;
+
+  // Editing, by the focused input field: caret as a byte offset on a character boundary.
+  std::size_t caret() const { return caret_; }
+  void setCaret(std::size_t c);
+  void insertText(const std::string& utf8);
+  void backspace();
+  void deleteForward();
+  void caretLeft();
+  void caretRight();
+
+  void collectDrawing(std::vector<const Graphics*>& out) const override;
+
+ private:
+  std::string text_, html_;
+  bool isHtml_ = false;
+  std::size_t caret_ = 0;
+  mutable Graphics box_;
+};
+
+// Strips tags and decodes the basic entities: the plain characters of an HTML text.
+std::string htmlToPlain(const std::string& html);
+std::size_t utf8Length(const std::string& s);
+
+}  // namespace rt

@@ -1,0 +1,62 @@
+#include "runtime/movie.h"
+
+#include "runtime/stage.h"
+
+namespace rt {
+
+Movie::Movie(std::string path) : path_(std::move(path)) {}
+
+Movie::~Movie() {
+  if (root_ && !root_->destroyed()) root_->destroy();
+}
+
+void Movie::setRoot(ClipPtr root) {
+  root_ = std::move(root);
+  if (root_) root_->setMovie(this);
+}
+
+DisplayObjectPtr Movie::create(const std::string& symbolName) {
+  auto it = library.find(symbolName);
+  if (it == library.end()) return nullptr;
+  return instantiate(it->second, this);
+}
+
+void Movie::unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  life_.end();
+  Stage* stage = root_ ? root_->stage() : nullptr;
+  auto hooks = std::move(unloadHooks_);
+  unloadHooks_.clear();
+  for (auto& h : hooks) h();
+  if (stage) stage->notifyMovieUnloaded(*this);
+  if (root_) {
+    root_->destroy();
+    if (Container* p = root_->parent()) p->removeChild(root_.get());
+  }
+  if (engine) bury(std::move(engine));
+}
+
+MovieContainer::~MovieContainer() {
+  if (movie_) movie_->unload();
+}
+
+void MovieContainer::load(MoviePtr movie) {
+  unload();
+  if (!movie || !movie->root()) return;
+  movie_ = std::move(movie);
+  auto root = movie_->rootPtr();
+  root->setMovie(movie_.get());
+  addChild(root);
+  runPendingScripts(*root);
+}
+
+void MovieContainer::unload() {
+  if (!movie_) return;
+  MoviePtr m = std::move(movie_);
+  movie_.reset();
+  m->unload();
+  bury(std::move(m));
+}
+
+}  // namespace rt

@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/clip.h"
+#include "runtime/lifetime.h"
+
+namespace rt {
+
+// A loaded content package: its main timeline, its symbols and whatever it
+// runs. Unloading ends everything that was started on its behalf.
+class Movie {
+ public:
+  explicit Movie(std::string path = {});
+  ~Movie();
+  Movie(const Movie&) = delete;
+  Movie& operator=(const Movie&) = delete;
+
+  const std::string& path() const { return path_; }
+  Clip* root() const { return root_.get(); }
+  ClipPtr rootPtr() const { return root_; }
+  void setRoot(ClipPtr root);
+
+  // Dies when the movie is unloaded: timers, tweens, requests and queued
+  // events that carry it are dropped.
+  Watch watch() const { return life_.watch(); }
+  bool unloaded() const { return unloaded_; }
+
+  // The package's symbols by name, for instances made at run time.
+  std::map<std::string, SymbolPtr> library;
+  DisplayObjectPtr create(const std::string& symbolName);
+  // The package's sounds by id (timeline sounds and library sounds played by name).
+  std::map<std::string, SoundInfo> sounds;
+
+  // The engine object that binds the movie (page player, quiz player...).
+  std::shared_ptr<void> engine;
+  // The package data the engine reads (tables), owned by the loader's result.
+  std::shared_ptr<const void> package;
+
+  // Called once at unload, in the order added.
+  void onUnload(std::function<void()> fn) { unloadHooks_.push_back(std::move(fn)); }
+  // Ends the movie: hooks, lifetime, and every object of its tree destroyed
+  // and taken off the display list.
+  void unload();
+
+ private:
+  std::string path_;
+  ClipPtr root_;
+  Lifetime life_;
+  bool unloaded_ = false;
+  std::vector<std::function<void()>> unloadHooks_;
+};
+
+using MoviePtr = std::shared_ptr<Movie>;
+
+// Holds at most one movie; putting a new one in unloads the old one.
+class MovieContainer : public Container {
+ public:
+  MovieContainer() : Container(Kind::Container) {}
+  ~MovieContainer() override;
+  // Shows the movie's main timeline, which starts at its frame 1 (its frame-1
+  // scripts run now).
+  void load(MoviePtr movie);
+  // Unloads the current movie; safe from inside the movie's own script.
+  void unload();
+  Movie* movie() const { return movie_.get(); }
+
+ private:
+  MoviePtr movie_;
+};
+
+}  // namespace rt
