@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/platform_client.h"
+#include "platform/records.h"
+#include "runtime/fake_http.h"
+
+namespace {
+
+using platform::Outcome;
+
+// An envelope whose return element holds the given children.
+std::string answerWith(const std::string& fields) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
+         "  <SOAP-ENV:Body>\n"
+         "    <ns1:loginResponse xmlns:ns1=\"urn:wssIxo\">\n"
+         "      <return>" + fields + "</return>\n"
+         "    </ns1:loginResponse>\n"
+         "  </SOAP-ENV:Body>\n"
+         "</SOAP-ENV:Envelope>\n";
+}
+
+struct Case {
+  const char* name;
+  int status;
+  std::string body;
+  Outcome outcome;
+  // For readable answers: the value of field 0 and whether field 1 exists.
+  platform::Value field0;
+  bool hasField1 = false;
+};
+
+class AnswerTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(AnswerTable, GivesItsOutcome) {
+  const Case& c = GetParam();
+  rt::EventQueue events;
+  rt::FakeHttpClient http(events);
+  http.setResponder([&](const rt::FakeHttpClient::Request&) {
+    return rt::FakeHttpClient::Reply{c.status, c.body, false};
+  });
+  platform::PlatformClient client(http, events);
+  std::vector<platform::CallResult> results;
+  auto call = client.call("https://platform.example/soap", platform::envelopeVerificaConexion("42"),
+                          [&](const platform::CallResult& r) { results.push_back(r); });
+  ASSERT_NE(call, nullptr);
+  EXPECT_TRUE(results.empty()) << "no handler runs inside the send";
+  events.drain();
+  ASSERT_EQ(results.size(), 1u);
+  const platform::CallResult& r = results[0];
+  EXPECT_EQ(r.outcome, c.outcome) << platform::outcomeName(r.outcome);
+  if (c.outcome == Outcome::Success) {
+    ASSERT_TRUE(r.answer.returnElement);
+    EXPECT_EQ(r.answer.returnElement->field(0), c.field0);
+    EXPECT_EQ(r.answer.returnElement->field(1).has_value(), c.hasField1);
+  }
+  if (c.outcome == Outcome::TransportFailure) {
+    EXPECT_EQ(r.transport.status, c.status);
+  }
+}
+
+const char* kFault =
+    "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+    "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode><faultstring>boom</faultstring></SOAP-ENV:Fault>"
+    "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnswerTable,
+    ::testing::Values(
+        Case{"good", 200, answerWith("<a>1</a><b>7</b>"), Outcome::Success, "1", true},
+        Case{"flag_one_point_zero", 200, answerWith("<a>1.0</a><b/>"), Outcome::Success, "1.0", true},
+        Case{"empty_flag", 200, answerWith("<a></a><b>x</b>"), Outcome::Success, "", true},
+        Case{"header_first", 200,
+             "<E><Header/><Body><R><return><a>1</a></return></R></Body></E>", Outcome::Unreadable, {}},
+        Case{"header_first_with_content", 200,
+             "<E><Header><h><x>1</x></h></Header><Body><R><return><a>1</a></return></R></Body></E>",
+             Outcome::Success, "1"},  // read by position: the header stands where the body is read
+        Case{"no_xml", 200, "Service Unavailable", Outcome::Unreadable, {}},
+        Case{"empty_body", 200, "", Outcome::Unreadable, {}},
+        Case{"broken_xml", 200, "<E><Body><R><return>1</return></R></Body>", Outcome::Unreadable, {}},
+        Case{"no_body", 200, "<E/>", Outcome::Unreadable, {}},
+        Case{"no_response", 200, "<E><Body/></E>", Outcome::Unreadable, {}},
+        Case{"no_return", 200, "<E><Body><R/></Body></E>", Outcome::Unreadable, {}},
+        Case{"blank_text_is_no_child", 200, "<E>\n  <Body>\n  <R>\n </R>\n</Body></E>", Outcome::Unreadable, {}},
+        Case{"field_missing_at_last_level", 200, answerWith("<a>0</a>"), Outcome::Success, "0", false},
+        Case{"return_without_children", 200, answerWith(""), Outcome::Success, std::nullopt, false},
+        Case{"soap_fault_500", 500, kFault, Outcome::TransportFailure, {}},
+        Case{"not_found_404", 404, "<html/>", Outcome::TransportFailure, {}},
+        Case{"comment_between_elements", 200,
+             "<E><!-- c --><Body><?pi x?><R><!-- c --><return><!-- c --><a>1</a><!-- c --><b>2</b></return></R>"
+             "</Body></E>",
+             Outcome::Success, "1", true},
+        Case{"doctype_entities_not_expanded", 200,
+             "<!DOCTYPE E [<!ENTITY x \"1\">]><E><Body><R><return><a>&x;</a></return></R></Body></E>",
+             Outcome::Success, "&x;", false},
+        Case{"standard_entities", 200, answerWith("<a>&lt;&amp;&#49;</a>"), Outcome::Success, "<&1", false}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(AnswerReading, LevelsTellHowFarTheWalkCame) {
+  EXPECT_EQ(platform::readAnswer("nope").levels, 0);
+  EXPECT_EQ(platform::readAnswer("<E/>").levels, 1);
+  EXPECT_EQ(platform::readAnswer("<E><B/></E>").levels, 2);
+  EXPECT_EQ(platform::readAnswer("<E><B><R/></B></E>").levels, 3);
+  EXPECT_EQ(platform::readAnswer("<E><B><R><x/></R></B></E>").levels, 4);
+}
+
+TEST(AnswerReading, ReturnTextOfOneValueOperations) {
+  EXPECT_EQ(platform::readAnswer(answerWith("https://x/soap")).returnText(), "https://x/soap");
+  EXPECT_EQ(platform::readAnswer(answerWith("0")).returnText(), "0");
+  EXPECT_EQ(platform::readAnswer(answerWith("")).returnText(), "");
+  EXPECT_FALSE(platform::readAnswer("<E><B><R/></B></E>").returnText());
+}
+
+TEST(AnswerReading, AnElementHoldingElementsReadsAsNoNumber) {
+  auto a = platform::readAnswer(answerWith("<res>1</res><pasos><x>1</x></pasos>"));
+  ASSERT_TRUE(a.readable());
+  platform::Value v = a.returnElement->field(1);
+  ASSERT_TRUE(v);
+  EXPECT_FALSE(platform::isOne(v));
+  EXPECT_FALSE(platform::isZero(v));
+  EXPECT_FALSE(platform::StepList::marks(*v, 1));
+  EXPECT_FALSE(v->empty());
+}
+
+TEST(Flags, OneZeroAndMissing) {
+  using platform::isOne;
+  using platform::isZero;
+  EXPECT_TRUE(isOne(platform::Value("1")));
+  EXPECT_TRUE(isOne(platform::Value("1.0")));
+  EXPECT_FALSE(isOne(platform::Value("")));
+  EXPECT_TRUE(isZero(platform::Value("")));
+  EXPECT_TRUE(isZero(platform::Value("0")));
+  EXPECT_FALSE(isOne(platform::Value("si")));
+  EXPECT_FALSE(isZero(platform::Value("si")));
+  EXPECT_FALSE(isOne(std::nullopt));
+  EXPECT_FALSE(isZero(std::nullopt));
+  EXPECT_FALSE(platform::equalsText(std::nullopt, ""));
+  EXPECT_TRUE(platform::equalsText(platform::Value(""), ""));
+}
+
+platform::AnswerNode returnOf(const std::string& fields) {
+  auto a = platform::readAnswer(answerWith(fields));
+  EXPECT_TRUE(a.readable());
+  return a.returnElement.value_or(platform::AnswerNode{});
+}
+
+TEST(LoginRecord, AcceptedReadsTheSixChildData) {
+  auto r = platform::readLoginRecord(returnOf(
+      "<ok>1</ok><id>42</id><datos><n>Ana Paz</n><c>Escuela &amp; Co</c><m>1</m><mc>&lt;b&gt;Hola&lt;/b&gt;</mc>"
+      "<v>0</v><vu>https://voz/</vu></datos>"));
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->accepted());
+  EXPECT_EQ(r->mensaje, "42");
+  EXPECT_EQ(r->nombreApellido, "Ana Paz");
+  EXPECT_EQ(r->colegio, "Escuela & Co");
+  EXPECT_TRUE(platform::isOne(r->mensajeFlag));
+  EXPECT_EQ(r->contenidoMensaje, "<b>Hola</b>");
+  EXPECT_FALSE(platform::isOne(r->vozFlag));
+  EXPECT_EQ(r->vozUrl, "https://voz/");
+}
+
+TEST(LoginRecord, RefusedNeedsNoDataGroupButAcceptedDoes) {
+  auto refused = platform::readLoginRecord(returnOf("<ok>0</ok><msg>Clave incorrecta</msg>"));
+  ASSERT_TRUE(refused);
+  EXPECT_FALSE(refused->accepted());
+  EXPECT_EQ(refused->mensaje, "Clave incorrecta");
+  EXPECT_FALSE(platform::readLoginRecord(returnOf("<ok>1</ok><id>42</id>")));
+  // A data group with fewer children leaves the rest without value.
+  auto shortGroup = platform::readLoginRecord(returnOf("<ok>1</ok><id>42</id><d><n>Ana</n></d>"));
+  ASSERT_TRUE(shortGroup);
+  EXPECT_FALSE(shortGroup->colegio);
+}
+
+TEST(UnitRecord, ReadsModulesByPosition) {
+  auto u = platform::readUnitRecord(returnOf(
+      "<curso>7</curso><id_unidad>3</id_unidad><libre>0</libre><cursar>1</cursar><post>0</post><mods>"
+      "<m><a>Level 1_u1_l1</a><b>11</b><c>111</c><d>L</d><e>1</e><f>0</f><g>5</g><h>10</h><i>0</i><j>1,2,5</j></m>"
+      "<m><a>Level 1_u1_test1</a><b>12</b><c>112</c><d>T</d><e>0</e><f>1</f><g/><h/><i>1</i></m>"
+      "</mods>"));
+  EXPECT_EQ(u.curso, "7");
+  EXPECT_FALSE(u.cursoEmpty());
+  EXPECT_TRUE(platform::isZero(u.unidad_libre));
+  EXPECT_TRUE(platform::isOne(u.cursar_unidad));
+  ASSERT_TRUE(u.modulos);
+  ASSERT_EQ(u.modulos->size(), 2u);
+  const auto& l1 = (*u.modulos)[0];
+  EXPECT_EQ(l1.cod_modulo, "Level 1_u1_l1");
+  EXPECT_EQ(l1.id_modulo, "11");
+  EXPECT_EQ(l1.id_unidad_modulo, "111");
+  EXPECT_EQ(l1.modulo_pasos, "1,2,5");
+  const auto& t1 = (*u.modulos)[1];
+  EXPECT_TRUE(platform::isOne(t1.modulo_aprobado));
+  EXPECT_FALSE(t1.modulo_pasos);
+  EXPECT_EQ(platform::StepList::text(t1.modulo_pasos), "0");
+  EXPECT_EQ(platform::StepList::count(t1.modulo_pasos), 0u);
+}
+
+TEST(UnitRecord, EmptyCourseAndMissingList) {
+  auto u = platform::readUnitRecord(returnOf("<curso/><id/><l/><c>1</c><p/>"));
+  EXPECT_TRUE(u.cursoEmpty());
+  EXPECT_FALSE(u.modulos);
+  auto absent = platform::readUnitRecord(returnOf(""));
+  EXPECT_FALSE(absent.cursoEmpty()) << "an absent course is not empty";
+  auto emptyList = platform::readUnitRecord(returnOf("<curso>7</curso><i/><l/><c>1</c><p/><mods/>"));
+  ASSERT_TRUE(emptyList.modulos);
+  EXPECT_TRUE(emptyList.modulos->empty());
+}
+
+TEST(StepListAnswer, SecondChildOrEmpty) {
+  EXPECT_EQ(platform::readStepListAnswer(returnOf("<res>1</res><pasos>1,3</pasos>")), "1,3");
+  EXPECT_EQ(platform::readStepListAnswer(returnOf("<res>1</res>")), "");
+  EXPECT_EQ(platform::readStepListAnswer(returnOf("<res>1</res><pasos/>")), "");
+}
+
+TEST(StepList, Count) {
+  using platform::StepList::count;
+  EXPECT_EQ(count(std::nullopt), 0u);
+  EXPECT_EQ(count(platform::Value("0")), 0u);
+  EXPECT_EQ(count(platform::Value("")), 1u);
+  EXPECT_EQ(count(platform::Value("1,2,5")), 3u);
+  EXPECT_EQ(count(platform::Value("1,2,")), 3u);
+  EXPECT_EQ(count(platform::Value("3,3")), 2u);
+  EXPECT_EQ(count(platform::Value("1,2,3,4,5,6,7,8,9,10,11,12")), 12u);
+}
+
+TEST(StepList, Marks) {
+  struct M {
+    const char* list;
+    std::vector<int> marked;
+  };
+  for (const M& m : {M{"0", {}}, M{"1,2,5", {1, 2, 5}}, M{"1, 2", {1, 2}}, M{"2, 03", {2, 3}}, M{"1,1", {1}},
+                     M{"12,13", {12}}, M{"", {}}, M{",,", {}}, M{"uno,2", {2}}, M{"1.0", {1}}, M{"0x2", {}}}) {
+    for (int k = 1; k <= 12; ++k) {
+      bool want = std::find(m.marked.begin(), m.marked.end(), k) != m.marked.end();
+      EXPECT_EQ(platform::StepList::marks(m.list, k), want) << "list '" << m.list << "' page " << k;
+    }
+  }
+  EXPECT_FALSE(platform::StepList::marks("13", 13));
+  EXPECT_FALSE(platform::StepList::marks("0", 0));
+}
+
+}  // namespace
