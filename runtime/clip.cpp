@@ -201,14 +201,14 @@ void Clip::prevFrame() {
 void Clip::addFrameScript(int frame, std::function<void()> script) {
   if (destroyed_) return;
   auto it = scripts_.find(frame);
-  if (it != scripts_.end()) bury(std::make_shared<std::function<void()>>(std::move(it->second)));
-  scripts_[frame] = std::move(script);
+  if (it != scripts_.end()) bury(std::move(it->second));
+  scripts_[frame] = std::make_shared<std::function<void()>>(std::move(script));
 }
 
 void Clip::removeFrameScript(int frame) {
   auto it = scripts_.find(frame);
   if (it == scripts_.end()) return;
-  bury(std::make_shared<std::function<void()>>(std::move(it->second)));
+  bury(std::move(it->second));
   scripts_.erase(it);
 }
 
@@ -220,7 +220,7 @@ void Clip::collectDrawing(std::vector<const Graphics*>& out) const {
 
 void Clip::destroy() {
   if (destroyed_) return;
-  if (!scripts_.empty()) bury(std::make_shared<std::map<int, std::function<void()>>>(std::move(scripts_)));
+  if (!scripts_.empty()) bury(std::make_shared<decltype(scripts_)>(std::move(scripts_)));
   scripts_.clear();
   if (hook_) bury(std::make_shared<std::function<void(int)>>(std::move(hook_)));
   hook_ = nullptr;
@@ -229,11 +229,12 @@ void Clip::destroy() {
   Container::destroy();
 }
 
-void Clip::advance(std::uint64_t tick) {
-  if (destroyed_ || !playing_ || bornTick_ == tick) return;
+bool Clip::advance(std::uint64_t tick) {
+  if (destroyed_ || !playing_ || bornTick_ == tick) return false;
   int total = totalFrames();
-  if (total <= 1) return;
+  if (total <= 1) return false;
   enterFrame(current_ >= total ? 1 : current_ + 1, false);
+  return true;
 }
 
 void Clip::enterFrame(int frame, bool /*byJump*/) {
@@ -252,7 +253,7 @@ bool Clip::runPendingScript() {
   auto it = scripts_.find(frame);
   if (it != scripts_.end()) {
     auto fn = it->second;  // the script may replace itself
-    fn();
+    (*fn)();
   }
   if (!destroyed_ && hook_ && current_ == frame) {
     auto hook = hook_;
@@ -265,7 +266,7 @@ void Clip::runScriptsBelow(DisplayObject& start) { runPendingScripts(start); }
 
 void runPendingScripts(DisplayObject& root) {
   if (root.destroyed()) return;
-  auto keep = root.shared_from_this();
+  auto keep = root.weak_from_this().lock();  // null for a stage owned outside a shared_ptr
   if (Clip* c = root.asClip()) c->runPendingScript();
   if (root.destroyed() || !root.isContainer()) return;
   auto& cont = static_cast<Container&>(root);

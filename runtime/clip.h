@@ -58,7 +58,8 @@ class Clip : public Container {
   void destroy() override;
 
   // Frame loop internals (the stage calls these).
-  void advance(std::uint64_t tick);  // step 1: one frame on, when playing
+  // step 1: one frame on, when playing; true when a new frame was entered
+  bool advance(std::uint64_t tick);
   bool runPendingScript();           // step 3: the entered frame's script, if pending
   bool scriptPending() const { return pending_; }
 
@@ -74,7 +75,8 @@ class Clip : public Container {
   int current_ = 1;
   bool playing_ = true;
   bool pending_ = false;
-  std::map<int, std::function<void()>> scripts_;
+  // Shared so that a running script survives its own replacement.
+  std::map<int, std::shared_ptr<std::function<void()>>> scripts_;
   std::function<void(int)> hook_;
   std::uint64_t tick_ = 0;
 };

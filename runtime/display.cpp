@@ -15,7 +15,13 @@ std::uint64_t nextListenerSeq() {
   return ++seq;
 }
 const std::string kNoClass;
+std::size_t& efCount() {
+  static std::size_t n = 0;
+  return n;
+}
 }  // namespace
+
+std::size_t enterFrameListenerCount() { return efCount(); }
 
 ColorTransform ColorTransform::concat(const ColorTransform& in) const {
   ColorTransform r;
@@ -42,7 +48,10 @@ ColorTransform ColorTransform::tint(std::uint32_t rgb, double amount) {
   return t;
 }
 
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject() {
+  for (const auto& l : listeners_)
+    if (l.type == EventType::EnterFrame) --efCount();
+}
 
 Clip* DisplayObject::asClip() { return kind_ == Kind::Clip ? static_cast<Clip*>(this) : nullptr; }
 Container* DisplayObject::asContainer() { return isContainer() ? static_cast<Container*>(this) : nullptr; }
@@ -160,6 +169,7 @@ void DisplayObject::addEventListener(EventType type, const std::string& id, Hand
   for (const auto& l : listeners_)
     if (l.type == type && l.id == id) return;
   listeners_.push_back(Listener{type, id, std::move(h), nextListenerSeq()});
+  if (type == EventType::EnterFrame) ++efCount();
 }
 
 void DisplayObject::removeEventListener(EventType type, const std::string& id) {
@@ -168,6 +178,7 @@ void DisplayObject::removeEventListener(EventType type, const std::string& id) {
   if (it == listeners_.end()) return;
   // The handler may be the one running: keep its closure alive until the dispatch ends.
   bury(std::make_shared<Handler>(std::move(it->fn)));
+  if (it->type == EventType::EnterFrame) --efCount();
   listeners_.erase(it);
 }
 
@@ -184,7 +195,7 @@ void DisplayObject::dispatchOwn(Event& e) {
   std::vector<std::uint64_t> seqs;
   for (const auto& l : listeners_)
     if (l.type == e.type) seqs.push_back(l.seq);
-  auto keepAlive = shared_from_this();
+  auto keepAlive = weak_from_this().lock();
   for (std::uint64_t s : seqs) {
     if (destroyed_) return;
     auto it = std::find_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return l.seq == s; });
@@ -199,6 +210,8 @@ void DisplayObject::destroy() {
   if (destroyed_) return;
   if (Stage* s = stage()) s->notifyDestroyed(*this);
   destroyed_ = true;
+  for (const auto& l : listeners_)
+    if (l.type == EventType::EnterFrame) --efCount();
   if (!listeners_.empty()) bury(std::make_shared<std::vector<Listener>>(std::move(listeners_)));
   listeners_.clear();
   if (behaviour_) bury(std::move(behaviour_));

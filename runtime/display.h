@@ -299,6 +299,8 @@ class TextField : public DisplayObject {
 
 // Strips tags and decodes the basic entities: the plain characters of an HTML text.
 std::string htmlToPlain(const std::string& html);
+// Enter-frame listeners alive anywhere (the loop skips its walk at zero).
+std::size_t enterFrameListenerCount();
 std::size_t utf8Length(const std::string& s);
 
 }  // namespace rt

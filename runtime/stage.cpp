@@ -50,14 +50,29 @@ void Stage::endDispatch() {
   }
 }
 
+// No script runs while timelines advance, and a clip only changes its own
+// child list, so the lists can be walked in place.
 void Stage::advanceTree(DisplayObject& o) {
-  if (o.destroyed() || o.bornTick_ == tick_) return;  // fresh instances wait for the next tick
-  if (Clip* c = o.asClip()) c->advance(tick_);
-  if (!o.isContainer() || o.destroyed()) return;
-  auto& cont = static_cast<Container&>(o);
-  std::vector<DisplayObjectPtr> kids = cont.children();
-  for (auto& k : kids)
-    if (k && !k->destroyed() && k->parent() == &cont) advanceTree(*k);
+  if (o.destroyed()) return;
+  if (o.bornTick_ == tick_ && o.kind_ != Kind::Stage) {
+    collectFresh(o);  // fresh instances wait for the next tick; their frame 1 runs now
+    return;
+  }
+  if (Clip* c = o.asClip()) {
+    if (c->advance(tick_) || c->scriptPending()) pending_.push_back(c);
+  }
+  if (!o.isContainer()) return;
+  auto& kids = static_cast<Container&>(o).children();
+  for (std::size_t i = 0; i < kids.size(); ++i)
+    if (kids[i]) advanceTree(*kids[i]);
+}
+
+void Stage::collectFresh(DisplayObject& o) {
+  if (o.destroyed()) return;
+  if (Clip* c = o.asClip(); c && c->scriptPending()) pending_.push_back(c);
+  if (!o.isContainer()) return;
+  for (auto& k : static_cast<Container&>(o).children())
+    if (k) collectFresh(*k);
 }
 
 namespace {
@@ -76,6 +91,7 @@ void collectEnterFrame(DisplayObject& o, std::vector<EnterFrameRef>& out,
 }  // namespace
 
 void Stage::dispatchEnterFrame() {
+  if (enterFrameListenerCount() == 0) return;
   std::vector<EnterFrameRef> refs;
   collectEnterFrame(*this, refs, [](DisplayObject& o, std::vector<EnterFrameRef>& out) {
     for (const auto& l : o.listeners_)
@@ -100,10 +116,18 @@ void Stage::tick() {
   Scoped guard(*this);
   ++tick_;
   if (frameRate_ > 0) {
+    pending_.clear();
     advanceTree(*this);
     for (auto* s : std::vector<LoopService*>(services_)) s->advanceFrame();
     dispatchEnterFrame();
-    runPendingScripts(*this);
+    // Parents before children: the list is in tree order. A clip that a jump
+    // moved on already ran its landing script and is no longer pending.
+    std::vector<Clip*> due = std::move(pending_);
+    pending_.clear();
+    for (Clip* c : due) {
+      if (c->destroyed() || !c->scriptPending()) continue;
+      runPendingScripts(*c);
+    }
   }
   for (auto* s : std::vector<LoopService*>(services_)) s->beforeDeferred();
   events_.drain();
@@ -192,9 +216,15 @@ Pick pick(DisplayObject& o, const Matrix& toStage, double x, double y) {
   return {};
 }
 
+// The target and its ancestors, each kept alive for the dispatch (the stage
+// itself may be owned outside a shared_ptr: it is held by its owner anyway).
 std::vector<DisplayObjectPtr> chainOf(DisplayObject* t) {
   std::vector<DisplayObjectPtr> chain;
-  for (DisplayObject* o = t; o; o = o->parent()) chain.push_back(o->shared_from_this());
+  for (DisplayObject* o = t; o; o = o->parent()) {
+    DisplayObjectPtr p = o->weak_from_this().lock();
+    if (!p) p = DisplayObjectPtr(DisplayObjectPtr{}, o);  // non-owning alias
+    chain.push_back(p);
+  }
   return chain;
 }
 }  // namespace
@@ -324,7 +354,7 @@ void Stage::pointerUp(double x, double y) {
 
 void Stage::clickObject(DisplayObject& target) {
   Scoped guard(*this);
-  auto keep = target.shared_from_this();
+  auto keep = target.weak_from_this().lock();
   Point c = target.localToGlobal({0, 0});
   for (EventType t : {EventType::MouseDown, EventType::MouseUp, EventType::Click}) {
     if (target.destroyed()) return;

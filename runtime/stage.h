@@ -103,6 +103,7 @@ class Stage : public Container {
     ~Scoped() { s.endDispatch(); }
   };
   void advanceTree(DisplayObject& o);
+  void collectFresh(DisplayObject& o);
   void dispatchEnterFrame();
   void bubble(Event& e, DisplayObject* target);
   void updateHover(double x, double y);
@@ -114,6 +115,9 @@ class Stage : public Container {
   EventQueue events_;
   std::uint64_t tick_ = 0;
   std::vector<LoopService*> services_;
+  // Clips whose new frame waits for its script, in tree order (parents first).
+  // Raw pointers are safe: nothing removed during a tick is freed before it ends.
+  std::vector<Clip*> pending_;
   int dispatchDepth_ = 0;
   Point pointer_;
   bool pointerDown_ = false;
