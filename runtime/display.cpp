@@ -206,6 +206,41 @@ void DisplayObject::dispatchOwn(Event& e) {
   }
 }
 
+void DisplayObject::defineMethod(const std::string& method, Method fn) {
+  if (destroyed_) return;
+  for (auto& [n, f] : methods_)
+    if (n == method) {
+      bury(std::move(f));
+      f = std::make_shared<Method>(std::move(fn));
+      return;
+    }
+  methods_.push_back({method, std::make_shared<Method>(std::move(fn))});
+}
+
+bool DisplayObject::hasMethod(const std::string& method) const {
+  for (const auto& m : methods_)
+    if (m.first == method) return true;
+  return false;
+}
+
+bool DisplayObject::callMethod(const std::string& method, const std::string& arg) {
+  if (destroyed_) return false;
+  for (auto& [n, f] : methods_)
+    if (n == method) {
+      auto keep = f;  // the method may redefine itself or destroy its object
+      auto self = weak_from_this().lock();
+      (*keep)(arg);
+      return true;
+    }
+  return false;
+}
+
+DisplayObject* DisplayObject::findMethodOwner(const std::string& method) {
+  for (DisplayObject* o = this; o; o = o->parent_)
+    if (!o->destroyed_ && o->hasMethod(method)) return o;
+  return nullptr;
+}
+
 void DisplayObject::destroy() {
   if (destroyed_) return;
   if (Stage* s = stage()) s->notifyDestroyed(*this);
@@ -216,6 +251,8 @@ void DisplayObject::destroy() {
   listeners_.clear();
   if (behaviour_) bury(std::move(behaviour_));
   behaviour_.reset();
+  if (!methods_.empty()) bury(std::make_shared<decltype(methods_)>(std::move(methods_)));
+  methods_.clear();
 }
 
 // ---- Container

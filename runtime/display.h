@@ -153,6 +153,16 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Runs this object's own listeners of the event's type (no bubbling).
   void dispatchOwn(Event& e);
 
+  // Operations a behaviour offers on its instance, called by name from other
+  // clips (a button calls its popup's "reIntentos", a card its page's "validar").
+  using Method = std::function<void(const std::string& arg)>;
+  void defineMethod(const std::string& method, Method fn);
+  bool hasMethod(const std::string& method) const;
+  // Runs the method; false (and nothing done) when it is not defined or the object is gone.
+  bool callMethod(const std::string& method, const std::string& arg = {});
+  // The nearest of this object and its ancestors that defines the method.
+  DisplayObject* findMethodOwner(const std::string& method);
+
   // The behaviour object bound by the content loader; it lives as long as the instance.
   void setBehaviour(std::shared_ptr<void> b) { behaviour_ = std::move(b); }
   template <class T>
@@ -195,6 +205,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   };
   friend class Stage;
   std::vector<Listener> listeners_;
+  std::vector<std::pair<std::string, std::shared_ptr<Method>>> methods_;
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, skewX_ = 0, skewY_ = 0;
 };
 

@@ -292,3 +292,24 @@ TEST(Movie, AnInstanceRemovedByItsOwnScriptLeavesAtOnceAndIsFreedAfterTheDispatc
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Methods, ClipsCallOperationsByNameOnTheNearestOwnerAndNeverOnAGoneObject) {
+  auto popup = std::make_shared<rt::Clip>();
+  auto button = std::make_shared<rt::Clip>();
+  popup->addChild(button);
+  std::vector<std::string> calls;
+  popup->defineMethod("reIntentos", [&](const std::string& arg) { calls.push_back("retry" + arg); });
+  rt::DisplayObject* owner = button->findMethodOwner("reIntentos");
+  ASSERT_EQ(owner, popup.get());
+  EXPECT_TRUE(owner->callMethod("reIntentos", "!"));
+  EXPECT_FALSE(button->callMethod("reIntentos"));
+  EXPECT_FALSE(popup->callMethod("nothing"));
+  popup->destroy();
+  EXPECT_FALSE(popup->callMethod("reIntentos"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"retry!"}));
+  rt::flushGraveyard();
+}
+
+}  // namespace
