@@ -1,0 +1,278 @@
+// The real platform-double executable, started on an ephemeral loopback port:
+// its command line, answers, control interface, faults and state file.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "tests/tools/double_test_support.h"
+
+namespace {
+
+using double_test::Read;
+using nlohmann::json;
+
+// One started double. Its stdout is read through a pipe; stderr goes to a file.
+class DoubleProcess {
+ public:
+  explicit DoubleProcess(std::string err_path) : err_path_(std::move(err_path)) {}
+  ~DoubleProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+
+  // Starts it and waits (generously) for its first line; false if it ended first.
+  bool start(const std::vector<std::string>& args) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(fds[1], 1);
+      int err = ::open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (err >= 0) ::dup2(err, 2);
+      ::close(fds[0]);
+      std::vector<char*> argv;
+      std::string exe = PLATFORM_DOUBLE_EXE;
+      argv.push_back(exe.data());
+      std::vector<std::string> copy = args;
+      for (auto& a : copy) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(exe.c_str(), argv.data());
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    out_ = fds[0];
+    first_line_ = read_line(20000);
+    const std::string prefix = "listening on ";
+    if (first_line_.rfind(prefix, 0) != 0) return false;
+    port_ = std::stoi(first_line_.substr(prefix.size()));
+    return port_ > 0;
+  }
+
+  // Stops it as a user would (SIGTERM) and returns its exit status, or -1.
+  int stop() {
+    if (pid_ <= 0) return -1;
+    ::kill(pid_, SIGTERM);
+    return wait();
+  }
+  int wait() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    rest_ = read_all();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  int port() const { return port_; }
+  const std::string& first_line() const { return first_line_; }
+  std::string all_output() const { return first_line_ + "\n" + rest_ + double_test::read_text(err_path_); }
+
+ private:
+  std::string read_line(int timeout_ms) {
+    std::string line;
+    char c;
+    while (true) {
+      pollfd p{out_, POLLIN, 0};
+      if (::poll(&p, 1, timeout_ms) <= 0) return line;
+      if (::read(out_, &c, 1) != 1 || c == '\n') return line;
+      line += c;
+    }
+  }
+  std::string read_all() {
+    std::string s;
+    char buf[4096];
+    while (true) {
+      pollfd p{out_, POLLIN, 0};
+      if (::poll(&p, 1, 5000) <= 0) break;
+      ssize_t n = ::read(out_, buf, sizeof buf);
+      if (n <= 0) break;
+      s.append(buf, static_cast<std::size_t>(n));
+    }
+    return s;
+  }
+
+  std::string err_path_;
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int port_ = -1;
+  std::string first_line_, rest_;
+};
+
+class DoubleExecutable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = dir.file("demo.json");
+    state = dir.file("state.json");
+    double_test::write_text(data, double_test::read_text(PLATFORM_DOUBLE_DEMO));
+  }
+  std::unique_ptr<DoubleProcess> launch(std::vector<std::string> extra = {}) {
+    auto p = std::make_unique<DoubleProcess>(dir.file("stderr-" + std::to_string(++launches) + ".txt"));
+    std::vector<std::string> args = {"--data", data, "--state", state, "--port", "0"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    EXPECT_TRUE(p->start(args)) << p->first_line();
+    return p;
+  }
+  static httplib::Result post(int port, const std::string& path, const std::string& op,
+                              const double_test::Params& params) {
+    httplib::Client c("127.0.0.1", port);
+    c.set_read_timeout(20, 0);
+    return c.Post(path.c_str(), {{"SOAPAction", "/soap/action/query"}}, double_test::soap_request(op, params),
+                  "text/xml");
+  }
+  static json control_get(int port, const std::string& path) {
+    httplib::Client c("127.0.0.1", port);
+    auto r = c.Get(path.c_str());
+    return r ? json::parse(r->body, nullptr, false) : json();
+  }
+  static void control_post(int port, const std::string& path, const json& body) {
+    httplib::Client c("127.0.0.1", port);
+    auto r = c.Post(path.c_str(), body.dump(), "application/json");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << r->body;
+  }
+  static std::string login(int port) {
+    return Read(post(port, "/ws/demo", "login", {{"usuario", "demo"}, {"clave", "demo123"}, {"modulo", "Level 1_u1_l1"}})->body)
+        .field(0);
+  }
+
+  double_test::TempDir dir;
+  std::string data, state;
+  int launches = 0;
+};
+
+TEST_F(DoubleExecutable, ServesTheDemoChildOnAnEphemeralPort) {
+  auto d = launch({"--port-file", dir.file("port")});
+  ASSERT_GT(d->port(), 0);
+  EXPECT_EQ(double_test::read_text(dir.file("port")), std::to_string(d->port()) + "\n");
+
+  auto dirAnswer = post(d->port(), "/directory", "obtieneWSUsuario", {{"usuario", "demo"}});
+  ASSERT_TRUE(dirAnswer);
+  std::string endpoint = Read(dirAnswer->body).text();
+  EXPECT_EQ(endpoint, "http://127.0.0.1:" + std::to_string(d->port()) + "/ws/demo");
+
+  EXPECT_EQ(login(d->port()), "1");
+  EXPECT_EQ(Read(post(d->port(), "/ws/demo", "verificaConexion", {{"usuario_id", "501"}})->body).text(), "1");
+  Read unit(post(d->port(), "/ws/demo", "obtieneDatosModulo", {{"usuario_id", "501"}, {"modulo", "Level 1_u1_pretest1"}})->body);
+  ASSERT_TRUE(unit.ok);
+  EXPECT_EQ(unit.field(3), "1");
+  pugi::xml_node pretest = Read::at(unit.at(5), 0);
+  EXPECT_EQ(std::string(Read::at(pretest, 0).child_value()), "Level 1_u1_pretest1");
+  EXPECT_EQ(std::string(Read::at(pretest, 4).child_value()), "1");
+
+  json reqs = control_get(d->port(), "/control/requests");
+  ASSERT_EQ(reqs.size(), 4u);
+  EXPECT_EQ(reqs[1]["operation"], "login");
+  EXPECT_NE(reqs[1]["body"].get<std::string>().find("<clave xsi:type=\"xsd:string\">[redacted]</clave>"),
+            std::string::npos);
+
+  EXPECT_EQ(d->stop(), 0);
+  std::string out = d->all_output();
+  EXPECT_EQ(out.find("demo123"), std::string::npos) << out;
+  EXPECT_NE(out.find("POST /ws/demo -> 200"), std::string::npos) << out;
+}
+
+TEST_F(DoubleExecutable, EachInjectedFaultReachesTheWire) {
+  auto d = launch({"--quiet"});
+  ASSERT_GT(d->port(), 0);
+  ASSERT_EQ(login(d->port()), "1");
+  struct Case {
+    const char* kind;
+    bool answered;
+    int status;
+    std::optional<std::string> text;  // the return text, when the answer is readable
+  } cases[] = {{"refuse", false, 0, std::nullopt},  {"drop", false, 0, std::nullopt},
+               {"http500", true, 500, std::nullopt}, {"malformed", true, 200, std::nullopt},
+               {"empty", true, 200, std::nullopt},   {"no", true, 200, "0"},
+               {"none", true, 200, "1"}};
+  for (const auto& c : cases) {
+    control_post(d->port(), "/control/fault", {{"operation", "verificaConexion"}, {"kind", c.kind}, {"delay_ms", 20}});
+    auto r = post(d->port(), "/ws/demo", "verificaConexion", {{"usuario_id", "501"}});
+    ASSERT_EQ(static_cast<bool>(r), c.answered) << c.kind;
+    if (!r) continue;
+    EXPECT_EQ(r->status, c.status) << c.kind;
+    Read a(r->body);
+    if (c.text) {
+      EXPECT_EQ(a.text(), *c.text) << c.kind;
+    } else if (c.status == 200) {
+      EXPECT_FALSE(a.ok) << c.kind;
+    }
+  }
+  control_post(d->port(), "/control/fault", {{"operation", "verificaConexion"}, {"kind", "header_first"}});
+  Read headerFirst(post(d->port(), "/ws/demo", "verificaConexion", {{"usuario_id", "501"}})->body);
+  EXPECT_EQ(std::string(headerFirst.doc.document_element().first_child().name()), "SOAP-ENV:Header");
+  // Every attempt was recorded, the broken ones included.
+  EXPECT_EQ(control_get(d->port(), "/control/requests").size(), 9u);
+  EXPECT_EQ(d->stop(), 0);
+}
+
+TEST_F(DoubleExecutable, ProgressSurvivesARestart) {
+  {
+    auto d = launch({"--quiet"});
+    ASSERT_EQ(login(d->port()), "1");
+    for (const char* page : {"1", "2", "5"})
+      post(d->port(), "/ws/demo", "registraTiempo",
+           {{"usuario_id", "501"}, {"curso", "101"}, {"id_modulo", "901"}, {"id_unidad", "11"}, {"paso", "1"},
+            {"nombre_paso", page}, {"Ttotal", "30"}});
+    httplib::Client c("127.0.0.1", d->port());
+    auto ev = c.Post("/ws/demo", {{"SOAPAction", "/soap/action/query"}},
+                     double_test::evaluation_request("501", "900", double_test::questions(14, 12)), "text/xml");
+    ASSERT_TRUE(ev);
+    EXPECT_EQ(d->stop(), 0);
+  }
+  auto d = launch({"--quiet"});
+  json st = control_get(d->port(), "/control/state");
+  const json& demo = st["children"][0];
+  EXPECT_EQ(demo["modules"][1]["steps"], "1,2,5");
+  EXPECT_EQ(demo["modules"][0]["passed"], "1");
+  EXPECT_EQ(demo["evaluations"].size(), 1u);
+  EXPECT_EQ(Read(post(d->port(), "/ws/demo", "verificaConexion", {{"usuario_id", "501"}})->body).text(), "1");
+  Read unit(post(d->port(), "/ws/demo", "obtieneDatosModulo", {{"usuario_id", "501"}, {"modulo", "Level 1_u1_l1"}})->body);
+  EXPECT_EQ(std::string(Read::at(Read::at(unit.at(5), 1), 9).child_value()), "1,2,5");
+  EXPECT_EQ(d->stop(), 0);
+  // --fresh forgets the state file and starts from the data file.
+  auto again = launch({"--quiet", "--fresh"});
+  EXPECT_EQ(control_get(again->port(), "/control/state")["children"][0]["modules"][1]["steps"], "0");
+  EXPECT_EQ(again->stop(), 0);
+}
+
+TEST_F(DoubleExecutable, RefusesBadCommandLinesAndData) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string says;
+  } cases[] = {
+      {{"--data", "DATA", "--host", "0.0.0.0"}, 2, "only 127.0.0.1"},
+      {{"--data", "DATA", "--port", "70000"}, 2, "--port"},
+      {{"--port", "0"}, 2, "--data is required"},
+      {{"--data", "BAD", "--state", "STATE", "--port", "0"}, 1, "children[0].password: missing"},
+      {{"--data", "/nonexistent/x.json", "--state", "STATE"}, 1, "cannot be read"},
+  };
+  double_test::write_text(dir.file("bad.json"), R"({"children": [{"user": "x", "id": "1"}]})");
+  for (auto c : cases) {
+    for (auto& a : c.args) {
+      if (a == "DATA") a = data;
+      if (a == "BAD") a = dir.file("bad.json");
+      if (a == "STATE") a = state;
+    }
+    DoubleProcess p(dir.file("err.txt"));
+    EXPECT_FALSE(p.start(c.args));
+    EXPECT_EQ(p.wait(), c.code) << c.says;
+    EXPECT_NE(p.all_output().find(c.says), std::string::npos) << p.all_output();
+    EXPECT_EQ(p.all_output().find("listening on"), std::string::npos);
+  }
+}
+
+}  // namespace
