@@ -59,7 +59,9 @@ void Stage::advanceTree(DisplayObject& o) {
     return;
   }
   if (Clip* c = o.asClip()) {
-    if (c->advance(tick_) || c->scriptPending()) pending_.push_back(c);
+    // A clip whose frame script is still due (made by code since the last
+    // tick) shows its first frame before it moves on.
+    if (c->scriptPending() || c->advance(tick_)) pending_.push_back(c);
   }
   if (!o.isContainer()) return;
   auto& kids = static_cast<Container&>(o).children();

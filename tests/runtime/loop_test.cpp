@@ -13,6 +13,7 @@ std::shared_ptr<rt::Clip> addClip(rt::Driver& d, int frames, const std::string& 
   auto c = std::static_pointer_cast<rt::Clip>(rt::instantiate(testsym::clip(frames, name), nullptr));
   c->name = name;
   d.stage().addChild(c);
+  rt::runPendingScripts(*c);
   return c;
 }
 
@@ -283,6 +284,7 @@ TEST(Movie, AnInstanceRemovedByItsOwnScriptLeavesAtOnceAndIsFreedAfterTheDispatc
   pageRaw = page.get();
   page->name = "page";
   d.stage().addChild(page);
+  rt::runPendingScripts(*page);
   seen = page->find("kid")->weak_from_this();
   page->stop();
   d.step(1);

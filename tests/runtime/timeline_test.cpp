@@ -276,3 +276,23 @@ TEST(Timeline, PathsResolveByInstanceNamesOnTheFramesShownNow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Timeline, AClipMadeByCodeRunsItsFirstFrameBeforeItMovesOn) {
+  rt::Driver d;
+  auto sym = testsym::clip(5, "made");
+  std::vector<int> frames;
+  sym->bind = [&](rt::DisplayObject& o) {
+    auto* c = o.asClip();
+    for (int f = 1; f <= 5; ++f) c->addFrameScript(f, [&frames, f] { frames.push_back(f); });
+  };
+  d.step(1);
+  d.stage().addChild(rt::instantiate(sym, nullptr));
+  d.step(1);
+  EXPECT_EQ(frames, (std::vector<int>{1}));
+  d.step(1);
+  EXPECT_EQ(frames, (std::vector<int>{1, 2}));
+}
+
+}  // namespace
