@@ -1,12 +1,5 @@
 // The real platform-double executable, started on an ephemeral loopback port:
 // its command line, answers, control interface, faults and state file.
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fcntl.h>
-
 #include <cstring>
 #include <optional>
 #include <string>
@@ -15,101 +8,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "tests/tools/double_process.h"
 #include "tests/tools/double_test_support.h"
 
 namespace {
 
+using double_test::DoubleProcess;
 using double_test::Read;
 using nlohmann::json;
-
-// One started double. Its stdout is read through a pipe; stderr goes to a file.
-class DoubleProcess {
- public:
-  explicit DoubleProcess(std::string err_path) : err_path_(std::move(err_path)) {}
-  ~DoubleProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0) ::close(out_);
-  }
-
-  // Starts it and waits (generously) for its first line; false if it ended first.
-  bool start(const std::vector<std::string>& args) {
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(fds[1], 1);
-      int err = ::open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (err >= 0) ::dup2(err, 2);
-      ::close(fds[0]);
-      std::vector<char*> argv;
-      std::string exe = PLATFORM_DOUBLE_EXE;
-      argv.push_back(exe.data());
-      std::vector<std::string> copy = args;
-      for (auto& a : copy) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(exe.c_str(), argv.data());
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    out_ = fds[0];
-    first_line_ = read_line(20000);
-    const std::string prefix = "listening on ";
-    if (first_line_.rfind(prefix, 0) != 0) return false;
-    port_ = std::stoi(first_line_.substr(prefix.size()));
-    return port_ > 0;
-  }
-
-  // Stops it as a user would (SIGTERM) and returns its exit status, or -1.
-  int stop() {
-    if (pid_ <= 0) return -1;
-    ::kill(pid_, SIGTERM);
-    return wait();
-  }
-  int wait() {
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    rest_ = read_all();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  int port() const { return port_; }
-  const std::string& first_line() const { return first_line_; }
-  std::string all_output() const { return first_line_ + "\n" + rest_ + double_test::read_text(err_path_); }
-
- private:
-  std::string read_line(int timeout_ms) {
-    std::string line;
-    char c;
-    while (true) {
-      pollfd p{out_, POLLIN, 0};
-      if (::poll(&p, 1, timeout_ms) <= 0) return line;
-      if (::read(out_, &c, 1) != 1 || c == '\n') return line;
-      line += c;
-    }
-  }
-  std::string read_all() {
-    std::string s;
-    char buf[4096];
-    while (true) {
-      pollfd p{out_, POLLIN, 0};
-      if (::poll(&p, 1, 5000) <= 0) break;
-      ssize_t n = ::read(out_, buf, sizeof buf);
-      if (n <= 0) break;
-      s.append(buf, static_cast<std::size_t>(n));
-    }
-    return s;
-  }
-
-  std::string err_path_;
-  pid_t pid_ = -1;
-  int out_ = -1;
-  int port_ = -1;
-  std::string first_line_, rest_;
-};
 
 class DoubleExecutable : public ::testing::Test {
  protected:

@@ -39,6 +39,9 @@ DoubleServer::DoubleServer(PlatformDouble& logic) : logic_(logic) {
   server_.set_read_timeout(10, 0);
   server_.set_write_timeout(10, 0);
   server_.set_keep_alive_max_count(100);
+  // An idle kept-alive connection holds a worker, and stop() waits for it: keep that short.
+  server_.set_keep_alive_timeout(1);
+  server_.set_tcp_nodelay(true);
 
   auto soap = [this](const httplib::Request& req, httplib::Response& res) { handle_soap(req, res); };
   server_.Post("/directory", soap);
