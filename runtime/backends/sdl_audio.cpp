@@ -1,0 +1,108 @@
+#include "runtime/backends/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include "runtime/debug.h"
+
+namespace rt {
+
+struct SdlAudio::Impl {
+  bool subsystem = false;  // we started SDL's audio subsystem
+  bool open = false;
+  double volume = 1;
+  std::map<std::string, Mix_Chunk*> chunks;  // by file; nullptr: could not be read
+  std::map<int, int> mixerChannel;           // service channel -> mixer channel
+
+  Mix_Chunk* chunk(const std::string& file) {
+    auto it = chunks.find(file);
+    if (it != chunks.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+    if (!c) debugLine("sound file " + file, Mix_GetError());
+    chunks[file] = c;
+    return c;
+  }
+};
+
+SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
+  if ((SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      debugLine("audio", std::string("no audio device, going on silently: ") + SDL_GetError());
+      return;
+    }
+    impl_->subsystem = true;
+  }
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    debugLine("audio", std::string("no audio device, going on silently: ") + Mix_GetError());
+    return;
+  }
+  impl_->open = true;
+  Mix_AllocateChannels(32);
+  Mix_MasterVolume(MIX_MAX_VOLUME);
+}
+
+SdlAudio::~SdlAudio() {
+  if (impl_->open) {
+    Mix_HaltChannel(-1);
+    for (auto& [file, c] : impl_->chunks)
+      if (c) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    Mix_Quit();
+  }
+  if (impl_->subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::deviceOpen() const { return impl_->open; }
+
+void SdlAudio::play(int channel, const SoundInfo& sound, int plays) {
+  if (!impl_->open || sound.file.empty()) return;
+  Mix_Chunk* c = impl_->chunk(sound.file);
+  if (!c) return;
+  int loops = std::clamp(plays, 1, INT_MAX) - 1;
+  int ch = Mix_PlayChannel(-1, c, loops);
+  if (ch < 0) {
+    // Every channel is busy: make room and try once more.
+    Mix_AllocateChannels(Mix_AllocateChannels(-1) * 2);
+    ch = Mix_PlayChannel(-1, c, loops);
+  }
+  if (ch < 0) {
+    debugLine("sound " + sound.id, "no free mixer channel");
+    return;
+  }
+  // The mixer channel may have carried an earlier sound that has played out.
+  for (auto it = impl_->mixerChannel.begin(); it != impl_->mixerChannel.end();)
+    it = it->second == ch ? impl_->mixerChannel.erase(it) : std::next(it);
+  impl_->mixerChannel[channel] = ch;
+}
+
+void SdlAudio::stop(int channel) {
+  auto it = impl_->mixerChannel.find(channel);
+  if (it == impl_->mixerChannel.end()) return;
+  if (impl_->open) Mix_HaltChannel(it->second);
+  impl_->mixerChannel.erase(it);
+}
+
+void SdlAudio::stopAll() {
+  if (impl_->open) Mix_HaltChannel(-1);
+  impl_->mixerChannel.clear();
+}
+
+void SdlAudio::setVolume(double v) {
+  if (std::isnan(v)) return;
+  impl_->volume = std::clamp(v, 0.0, 1.0);
+  if (impl_->open) Mix_MasterVolume(static_cast<int>(std::lround(impl_->volume * MIX_MAX_VOLUME)));
+}
+
+double SdlAudio::volume() const { return impl_->volume; }
+
+int SdlAudio::sounding() const { return impl_->open ? Mix_Playing(-1) : 0; }
+
+}  // namespace rt

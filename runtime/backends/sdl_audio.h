@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+
+#include "runtime/sound.h"
+
+namespace rt {
+
+// The application's mixer on SDL2_mixer. When the audio device cannot be
+// opened the port does nothing and the application goes on silently; a sound
+// without an audio file, or whose file cannot be read, is silent too. Either
+// way the SoundService still times the sound by its stated duration.
+class SdlAudio : public AudioPort {
+ public:
+  SdlAudio();
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  bool deviceOpen() const;
+
+  void play(int channel, const SoundInfo& sound, int plays) override;
+  void stop(int channel) override;
+  void stopAll() override;
+  void setVolume(double volume) override;
+  double volume() const override;
+
+  // Mixer channels that are sounding now (0 without a device).
+  int sounding() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rt
