@@ -117,6 +117,17 @@ bool Storage::write(const std::string& name, const nlohmann::json& data) {
     return false;
   }
   syncDir(dir_);
+  // Temporary files that an earlier crash left behind are of no use now.
+  std::string prefix = "." + name + ".json.";
+  try {
+    for (const auto& e : std::filesystem::directory_iterator(dir_, ec)) {
+      std::string f = e.path().filename().string();
+      if (f.size() == prefix.size() + 6 && f.compare(0, prefix.size(), prefix) == 0)
+        std::filesystem::remove(e.path(), ec);
+    }
+  } catch (const std::exception&) {
+    // Leftovers are harmless; the record itself is written.
+  }
   return true;
 }
 

@@ -116,6 +116,7 @@ TEST_F(StorageFixture, CrashBetweenWriteAndRenameLeavesTheOldRecordIntact) {
   again->set("max_score", 130);
   EXPECT_TRUE(again->flush());
   EXPECT_EQ(*rt::Storage(dir).open("game")->get("max_score"), 130);
+  EXPECT_EQ(filesIn(dir), 1);  // the abandoned temporary file is gone
 }
 
 TEST_F(StorageFixture, WriteFailureIsReportedAndTheRecordStaysInMemory) {
