@@ -9,6 +9,13 @@ class HttpClient;
 class Clock;
 class Calendar;
 class Stage;
+class SoundService;
+class TimerService;
+class TweenService;
+class Storage;
+class Random;
+class BrowserOpener;
+class Application;
 }  // namespace rt
 
 namespace platform {
@@ -42,6 +49,14 @@ struct Context {
   rt::Calendar* calendar = nullptr;
   Mixer* mixer = nullptr;
   rt::Stage* stage = nullptr;
+  // Services the activity and game pages use; null where a test does not need them.
+  rt::SoundService* sound = nullptr;
+  rt::TimerService* timers = nullptr;
+  rt::TweenService* tweens = nullptr;
+  rt::Storage* storage = nullptr;
+  rt::Random* random = nullptr;
+  rt::BrowserOpener* browser = nullptr;
+  rt::Application* app = nullptr;
 };
 
 // A host for tests: records every call and keeps a session of its own.
