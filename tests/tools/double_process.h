@@ -17,7 +17,9 @@ namespace double_test {
 // One started double. Its stdout is read through a pipe; stderr goes to a file.
 class DoubleProcess {
  public:
-  explicit DoubleProcess(std::string err_path) : err_path_(std::move(err_path)) {}
+  // `program`: the double by default; another program is looked up on PATH.
+  explicit DoubleProcess(std::string err_path, std::string program = PLATFORM_DOUBLE_EXE, std::string cwd = "")
+      : err_path_(std::move(err_path)), program_(std::move(program)), cwd_(std::move(cwd)) {}
   ~DoubleProcess() {
     if (pid_ > 0) {
       ::kill(pid_, SIGKILL);
@@ -36,13 +38,14 @@ class DoubleProcess {
       int err = ::open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (err >= 0) ::dup2(err, 2);
       ::close(fds[0]);
+      if (!cwd_.empty() && ::chdir(cwd_.c_str()) != 0) ::_exit(126);
       std::vector<char*> argv;
-      std::string exe = PLATFORM_DOUBLE_EXE;
+      std::string exe = program_;
       argv.push_back(exe.data());
       std::vector<std::string> copy = args;
       for (auto& a : copy) argv.push_back(a.data());
       argv.push_back(nullptr);
-      ::execv(exe.c_str(), argv.data());
+      ::execvp(exe.c_str(), argv.data());
       ::_exit(127);
     }
     ::close(fds[1]);
@@ -96,7 +99,7 @@ class DoubleProcess {
     return s;
   }
 
-  std::string err_path_;
+  std::string err_path_, program_, cwd_;
   pid_t pid_ = -1;
   int out_ = -1;
   int port_ = -1;
