@@ -1,0 +1,331 @@
+// The application: one window, the stage scaled into it, the frame loop.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "app/placeholder_shell.h"
+#include "runtime/application.h"
+#include "runtime/backends/cairo_renderer.h"
+#include "runtime/backends/curl_http.h"
+#include "runtime/clock.h"
+#include "runtime/package.h"
+#include "runtime/stage.h"
+
+namespace {
+
+struct Options {
+  long frames = -1;  // < 0: run until closed
+  std::string screenshot;
+  std::string contentDir;
+};
+
+void usage() {
+  std::fprintf(stderr,
+               "usage: course [--frames N] [--screenshot FILE] [--content DIR]\n"
+               "  --frames N         run N frames, then exit 0\n"
+               "  --screenshot FILE  write the last frame shown as PNG\n"
+               "  --content DIR      the content folder (default: the installed one)\n");
+}
+
+bool parseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (a == "--frames") {
+      const char* v = value();
+      char* end = nullptr;
+      if (!v || (o.frames = std::strtol(v, &end, 10)) < 0 || *end) return false;
+    } else if (a == "--screenshot") {
+      const char* v = value();
+      if (!v) return false;
+      o.screenshot = v;
+    } else if (a == "--content") {
+      const char* v = value();
+      if (!v) return false;
+      o.contentDir = v;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// SDL keys to the runtime's key codes; 0 for keys the stage does not take.
+int keyCode(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_BACKSPACE: return rt::key::Backspace;
+    case SDLK_TAB: return rt::key::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return rt::key::Enter;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return rt::key::Shift;
+    case SDLK_ESCAPE: return rt::key::Escape;
+    case SDLK_SPACE: return rt::key::Space;
+    case SDLK_LEFT: return rt::key::Left;
+    case SDLK_UP: return rt::key::Up;
+    case SDLK_RIGHT: return rt::key::Right;
+    case SDLK_DOWN: return rt::key::Down;
+    case SDLK_DELETE: return rt::key::Delete;
+    default: break;
+  }
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + static_cast<int>(k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + static_cast<int>(k - SDLK_0);
+  return 0;
+}
+
+// Where the stage sits in a w x h area: scaled to fit, centred, bars around it.
+struct Letterbox {
+  double x = 0, y = 0, scale = 1;
+  static Letterbox fit(double w, double h, double stageW, double stageH) {
+    Letterbox b;
+    b.scale = std::max(1e-6, std::min(w / stageW, h / stageH));
+    b.x = (w - stageW * b.scale) / 2;
+    b.y = (h - stageH * b.scale) / 2;
+    return b;
+  }
+};
+
+class Window {
+ public:
+  bool open(int w, int h) {
+    window_ = SDL_CreateWindow("Level 1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return false;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    return texture_ != nullptr;
+  }
+  ~Window() {
+    for (auto& [name, c] : cursors_) SDL_FreeCursor(c);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+  }
+
+  void present(const rt::CairoRenderer& frame) {
+    SDL_UpdateTexture(texture_, nullptr, frame.pixels(), frame.stride());
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    Letterbox b = Letterbox::fit(ow, oh, frame.width(), frame.height());
+    SDL_Rect dst{static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(b.y)),
+                 static_cast<int>(std::lround(frame.width() * b.scale)),
+                 static_cast<int>(std::lround(frame.height() * b.scale))};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // A window point (in window coordinates) on the stage.
+  rt::Point toStage(double wx, double wy, double stageW, double stageH) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Letterbox b = Letterbox::fit(w, h, stageW, stageH);
+    return {(wx - b.x) / b.scale, (wy - b.y) / b.scale};
+  }
+  rt::Point fingerToStage(double fx, double fy, double stageW, double stageH) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return toStage(fx * w, fy * h, stageW, stageH);
+  }
+
+  void setFullScreen(bool on) {
+    if (on == fullScreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullScreen_ = on;
+    else fullScreen_ = on;  // keep asking would only repeat the failure
+  }
+  bool fullScreen() const { return fullScreen_; }
+
+  void setCursor(const std::string& name) {
+    if (name == cursorName_) return;
+    cursorName_ = name;
+    SDL_SystemCursor id = (name == "hand" || name == "button") ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW;
+    SDL_Cursor*& c = cursors_[id];
+    if (!c) c = SDL_CreateSystemCursor(id);
+    if (c) SDL_SetCursor(c);
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool fullScreen_ = false;
+  std::string cursorName_;
+  std::map<int, SDL_Cursor*> cursors_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!parseOptions(argc, argv, opt)) {
+    usage();
+    return 2;
+  }
+  rt::setDefaultContentDir(opt.contentDir.empty() ? std::string(COURSE_CONTENT_DIR) : opt.contentDir);
+
+  rt::SystemClock clock;
+  rt::Stage stage(clock, 1024, 768);
+  rt::Application application;
+  app::registerPlaceholderShell(rt::BehaviourRegistry::global());
+
+  // The network: polled once per loop turn, never blocking.
+  rt::CurlHttpClient http(stage.events());
+
+  // Sound: the mixer and the sound service are wired here (SdlAudio as the
+  // AudioPort, a SoundService on the stage) once they are part of the runtime.
+
+  // The shell's package, loaded as every movie is.
+  rt::PackageLoader loader(stage.events());
+  rt::MoviePtr shell;
+  std::string loadError;
+  bool loaded = false;
+  if (!loader.load("shell", [&](rt::MoviePtr m) { shell = std::move(m), loaded = true; },
+                   [&](const std::string& e) { loadError = e, loaded = true; })) {
+    std::fprintf(stderr, "course: the shell's package path is refused\n");
+    return 1;
+  }
+  while (!loaded) stage.runDeferred();
+  if (!shell) {
+    std::fprintf(stderr, "course: %s\n", loadError.c_str());
+    return 1;
+  }
+  if (const rt::Package* pkg = rt::packageOf(*shell); pkg && pkg->frameRate) stage.setFrameRate(*pkg->frameRate);
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "course: no display: %s\n", SDL_GetError());
+    return 1;
+  }
+  int status = 0;
+  {
+    Window window;
+    if (!window.open(static_cast<int>(stage.stageWidth()), static_cast<int>(stage.stageHeight()))) {
+      std::fprintf(stderr, "course: cannot open the window: %s\n", SDL_GetError());
+      SDL_Quit();
+      return 1;
+    }
+    rt::CairoRenderer renderer(static_cast<int>(stage.stageWidth()), static_cast<int>(stage.stageHeight()));
+    SDL_StartTextInput();
+
+    stage.addChild(shell->rootPtr());
+    rt::runPendingScripts(*shell->root());
+
+    const double sw = stage.stageWidth(), sh = stage.stageHeight();
+    double nextFrameMs = static_cast<double>(clock.nowMs());
+    double lastRenderMs = -1e9;
+    long frames = 0;
+    bool running = true;
+    bool dirty = true;
+    while (running) {
+      SDL_Event ev;
+      while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+          case SDL_QUIT: running = false; break;
+          case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;  // touch comes as finger events
+            {
+              rt::Point p = window.toStage(ev.motion.x, ev.motion.y, sw, sh);
+              stage.pointerMove(p.x, p.y);
+            }
+            break;
+          case SDL_MOUSEBUTTONDOWN:
+          case SDL_MOUSEBUTTONUP:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            {
+              rt::Point p = window.toStage(ev.button.x, ev.button.y, sw, sh);
+              if (ev.type == SDL_MOUSEBUTTONDOWN) stage.pointerDown(p.x, p.y);
+              else stage.pointerUp(p.x, p.y);
+            }
+            break;
+          case SDL_FINGERDOWN:
+          case SDL_FINGERUP:
+          case SDL_FINGERMOTION: {
+            rt::Point p = window.fingerToStage(ev.tfinger.x, ev.tfinger.y, sw, sh);
+            if (ev.type == SDL_FINGERDOWN) {
+              stage.pointerMove(p.x, p.y);
+              stage.pointerDown(p.x, p.y);
+            } else if (ev.type == SDL_FINGERUP) {
+              stage.pointerUp(p.x, p.y);
+            } else {
+              stage.pointerMove(p.x, p.y);
+            }
+            break;
+          }
+          case SDL_KEYDOWN:
+            if (ev.key.keysym.sym == SDLK_F11) {
+              if (!ev.key.repeat) stage.fullScreen = !stage.fullScreen;
+            } else if (int code = keyCode(ev.key.keysym.sym)) {
+              stage.keyDown(code);
+            }
+            break;
+          case SDL_KEYUP:
+            if (int code = keyCode(ev.key.keysym.sym); code && ev.key.keysym.sym != SDLK_F11) stage.keyUp(code);
+            break;
+          case SDL_TEXTINPUT: stage.textInput(ev.text.text); break;
+          case SDL_WINDOWEVENT: dirty = true; break;
+          default: break;
+        }
+        dirty = true;
+      }
+      http.poll();
+
+      // Frames at the stage's rate; a late frame is run on the next turn,
+      // one per turn, so none is skipped. At rate 0 nothing advances, but
+      // deferred events (network, loads, timers) still arrive.
+      double rate = stage.frameRate();
+      double now = static_cast<double>(clock.nowMs());
+      bool frameDue = now >= nextFrameMs;
+      if (rate > 0 && frameDue) {
+        stage.tick();
+        nextFrameMs += 1000.0 / rate;
+        ++frames;
+        dirty = true;
+      } else {
+        stage.runDeferred();
+        if (rate <= 0 && frameDue) {
+          // A stopped stage still counts frame slots so --frames ends.
+          nextFrameMs = now + 1000.0 / 24;
+          ++frames;
+        }
+      }
+      if (application.exitRequested()) {
+        status = application.exitCode();
+        running = false;
+      }
+      window.setFullScreen(stage.fullScreen);
+      window.setCursor(stage.effectiveCursor());
+
+      // Every frame is drawn; between frames only when input asks for it.
+      if (dirty && (frameDue || now - lastRenderMs >= 33)) {
+        renderer.render(stage);
+        window.present(renderer);
+        lastRenderMs = now;
+        dirty = false;
+      }
+      if (opt.frames >= 0 && frames >= opt.frames) running = false;
+      if (!running) break;
+
+      double wait = nextFrameMs - static_cast<double>(clock.nowMs());
+      if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(wait, 10.0)));
+    }
+    if (!opt.screenshot.empty()) {
+      renderer.render(stage);
+      if (!renderer.writePng(opt.screenshot)) {
+        std::fprintf(stderr, "course: cannot write %s\n", opt.screenshot.c_str());
+        status = 1;
+      }
+    }
+    SDL_StopTextInput();
+    shell->unload();
+  }
+  SDL_Quit();
+  return status;
+}

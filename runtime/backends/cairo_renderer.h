@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "runtime/renderer.h"
+
+namespace rt {
+
+// Draws the display tree with cairo and pango into an image surface of the
+// stage's size (32-bit ARGB, premultiplied, native byte order: what an SDL
+// ARGB8888 texture takes).
+class CairoRenderer : public Renderer {
+ public:
+  CairoRenderer(int width = 1024, int height = 768);
+  ~CairoRenderer() override;
+  CairoRenderer(const CairoRenderer&) = delete;
+  CairoRenderer& operator=(const CairoRenderer&) = delete;
+
+  void render(const Stage& stage) override;
+  bool writePng(const std::string& path) const;
+
+  int width() const;
+  int height() const;
+  int stride() const;  // bytes per row
+  const std::uint8_t* pixels() const;
+  // 0xAARRGGBB at a pixel (un-premultiplied is not needed: the stage is opaque).
+  std::uint32_t pixel(int x, int y) const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rt

@@ -1,0 +1,18 @@
+# Runs the application for a few frames with --screenshot and checks the PNG.
+file(REMOVE "${OUT}")
+execute_process(COMMAND "${COURSE}" --frames 6 --screenshot "${OUT}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "course exited with ${rc}")
+endif()
+if(NOT EXISTS "${OUT}")
+  message(FATAL_ERROR "no screenshot written")
+endif()
+file(READ "${OUT}" head LIMIT 8 HEX)
+if(NOT head STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "the screenshot is not a PNG")
+endif()
+file(SIZE "${OUT}" size)
+# A white 1024x768 frame compresses to a few kilobytes; the shell's drawing is larger.
+if(size LESS 8000)
+  message(FATAL_ERROR "the screenshot looks blank (${size} bytes)")
+endif()

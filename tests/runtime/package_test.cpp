@@ -1,0 +1,343 @@
+#include "runtime/package.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "runtime/clock.h"
+#include "runtime/debug.h"
+#include "runtime/event_queue.h"
+#include "runtime/stage.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string fixtureDir() {
+  std::string here = __FILE__;
+  return here.substr(0, here.find_last_of('/')) + "/packages";
+}
+
+// What a bound behaviour leaves on its instance.
+struct Tag {
+  std::string tag;
+  std::string movie;
+};
+
+struct Engine {
+  json tables;
+  rt::Clip* root = nullptr;
+};
+
+class PackageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldSink_ = rt::setDebugSink([this](const std::string& l) { debug_.push_back(l); });
+    registry_.registerEngine("test", [](rt::Movie& m, const json& tables) {
+      if (tables.value("refuse", false)) throw std::runtime_error("cue sheet row 3 has no frame");
+      auto e = std::make_shared<Engine>();
+      e->tables = tables;
+      e->root = m.root();
+      return std::static_pointer_cast<void>(e);
+    });
+    registry_.registerBehaviour("test.tag", [](rt::DisplayObject& o, rt::Movie& m, const json& params) {
+      o.setBehaviour(std::make_shared<Tag>(Tag{params.value("tag", ""), m.path()}));
+    });
+    registry_.registerBehaviour("test.other", [](rt::DisplayObject& o, rt::Movie& m, const json&) {
+      o.setBehaviour(std::make_shared<Tag>(Tag{"other", m.path()}));
+    });
+    registry_.registerBehaviour("test.jumpToFin", [](rt::DisplayObject& o, rt::Movie& m, const json&) {
+      rt::Movie* movie = &m;
+      o.addEventListener(rt::EventType::Click, "fin", [movie](rt::Event&) { movie->root()->gotoAndStop("fin"); });
+    });
+    registry_.registerBehaviour(
+        "test.checked", [](rt::DisplayObject&, rt::Movie&, const json&) {},
+        [](const json& p) { return p.contains("answer") ? std::string() : std::string("needs an answer"); });
+    tmp_ = fs::temp_directory_path() / ("course-pkg-" + std::to_string(std::random_device{}()));
+    fs::create_directories(tmp_ / "T");
+  }
+  void TearDown() override {
+    rt::setDebugSink(oldSink_);
+    std::error_code ec;
+    fs::remove_all(tmp_, ec);
+  }
+
+  void write(const std::string& rel, const std::string& text) {
+    fs::create_directories((tmp_ / rel).parent_path());
+    std::ofstream(tmp_ / rel) << text;
+  }
+
+  rt::TestClock clock_;
+  rt::Stage stage_{clock_};
+  rt::BehaviourRegistry registry_;
+  fs::path tmp_;
+  std::vector<std::string> debug_;
+  rt::DebugSink oldSink_;
+};
+
+// A valid package the error cases each break in one place.
+json basePackage() {
+  return json::parse(R"({
+    "kind": "test",
+    "sounds": { "s1": { "ms": 500 } },
+    "symbols": {
+      "box": { "kind": "shape", "draw": [ { "rect": [0, 0, 10, 10] } ] },
+      "main": { "frames": 10, "labels": { "fin": 10 },
+                "placements": [ { "symbol": "box", "from": 2, "to": 5 } ],
+                "drawings": [ { "from": 1, "to": 3, "ops": [ { "text": "${label}" } ] } ],
+                "sounds": [ { "frame": 2, "id": "s1" } ] }
+    }
+  })");
+}
+
+struct ErrorCase {
+  const char* name;
+  std::function<void(json&)> breakIt;
+  const char* field;  // the message names it
+};
+
+TEST_F(PackageTest, EveryFaultIsAnIoErrorNamingTheFileAndField) {
+  const std::vector<ErrorCase> cases = {
+      {"unknown kind", [](json& p) { p["kind"] = "nosuch"; }, "kind"},
+      {"no kind", [](json& p) { p.erase("kind"); }, "kind"},
+      {"unknown behaviour", [](json& p) { p["symbols"]["box"]["behaviour"] = "nosuch"; }, "symbols.box.behaviour"},
+      {"unknown class", [](json& p) { p["symbols"]["box"]["class"] = "S_1"; }, "symbols.box.class"},
+      {"class with unknown behaviour",
+       [](json& p) {
+         p["classes"]["S_1"]["behaviour"] = "nosuch";
+         p["symbols"]["box"]["class"] = "S_1";
+       },
+       "classes.S_1.behaviour"},
+      {"params refused", [](json& p) { p["symbols"]["box"]["behaviour"] = "test.checked"; }, "symbols.box.params"},
+      {"label past the end", [](json& p) { p["symbols"]["main"]["labels"]["fin"] = 11; }, "symbols.main.labels.fin"},
+      {"label not a number", [](json& p) { p["symbols"]["main"]["labels"]["fin"] = "ten"; }, "symbols.main.labels.fin"},
+      {"placement past the end", [](json& p) { p["symbols"]["main"]["placements"][0]["to"] = 12; },
+       "symbols.main.placements[0].to"},
+      {"placement before frame 1", [](json& p) { p["symbols"]["main"]["placements"][0]["from"] = 0; },
+       "symbols.main.placements[0].from"},
+      {"key outside its placement",
+       [](json& p) { p["symbols"]["main"]["placements"][0]["keys"] = json::parse(R"([{"frame": 7, "x": 1}])"); },
+       "symbols.main.placements[0].keys[0].frame"},
+      {"unknown symbol", [](json& p) { p["symbols"]["main"]["placements"][0]["symbol"] = "nosuch"; },
+       "symbols.main.placements[0].symbol"},
+      {"drawing past the end", [](json& p) { p["symbols"]["main"]["drawings"][0]["to"] = 40; },
+       "symbols.main.drawings[0].to"},
+      {"drawing before frame 1", [](json& p) { p["symbols"]["main"]["drawings"][0]["from"] = 0; },
+       "symbols.main.drawings[0].from"},
+      {"frame sound past the end", [](json& p) { p["symbols"]["main"]["sounds"][0]["frame"] = 11; },
+       "symbols.main.sounds[0].frame"},
+      {"unknown sound", [](json& p) { p["symbols"]["main"]["sounds"][0]["id"] = "s9"; }, "symbols.main.sounds[0].id"},
+      {"misspelt field", [](json& p) { p["symbols"]["main"]["placements"][0]["sacle"] = 2; },
+       "symbols.main.placements[0].sacle"},
+      {"bad colour", [](json& p) { p["symbols"]["box"]["draw"][0]["fill"] = "red"; }, "symbols.box.draw[0].fill"},
+      {"bad path", [](json& p) { p["symbols"]["box"]["draw"][0] = json::parse(R"({"path": "M 0 0 X 3"})"); },
+       "symbols.box.draw[0].path"},
+      {"unknown template", [](json& p) { p["symbols"]["box"]["draw"][0] = json::parse(R"({"use": "card"})"); },
+       "symbols.box.draw[0].use"},
+      {"placement cycle",
+       [](json& p) { p["symbols"]["box"] = json::parse(R"({"placements": [{"symbol": "box"}]})"); }, "symbols.box"},
+      {"no main timeline", [](json& p) { p["main"] = "stage"; }, "main"},
+      {"main is no clip", [](json& p) { p["main"] = "box"; }, "main"},
+      {"scenes that miss frames", [](json& p) { p["symbols"]["main"]["scenes"] = json::parse(R"([{"name": "a", "frames": 4}])"); },
+       "symbols.main.scenes"},
+      {"missing shared file", [](json& p) { p["uses"] = json::array({"nosuch"}); }, "uses[0]"},
+      {"sound file outside the content", [](json& p) { p["sounds"]["s1"]["file"] = "../x.ogg"; }, "sounds.s1.file"},
+      {"engine refuses its tables", [](json& p) { p["tables"]["refuse"] = true; }, "tables"},
+  };
+  rt::PackageLoader loader(stage_.events(), registry_, tmp_.string());
+  write("T/case.json", basePackage().dump());
+  auto base = loader.loadNow("T/case");
+  ASSERT_TRUE(base) << base.error;
+  for (const auto& c : cases) {
+    json p = basePackage();
+    c.breakIt(p);
+    write("T/case.json", p.dump());
+    std::string error;
+    bool done = false;
+    ASSERT_TRUE(loader.load("T/case", [&](rt::MoviePtr) { done = true; },
+                            [&](const std::string& m) {
+                              done = true;
+                              error = m;
+                            }));
+    EXPECT_FALSE(done) << c.name << ": delivered inside the call";
+    stage_.runDeferred();
+    ASSERT_TRUE(done) << c.name;
+    EXPECT_NE(error.find("T/case.json"), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find(std::string(c.field) + ":"), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(std::find(debug_.begin(), debug_.end(), "package-->" + error), debug_.end()) << c.name;
+  }
+}
+
+TEST_F(PackageTest, UnreadableOrMalformedFilesAreIoErrors) {
+  rt::PackageLoader loader(stage_.events(), registry_, tmp_.string());
+  write("T/bad.json", R"({"kind": "test", "symbols": {)");
+  write("T/list.json", R"([1, 2])");
+  for (const char* path : {"T/missing", "T/bad", "T/list"}) {
+    auto r = loader.loadNow(path);
+    EXPECT_FALSE(r) << path;
+    EXPECT_NE(r.error.find(std::string(path) + ".json"), std::string::npos) << r.error;
+  }
+}
+
+TEST_F(PackageTest, PathsOfAnyOtherFormAreRefusedBeforeTheFileSystem) {
+  rt::PackageLoader loader(stage_.events(), registry_, tmp_.string());
+  for (const char* bad : {"../x", "/etc/passwd", "U1/../../x", "U1/L1P1;rm", "", "U1//L1", "U1/", "U1/L1 P1",
+                          "U1\\L1", "U1/.json", "U1/L1P1.json.json", "~/x", "U1/L1P1\n"}) {
+    EXPECT_FALSE(rt::isValidMoviePath(bad)) << bad;
+    bool called = false;
+    EXPECT_FALSE(loader.load(bad, [&](rt::MoviePtr) { called = true; }, [&](const std::string&) { called = true; }))
+        << bad;
+    stage_.runDeferred();
+    EXPECT_FALSE(called) << bad;
+  }
+  for (const char* good : {"U1/L3P1", "U1/L3P1.json", "PRETEST/first_evaluation_1", "shell", "U1/evaluacion8"})
+    EXPECT_TRUE(rt::isValidMoviePath(good)) << good;
+  EXPECT_EQ(rt::normaliseMoviePath("U1/L3P1.json"), "U1/L3P1");
+}
+
+TEST_F(PackageTest, ALoadWhoseOwnerIsGoneDeliversNothing) {
+  write("T/case.json", basePackage().dump());
+  int delivered = 0;
+  {
+    rt::Lifetime owner;
+    rt::PackageLoader loader(stage_.events(), registry_, tmp_.string());
+    loader.load("T/case", [&](rt::MoviePtr) { ++delivered; }, [&](const std::string&) { ++delivered; },
+                owner.watch());
+    owner.end();
+    stage_.runDeferred();
+  }
+  {
+    auto loader = std::make_unique<rt::PackageLoader>(stage_.events(), registry_, tmp_.string());
+    loader->load("T/case", [&](rt::MoviePtr) { ++delivered; }, [&](const std::string&) { ++delivered; });
+    loader.reset();
+    stage_.runDeferred();
+  }
+  EXPECT_EQ(delivered, 0);
+}
+
+TEST_F(PackageTest, BuildsTimelinesFromSpans) {
+  write("T/span.json", R"({
+    "kind": "test",
+    "tables": { "rows": [1, 2] },
+    "frameRate": 12,
+    "styles": { "red": { "fill": "#f00", "line": "#000", "lineWidth": 3 } },
+    "templates": { "card": [ { "rect": [0, 0, 20, 10], "style": "red" }, { "text": "${name}@${frame}", "box": [0, 0, 20, 10] } ] },
+    "symbols": {
+      "card": { "frames": 4, "labels": { "b": 3, "a": 1 },
+                "drawings": [ { "from": 1, "to": 2, "ops": [ { "use": "card" } ] },
+                              { "from": 3, "ops": [ { "use": "card", "at": [5, 5], "fill": "#00f" } ] } ] },
+      "main": { "scenes": [ { "name": "intro", "frames": 3 }, { "name": "menu", "frames": 3000 } ],
+                "placements": [ { "symbol": "card", "name": "c", "from": 2, "to": 100, "x": 10, "scale": 2,
+                                  "keys": [ { "frame": 50, "y": 7 }, { "frame": 60, "alpha": 0.5, "visible": false } ] } ] }
+    }
+  })");
+  rt::PackageLoader loader(stage_.events(), registry_, tmp_.string());
+  auto r = loader.loadNow("T/span");
+  ASSERT_TRUE(r) << r.error;
+  const rt::Package* pkg = rt::packageOf(*r.movie);
+  ASSERT_NE(pkg, nullptr);
+  EXPECT_EQ(pkg->kind, "test");
+  EXPECT_EQ(pkg->frameRate, 12);
+  EXPECT_EQ(r.movie->engine ? static_cast<Engine*>(r.movie->engine.get())->tables["rows"].size() : 0u, 2u);
+  EXPECT_EQ(static_cast<Engine*>(r.movie->engine.get())->root, r.movie->root());
+
+  const rt::Symbol& main = *pkg->main;
+  EXPECT_EQ(main.totalFrames, 3003);
+  ASSERT_EQ(main.scenes.size(), 2u);
+  EXPECT_EQ(main.scenes[1].first, 4);
+  const rt::Placement& p = main.placements.at(0);
+  ASSERT_EQ(p.keys.size(), 3u);
+  // Keys carry forward what they do not change.
+  EXPECT_DOUBLE_EQ(p.keys[1].x, 10);
+  EXPECT_DOUBLE_EQ(p.keys[1].scaleY, 2);
+  EXPECT_DOUBLE_EQ(p.keys[1].y, 7);
+  EXPECT_DOUBLE_EQ(p.keys[2].y, 7);
+  EXPECT_EQ(p.keys[2].visible, false);
+
+  const rt::Symbol& card = *pkg->symbols.at("card");
+  ASSERT_EQ(card.labels.size(), 2u);
+  EXPECT_EQ(card.labels[0].first, "a");  // in timeline order
+  const rt::Graphics* g1 = card.drawingAt(2);
+  const rt::Graphics* g3 = card.drawingAt(4);
+  ASSERT_TRUE(g1 && g3);
+  ASSERT_EQ(g1->ops().size(), 2u);
+  EXPECT_EQ(g1->ops()[0].fillColor, 0xFF0000u);
+  EXPECT_DOUBLE_EQ(g1->ops()[0].lineWidth, 3);
+  EXPECT_EQ(g3->ops()[0].fillColor, 0x0000FFu);
+  EXPECT_DOUBLE_EQ(g3->ops()[0].x, 5);
+
+  // The placement makes its instance on its span only, and the caption names it.
+  stage_.addChild(r.movie->rootPtr());
+  EXPECT_EQ(r.movie->root()->find("c"), nullptr);
+  r.movie->root()->gotoAndStop(2);
+  auto* c = r.movie->root()->find("c");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(rt::fillCaption("${name}@${frame}/${label}", *c), "c@1/a");
+  c->asClip()->gotoAndStop(4);
+  EXPECT_EQ(rt::fillCaption("${name}@${frame}/${label}", *c), "c@4/b");
+  r.movie->root()->gotoAndStop(101);
+  EXPECT_EQ(r.movie->root()->find("c"), nullptr);
+}
+
+TEST_F(PackageTest, SameClassNameInTwoPackagesBindsEachPackagesBehaviour) {
+  rt::PackageLoader loader(stage_.events(), registry_, fixtureDir());
+  auto one = loader.loadNow("one/page");
+  auto two = loader.loadNow("two/page");
+  ASSERT_TRUE(one) << one.error;
+  ASSERT_TRUE(two) << two.error;
+  auto* faceOne = one.movie->root()->find("face_mc");
+  auto* faceTwo = two.movie->root()->find("face_mc");
+  ASSERT_TRUE(faceOne && faceTwo);
+  EXPECT_EQ(faceOne->className(), "S_79");
+  EXPECT_EQ(faceTwo->className(), "S_79");
+  ASSERT_TRUE(faceOne->behaviour<Tag>() && faceTwo->behaviour<Tag>());
+  EXPECT_EQ(faceOne->behaviour<Tag>()->tag, "one");
+  EXPECT_EQ(faceTwo->behaviour<Tag>()->tag, "other");
+  EXPECT_EQ(faceOne->symbol()->totalFrames, 2);
+  EXPECT_EQ(faceTwo->symbol()->totalFrames, 3);
+  // Shared sounds join the movie's library; own sound files resolve in the content folder.
+  EXPECT_EQ(one.movie->sounds.count("click"), 1u);
+  EXPECT_EQ(one.movie->sounds.at("intro").file, fixtureDir() + "/audio/intro.ogg");
+}
+
+TEST_F(PackageTest, ASharedDefinitionActsOnEachMoviesOwnLabels) {
+  rt::PackageLoader loader(stage_.events(), registry_, fixtureDir());
+  auto one = loader.loadNow("one/page");
+  auto two = loader.loadNow("two/page");
+  ASSERT_TRUE(one && two);
+  // One definition, placed by both movies.
+  EXPECT_EQ(one.movie->library.at("goFin"), two.movie->library.at("goFin"));
+  stage_.addChild(one.movie->rootPtr());
+  stage_.addChild(two.movie->rootPtr());
+  auto* btnTwo = two.movie->root()->find("go_btn");
+  ASSERT_NE(btnTwo, nullptr);
+  stage_.clickObject(*btnTwo);
+  EXPECT_EQ(two.movie->root()->currentFrame(), 9);
+  EXPECT_EQ(one.movie->root()->currentFrame(), 1);
+  auto* btnOne = one.movie->root()->find("go_btn");
+  ASSERT_NE(btnOne, nullptr);
+  stage_.clickObject(*btnOne);
+  EXPECT_EQ(one.movie->root()->currentFrame(), 5);
+  EXPECT_EQ(two.movie->root()->currentFrame(), 9);
+}
+
+TEST_F(PackageTest, TheValidatorChecksNamesOnlyWithARegistry) {
+  write("T/case.json", [] {
+    json p = basePackage();
+    p["kind"] = "unregistered";
+    return p.dump();
+  }());
+  std::string file = (tmp_ / "T/case.json").string();
+  EXPECT_NO_THROW(rt::validatePackage(file, tmp_.string()));
+  try {
+    rt::validatePackage(file, tmp_.string(), &registry_);
+    ADD_FAILURE() << "an unregistered kind passed";
+  } catch (const rt::PackageError& e) {
+    EXPECT_NE(std::string(e.what()).find("kind:"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
