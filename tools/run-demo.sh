@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, starts the stand-in learning platform on a
+# loopback port with the demo child, and runs the course against it. The
+# platform stops when the course window closes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "${SKIP_INSTALL:-0}" != 1 ]; then bash tools/install-deps.sh; fi
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target course platform-double
+
+port="${COURSE_DEMO_PORT:-8642}"
+build/tools/platform-double/platform-double --data tools/platform-double/demo.json --port "$port" --quiet &
+double=$!
+trap 'kill "$double" 2>/dev/null; wait "$double" 2>/dev/null || true' EXIT
+# Wait until it listens (it answers its control page).
+for _ in $(seq 1 100); do
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
+  sleep 0.1
+done
+
+COURSE_DIRECTORY_URL="http://127.0.0.1:$port/directory" build/app/course "$@"
