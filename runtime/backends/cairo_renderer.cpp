@@ -30,6 +30,24 @@ Rgba applyColor(std::uint32_t rgb, double a, const ColorTransform& ct, double al
   return {clamp01(r / 255.0), clamp01(g / 255.0), clamp01(b / 255.0), clamp01(aa) * alpha};
 }
 
+// Cairo's own text calls put the context in a lasting error on bad UTF-8.
+bool validUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    if (c < 0x80) n = 0;
+    else if (c >= 0xC2 && c <= 0xDF) n = 1;
+    else if ((c & 0xF0) == 0xE0) n = 2;
+    else if (c >= 0xF0 && c <= 0xF4) n = 3;
+    else return false;
+    if (i + n >= s.size() && n > 0) return false;
+    for (std::size_t k = 1; k <= n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n + 1;
+  }
+  return true;
+}
+
 void setSource(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
 cairo_matrix_t toCairo(const Matrix& m) {
@@ -130,6 +148,7 @@ struct CairoRenderer::Impl {
   cairo_t* cr = nullptr;
   PangoContext* pango = nullptr;
   PangoFontDescription* fonts[2] = {nullptr, nullptr};
+  cairo_font_face_t* toyFaces[2] = {nullptr, nullptr};
   std::unordered_map<std::string, PangoLayout*> layouts;
   const Stage* stage = nullptr;
   Matrix base;  // stage to surface
@@ -145,7 +164,15 @@ struct CairoRenderer::Impl {
     cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
     pango_cairo_context_set_font_options(pango, opts);
     cairo_font_options_destroy(opts);
+    cairo_font_options_t* copts = cairo_font_options_create();
+    cairo_font_options_set_hint_style(copts, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(copts, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(copts, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, copts);
+    cairo_font_options_destroy(copts);
     for (int b = 0; b < 2; ++b) {
+      toyFaces[b] = cairo_toy_font_face_create("DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                                               b ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
       fonts[b] = pango_font_description_from_string("DejaVu Sans");
       pango_font_description_set_weight(fonts[b], b ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     }
@@ -153,6 +180,7 @@ struct CairoRenderer::Impl {
   ~Impl() {
     clearLayouts();
     for (auto* f : fonts) pango_font_description_free(f);
+    for (auto* f : toyFaces) cairo_font_face_destroy(f);
     g_object_unref(pango);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
@@ -224,6 +252,26 @@ struct CairoRenderer::Impl {
 
   void drawCaption(const DrawOp& op, const std::string& text, const ColorTransform& ct, double alpha) {
     if (text.empty()) return;
+    // A one-line caption that fits its box is drawn straight from the font:
+    // captions change with the frame, and a layout per caption per frame
+    // costs more than the rest of the frame.
+    if (text.find('\n') == std::string::npos && validUtf8(text)) {
+      cairo_set_font_face(cr, toyFaces[op.bold ? 1 : 0]);
+      cairo_set_font_size(cr, std::max(1.0, op.fontSize));
+      cairo_text_extents_t ext;
+      cairo_text_extents(cr, text.c_str(), &ext);
+      if (op.w <= 0 || ext.x_advance <= op.w) {
+        cairo_font_extents_t fe;
+        cairo_font_extents(cr, &fe);
+        double x = op.centered ? op.x + (op.w - ext.x_advance) / 2 : op.x;
+        double y = op.centered ? op.y + (op.h - (fe.ascent + fe.descent)) / 2 + fe.ascent : op.y + fe.ascent;
+        setSource(cr, applyColor(op.textColor, 1, ct, alpha));
+        cairo_move_to(cr, x, y);
+        cairo_show_text(cr, text.c_str());
+        cairo_new_path(cr);
+        return;
+      }
+    }
     PangoLayout* l = layout(text, false, op.fontSize, op.bold, op.w > 0 ? op.w : -1,
                             op.centered ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
     int pw = 0, ph = 0;
@@ -236,10 +284,32 @@ struct CairoRenderer::Impl {
     cairo_new_path(cr);
   }
 
+  // A rect's or an ellipse's outline filled as a ring: the same pixels as a
+  // stroke at a fraction of the stroker's cost.
+  void outlineRing(const DrawOp& op, const ColorTransform& ct, double alpha) {
+    double h = op.lineWidth / 2;
+    DrawOp outer = op, inner = op;
+    outer.x -= h, outer.y -= h, outer.w += 2 * h, outer.h += 2 * h;
+    inner.x += h, inner.y += h, inner.w -= 2 * h, inner.h -= 2 * h;
+    addPath(cr, outer);
+    if (inner.w > 0 && inner.h > 0) addPath(cr, inner);
+    setSource(cr, applyColor(op.lineColor, op.lineAlpha, ct, alpha));
+    cairo_fill(cr);
+  }
+
   void drawOps(const DisplayObject& o, const Graphics& g, const ColorTransform& ct, double alpha) {
     for (const DrawOp& op : g.ops()) {
       if (op.kind == DrawOp::Text) {
         drawCaption(op, fillCaption(op.text, o), ct, alpha);
+        continue;
+      }
+      if (op.lineWidth > 0 && (op.kind == DrawOp::Rect || op.kind == DrawOp::Ellipse)) {
+        if (op.fill) {
+          addPath(cr, op);
+          setSource(cr, applyColor(op.fillColor, op.fillAlpha, ct, alpha));
+          cairo_fill(cr);
+        }
+        outlineRing(op, ct, alpha);
         continue;
       }
       addPath(cr, op);
@@ -356,17 +426,16 @@ struct CairoRenderer::Impl {
     bool group = blur || (alpha < 1 && (hasChildren || ops > 1 || o.kind() == Kind::Text));
     double drawAlpha = group ? 1 : alpha;
     if (group) {
-      if (blur) {
-        // Only the blurred object's own area (with the spread) is pushed.
-        Rect b = base.transformRect(o.getBounds(nullptr));
-        cairo_matrix_t saved;
-        cairo_get_matrix(cr, &saved);
-        cairo_identity_matrix(cr);
-        cairo_rectangle(cr, std::floor(b.x - bx), std::floor(b.y - by), std::ceil(b.w + 2 * bx) + 1,
-                        std::ceil(b.h + 2 * by) + 1);
-        cairo_clip(cr);
-        cairo_set_matrix(cr, &saved);
-      }
+      // Only the object's own area (with a blur's spread) is pushed: a group
+      // the size of the stage would cost a full-surface composite each.
+      Rect b = base.transformRect(o.getBounds(nullptr));
+      cairo_matrix_t saved;
+      cairo_get_matrix(cr, &saved);
+      cairo_identity_matrix(cr);
+      cairo_rectangle(cr, std::floor(b.x - bx - 2), std::floor(b.y - by - 2), std::ceil(b.w + 2 * bx) + 5,
+                      std::ceil(b.h + 2 * by) + 5);
+      cairo_clip(cr);
+      cairo_set_matrix(cr, &saved);
       cairo_push_group(cr);
     }
     if (o.kind() == Kind::Text) {
@@ -405,6 +474,7 @@ void CairoRenderer::render(const Stage& stage) {
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);  // as the pointer's hit test
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_tolerance(cr, 0.25);  // curves flattened to a quarter pixel
   // The stage is drawn at the surface's size whatever its own.
   double sx = impl_->width / std::max(1.0, stage.stageWidth()), sy = impl_->height / std::max(1.0, stage.stageHeight());
   cairo_scale(cr, sx, sy);

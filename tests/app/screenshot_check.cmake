@@ -1,6 +1,6 @@
 # Runs the application for a few frames with --screenshot and checks the PNG.
 file(REMOVE "${OUT}")
-execute_process(COMMAND "${COURSE}" --frames 6 --screenshot "${OUT}" RESULT_VARIABLE rc)
+execute_process(COMMAND "${COURSE}" --frames 6 --screenshot "${OUT}" --content "${CONTENT}" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "course exited with ${rc}")
 endif()

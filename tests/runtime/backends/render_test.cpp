@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/backends/cairo_renderer.h"
+#include "runtime/clock.h"
+#include "runtime/html_markup.h"
+#include "runtime/package.h"
+#include "runtime/recording_renderer.h"
+#include "runtime/stage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fixtureDir() {
+  std::string here = __FILE__;  // tests/runtime/backends/ -> tests/runtime/packages
+  return here.substr(0, here.find_last_of('/')) + "/../packages";
+}
+
+const std::string kHostileMessage =
+    "<p>Hola <b>Ana</b> &amp; <font color=\"#ff0000\" face=\"Evil\">Luis</font></p>"
+    "<script>alert(1)</script><a href=\"http://evil.example/x\">mira</a><img src=\"http://evil.example/p.png\">";
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registry_.registerEngine("test", [](rt::Movie&, const nlohmann::json&) { return std::shared_ptr<void>(); });
+    rt::PackageLoader loader(stage_.events(), registry_, fixtureDir());
+    auto r = loader.loadNow("render/scene");
+    ASSERT_TRUE(r) << r.error;
+    movie_ = r.movie;
+    stage_.addChild(movie_->rootPtr());
+    rt::runPendingScripts(*movie_->root());
+    root_ = movie_->root();
+    auto mask = root_->getChildByName("mask_mc");
+    ASSERT_NE(mask, nullptr);
+    mask->isMask = true;
+    root_->getChildByName("masked_mc")->mask = mask->weak_from_this();
+    root_->getChildByName("soft_mc")->filters.push_back(rt::Filter{rt::Filter::Blur, 16, 16, 2});
+    static_cast<rt::TextField*>(root_->getChildByName("msg_txt"))->setHtmlText(kHostileMessage);
+  }
+  void TearDown() override {
+    if (movie_) movie_->unload();
+  }
+
+  rt::TestClock clock_;
+  rt::Stage stage_{clock_};
+  rt::BehaviourRegistry registry_;
+  rt::MoviePtr movie_;
+  rt::Clip* root_ = nullptr;
+};
+
+std::uint32_t rgb(std::uint32_t argb) { return argb & 0xFFFFFF; }
+
+TEST_F(RenderTest, CairoDrawsTheFrameToAPng) {
+  rt::CairoRenderer cairo(1024, 768);
+  cairo.render(stage_);
+  fs::path png = fs::temp_directory_path() / "course-render-test.png";
+  ASSERT_TRUE(cairo.writePng(png.string()));
+  std::ifstream in(png, std::ios::binary);
+  char sig[8] = {};
+  in.read(sig, 8);
+  EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+  fs::remove(png);
+
+  int drawn = 0;
+  for (int y = 0; y < 768; y += 4)
+    for (int x = 0; x < 1024; x += 4)
+      if (rgb(cairo.pixel(x, y)) != 0xFFFFFF) ++drawn;
+  EXPECT_GT(drawn, 2000) << "the frame is blank";
+
+  EXPECT_EQ(rgb(cairo.pixel(100, 100)), 0xFF0000u);  // inside the red box
+  EXPECT_EQ(rgb(cairo.pixel(20, 20)), 0xFFFFFFu);    // the stage around it
+  // The skew leans the blue box: lower rows are shifted left (by sin(30) per unit down).
+  EXPECT_EQ(rgb(cairo.pixel(280, 90)), 0x0000FFu);
+  EXPECT_EQ(rgb(cairo.pixel(390, 90)), 0xFFFFFFu);
+  EXPECT_EQ(rgb(cairo.pixel(390, 53)), 0x0000FFu);
+  EXPECT_EQ(rgb(cairo.pixel(280, 53)), 0xFFFFFFu);
+  // The curve bulges to x = 625 at mid-height, beyond the straight part.
+  EXPECT_EQ(rgb(cairo.pixel(615, 100)), 0x00AA00u);
+  EXPECT_EQ(rgb(cairo.pixel(615, 55)), 0xFFFFFFu);
+}
+
+TEST_F(RenderTest, CairoGroupsAlphaMasksAndTransformsColour) {
+  rt::CairoRenderer cairo(1024, 768);
+  root_->getChildByName("red_mc")->colorTransform = rt::ColorTransform::flat(0x00FF00);
+  cairo.render(stage_);
+  EXPECT_EQ(rgb(cairo.pixel(100, 100)), 0x00FF00u) << "the colour transform";
+  // A half-transparent clip is one layer: where its two shapes overlap it is no darker.
+  std::uint32_t single = rgb(cairo.pixel(70, 350)), overlap = rgb(cairo.pixel(125, 350));
+  EXPECT_EQ(single, overlap);
+  EXPECT_NEAR(static_cast<double>(single & 0xFF), 127.5, 2);
+  // The mask shows its clip only where the mask draws; the mask itself is not drawn.
+  EXPECT_EQ(rgb(cairo.pixel(320, 320)), 0xFF00FFu);
+  EXPECT_EQ(rgb(cairo.pixel(400, 350)), 0xFFFFFFu);
+  // The blur spreads the disc beyond its edge, and softens it.
+  std::uint32_t edge = rgb(cairo.pixel(300 - 4, 540));
+  EXPECT_NE(edge, 0xFFFFFFu);
+  EXPECT_NE(edge, 0x000000u);
+}
+
+TEST_F(RenderTest, TheTraceHoldsShapesTransformsAndText) {
+  rt::RecordingRenderer rec;
+  rec.render(stage_);
+  const rt::DrawnOp* red = rec.find("red_mc");
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->op.kind, rt::DrawOp::Rect);
+  EXPECT_EQ(red->op.fillColor, 0xFF0000u);
+  EXPECT_DOUBLE_EQ(red->matrix.tx, 50);
+
+  const rt::DrawnOp* skew = rec.find("skew_mc");
+  ASSERT_NE(skew, nullptr);
+  EXPECT_NEAR(skew->matrix.c, -std::sin(30 * M_PI / 180), 1e-9);
+  EXPECT_NEAR(skew->matrix.a, 1, 1e-9);
+  EXPECT_NEAR(skew->matrix.tx, 300, 1e-9);
+
+  const rt::DrawnOp* curve = rec.find("curve_mc");
+  ASSERT_NE(curve, nullptr);
+  ASSERT_EQ(curve->op.kind, rt::DrawOp::Path);
+  EXPECT_EQ(curve->op.path.at(2).kind, rt::PathCmd::CurveTo);
+
+  // Captions show the clip's name and the frame and label it rests on.
+  EXPECT_EQ(rec.withText("cap_mc 1 a").size(), 1u);
+  root_->getChildByName("cap_mc")->asClip()->gotoAndStop(3);
+  rec.render(stage_);
+  EXPECT_EQ(rec.withText("cap_mc 3 b").size(), 1u);
+
+  const rt::DrawnOp* pair = rec.find("pair_mc");
+  ASSERT_NE(pair, nullptr);
+  EXPECT_DOUBLE_EQ(pair->alpha, 0.5);
+  EXPECT_TRUE(rec.find("masked_mc")->masked);
+  EXPECT_EQ(rec.find("mask_mc"), nullptr) << "a mask is not drawn";
+  EXPECT_DOUBLE_EQ(rec.find("soft_mc")->blurX, 16);
+
+  // A password field shows one bullet per character; the caret shows once focused.
+  const rt::DrawnOp* pw = rec.find("pw_txt");
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(pw->op.text, "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+  EXPECT_FALSE(pw->caret);
+  stage_.setFocus(static_cast<rt::TextField*>(root_->getChildByName("pw_txt")));
+  rec.render(stage_);
+  EXPECT_TRUE(rec.find("pw_txt")->caret);
+  EXPECT_TRUE(rec.withText("secret").empty());
+}
+
+TEST_F(RenderTest, PlatformHtmlShowsAsInertText) {
+  rt::RecordingRenderer rec;
+  rec.render(stage_);
+  const rt::DrawnOp* msg = rec.find("msg_txt");
+  ASSERT_NE(msg, nullptr);
+  const std::string& m = msg->markup;
+  EXPECT_NE(m.find("Hola <b>Ana</b> &amp; <span foreground=\"#ff0000\">Luis</span>"), std::string::npos) << m;
+  EXPECT_NE(m.find("alert(1)"), std::string::npos) << "a script's text stays as text: " << m;
+  EXPECT_NE(m.find("mira"), std::string::npos) << m;
+  for (const char* gone : {"<script", "<a", "href", "<img", "src", "evil", "face", "Evil"})
+    EXPECT_EQ(m.find(gone), std::string::npos) << gone << " in " << m;
+
+  // Cairo lays the field out from the markup (its text is drawn inside the box).
+  rt::CairoRenderer cairo(1024, 768);
+  cairo.render(stage_);
+  int inked = 0;
+  for (int y = 300; y < 380; ++y)
+    for (int x = 550; x < 950; ++x)
+      if (rgb(cairo.pixel(x, y)) != 0xFFFFFF) ++inked;
+  EXPECT_GT(inked, 100);
+}
+
+struct MarkupCase {
+  const char* html;
+  const char* markup;
+};
+
+TEST(HtmlMarkup, OnlyTheWhitelistBecomesMarkup) {
+  const MarkupCase cases[] = {
+      {"plain & <simple>", "plain &amp; "},
+      {"a < b", "a &lt; b"},
+      {"<B>bold</B> <i>it</i> <u>un</u>", "<b>bold</b> <i>it</i> <u>un</u>"},
+      {"one<br>two<br/>three", "one\ntwo\nthree"},
+      {"<p>first</p><p>second</p>", "first\nsecond"},
+      {"<font color='#0f0' size='40'>g</font>", "<span foreground=\"#0f0\">g</span>"},
+      {"<font color=\"red\">r</font>", "<span>r</span>"},
+      {"<font color=\"#ff0000\" onclick=\"x\">r</font>", "<span foreground=\"#ff0000\">r</span>"},
+      {"<b><i>open", "<b><i>open</i></b>"},
+      {"<b>x</i>y</b></b>", "<b>xy</b>"},
+      {"<b>a<i>b</b>c", "<b>a<i>b</i></b>c"},
+      {"<span foreground='red'>s</span>", "s"},
+      {"<style>p{}</style><!-- note -->t", "p{}t"},
+      {"&lt;b&gt; &#65;&#x42; &quot;q&quot; &unknown;", "&lt;b&gt; AB &quot;q&quot; &amp;unknown;"},
+      {"<a href=\"javascript:alert(1)\">go</a>", "go"},
+      {"<img src=x onerror=alert(1)>", ""},
+      {"unterminated <b", "unterminated &lt;b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::htmlToPangoMarkup(c.html), c.markup) << c.html;
+}
+
+}  // namespace
