@@ -1,0 +1,403 @@
+#include "player/page_player.h"
+
+#include <stdexcept>
+
+#include "platform/records.h"
+#include "runtime/debug.h"
+#include "runtime/package.h"
+#include "runtime/stage.h"
+
+namespace player {
+
+std::int64_t wholeSeconds(std::uint64_t ms) { return static_cast<std::int64_t>((ms + 500) / 1000); }
+
+namespace {
+
+template <class F>
+void eachClip(rt::DisplayObject& o, F&& fn) {
+  if (o.destroyed()) return;
+  if (rt::Clip* c = o.asClip()) fn(*c);
+  if (!o.isContainer()) return;
+  auto& kids = static_cast<rt::Container&>(o).children();
+  for (std::size_t i = 0; i < kids.size(); ++i)
+    if (kids[i]) eachClip(*kids[i], fn);
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t at = s.find(sep, start);
+    out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+PagePlayer::PagePlayer(rt::Movie& movie, const nlohmann::json& tables, const platform::Context& ctx)
+    : movie_(movie), root_(movie.root()), ctx_(ctx) {
+  if (!root_) throw std::runtime_error("page: the movie has no main timeline");
+  if (!tables.is_object() || !tables.contains("page")) throw std::runtime_error("page: the page table row is missing");
+  row_ = readPageRow(tables["page"]);
+  if (root_->totalFrames() < row_.exit)
+    throw std::runtime_error("page.exit: the main timeline ends before frame " + std::to_string(row_.exit));
+  auto labelled = root_->frameOfLabel(row_.backLabel);
+  if (!labelled || *labelled != row_.exit)
+    throw std::runtime_error("page.backLabel: the main timeline must carry " + row_.backLabel + " on frame " +
+                             std::to_string(row_.exit));
+  cues_ = CueRunner(readCueSheet(tables.contains("cues") ? tables["cues"] : nlohmann::json()));
+  if (!cues_.sheet().empty() && cues_.sheet().frames.back().frame > root_->totalFrames())
+    throw std::runtime_error("cues: a cue frame lies beyond the main timeline");
+
+  if (ctx_.http && stage()) client_ = std::make_unique<platform::PlatformClient>(*ctx_.http, stage()->events());
+
+  std::weak_ptr<int> alive = alive_;
+  auto guarded = [this, alive](void (PagePlayer::*fn)()) {
+    return [this, alive, fn] {
+      if (!alive.expired()) (this->*fn)();
+    };
+  };
+  root_->addFrameScript(1, guarded(&PagePlayer::muteFrame));
+  root_->addFrameScript(2, guarded(&PagePlayer::setupFrame));
+  root_->addFrameScript(row_.report, guarded(&PagePlayer::reportFrame));
+  if (row_.form == PageForm::HandOver) root_->addFrameScript(row_.nextPage, guarded(&PagePlayer::nextPageFrame));
+  root_->addFrameScript(row_.exit, guarded(&PagePlayer::exitFrame));
+  root_->setFrameHook([this, alive](int frame) {
+    if (!alive.expired()) afterFrame(frame);
+  });
+
+  // The operations by name, for clips of the page that call them.
+  for (int k = 1; k <= 12; ++k)
+    root_->defineMethod(std::string("escena") + char('A' + k - 1), [this, alive, k](const std::string&) {
+      if (!alive.expired()) escena(k);
+    });
+  root_->defineMethod("goPagina", [this, alive](const std::string& tag) {
+    if (!alive.expired()) goPagina(tag);
+  });
+  root_->defineMethod("unloader" + n(), [this, alive](const std::string&) {
+    if (!alive.expired()) unloader();
+  });
+  root_->defineMethod("pausa" + n(), [this, alive](const std::string&) {
+    if (!alive.expired()) pausa();
+  });
+  root_->defineMethod("tocar" + n(), [this, alive](const std::string&) {
+    if (!alive.expired()) tocar();
+  });
+  root_->defineMethod("stopAll" + n(), [this, alive](const std::string&) {
+    if (!alive.expired()) stopAll(*root_);
+  });
+  root_->defineMethod("playAll" + n(), [this, alive](const std::string&) {
+    if (!alive.expired()) playAll();
+  });
+  // An answer or failure on its way when the page goes never reaches it.
+  movie_.onUnload([this, alive] {
+    if (alive.expired()) return;
+    left_ = true;
+    for (auto& c : calls_) c->cancel();
+  });
+}
+
+PagePlayer::~PagePlayer() {
+  for (auto& c : calls_) c->cancel();
+}
+
+rt::Stage* PagePlayer::stage() const {
+  if (ctx_.stage) return ctx_.stage;
+  return root_ ? root_->stage() : nullptr;
+}
+
+// ---------------------------------------------------------------- frames
+
+void PagePlayer::silence() {
+  if (ctx_.mixer) {
+    ctx_.mixer->stopAll();
+    ctx_.mixer->setVolume(0);
+  }
+}
+
+void PagePlayer::muteFrame() {
+  silence();
+  runExtras(ExtraStep::At::Mute, 1);
+}
+
+void PagePlayer::setupFrame() {
+  const platform::SessionState* s = host() ? &host()->session() : nullptr;
+  // 1-3: the endpoint and the ids the report sends, copied once.
+  if (s) {
+    f_.urlIxoSoap = s->urlIxoSoapApp;
+    f_.idUsuarioAppGrabarAvance = s->idUsuarioApp;
+    f_.v_cursoAppGrabarAvance = s->v_cursoApp;
+    f_.v_id_unidadAppGrabarAvance = s->v_id_unidadApp;
+    f_.v_id_moduloAppGrabarAvance = s->v_id_moduloApp;
+    f_.v_id_unidad_moduloAppEval = s->v_id_unidad_moduloApp;
+  }
+  // 4: the start mark; the clock counts from the application's start.
+  f_.Tini = ctx_.clock ? wholeSeconds(ctx_.clock->nowMs()) : 0;
+  // 5
+  if (ctx_.mixer) ctx_.mixer->setVolume(1);
+  // 6
+  wire("btnUnload", "unloader" + n(), [this] { unloader(); });
+  for (int k = 1; k <= 12; ++k)
+    wire("btn_p" + std::to_string(k), std::string("escena") + char('A' + k - 1), [this, k] { escena(k); });
+  // 7
+  f_.LEX = row_.LEX;
+  f_.PACTUAL = row_.PACTUAL;
+  f_.PNEXT = row_.PNEXT;
+  // 8
+  if (s) {
+    f_.datosString = s->v_modulo_pasosLeccionesApp;
+    markSteps();
+  }
+  // 9
+  if (rt::Stage* st = stage()) f_.origFR = static_cast<int>(st->frameRate());
+  // 10
+  wire("pause_btn", "pausa" + n(), [this] { pausa(); });
+  wire("play_btn", "tocar" + n(), [this] { tocar(); });
+  // 11
+  runExtras(ExtraStep::At::Setup, 2);
+  for (auto& step : setupSteps_) {
+    if (left_ || root_->destroyed()) return;
+    step();
+  }
+}
+
+void PagePlayer::markSteps() {
+  f_.tempArray = split(f_.datosString, ',');
+  // No list at all marks nothing.
+  if (f_.datosString.empty()) return;
+  for (int k = 1; k <= 12; ++k) {
+    bool marked = false;
+    for (const auto& entry : f_.tempArray)
+      if (platform::StepList::marks(entry, k)) marked = true;
+    if (!marked) continue;
+    rt::DisplayObject* o = root_->getChildByName("ico_btn_p" + std::to_string(k));
+    if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndStop(2);
+    else rt::debugLine("ico_btn_p" + std::to_string(k), "not on the page");
+  }
+}
+
+void PagePlayer::wire(const std::string& path, const std::string& id, std::function<void()> fn) {
+  rt::DisplayObject* o = root_->getChildByName(path);
+  if (!o) {
+    rt::debugLine(path, "not on the page");
+    return;
+  }
+  std::weak_ptr<int> alive = alive_;
+  o->addEventListener(rt::EventType::Click, id, [fn = std::move(fn), alive](rt::Event&) {
+    if (!alive.expired()) fn();
+  });
+}
+
+void PagePlayer::reportFrame() {
+  f_.Tfin = ctx_.clock ? wholeSeconds(ctx_.clock->nowMs()) : 0;
+  f_.Ttotal = f_.Tfin - f_.Tini;
+  if (f_.Ttotal < 0) f_.Ttotal = 0;  // the clock never runs back; no sign is ever sent
+  f_.paso = "1";
+  f_.nombrepaso = n();
+  if (client_) {
+    calls_.push_back(client_->makeCall(f_.urlIxoSoap));
+    guardarAvance(*calls_.back());
+  } else {
+    rt::debugLine("guardarAvance", "no HTTP client");
+  }
+  root_->stop();
+}
+
+void PagePlayer::guardarAvance(platform::SoapCall& call) {
+  platform::TimeReport r;
+  r.usuario_id = f_.idUsuarioAppGrabarAvance;
+  r.curso = f_.v_cursoAppGrabarAvance;
+  r.id_modulo = f_.v_id_moduloAppGrabarAvance;
+  r.id_unidad = f_.v_id_unidadAppGrabarAvance;
+  r.paso = f_.paso;
+  r.nombre_paso = f_.nombrepaso;
+  r.Ttotal = std::to_string(f_.Ttotal);
+  configureListenersGrabarAvance(call);
+  if (!call.send(platform::envelopeRegistraTiempo(r))) rt::debugLine("guardarAvance", "send refused");
+}
+
+void PagePlayer::configureListenersGrabarAvance(platform::SoapCall& call) {
+  std::weak_ptr<int> alive = alive_;
+  call.onComplete("completeHandlerGrabarAvance", [this, alive](const platform::SoapAnswer& a) {
+    if (!alive.expired()) completeHandlerGrabarAvance(a);
+  });
+  call.onTransportFailure("ioErrorHandlerGrabarAvance", [this, alive](const rt::HttpResult& r) {
+    if (!alive.expired()) ioErrorHandlerGrabarAvance(r);
+  });
+}
+
+void PagePlayer::completeHandlerGrabarAvance(const platform::SoapAnswer& a) {
+  if (left_ || root_->destroyed()) return;
+  if (!a.readable()) {
+    rt::debugLine("completeHandlerGrabarAvance", "unreadable answer");
+    return;
+  }
+  if (host()) host()->session().v_modulo_pasosLeccionesApp = platform::readStepListAnswer(*a.returnElement);
+  root_->play();
+}
+
+void PagePlayer::ioErrorHandlerGrabarAvance(const rt::HttpResult& r) {
+  if (left_ || root_->destroyed()) return;
+  rt::debugLine("ioErrorHandlerGrabarAvance", r.error);
+  rt::DisplayObject* o = root_->getChildByName("popMensajes");
+  if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndStop(4);
+}
+
+void PagePlayer::closePopup() {
+  rt::DisplayObject* o = root_->getChildByName("popMensajes");
+  if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndStop(1);
+}
+
+void PagePlayer::nextPageFrame() {
+  if (left_) return;
+  root_->stop();
+  silence();
+  stopAll(*root_);
+  std::string own = row_.tag(), next = row_.nextTag();
+  leave();
+  if (host()) {
+    host()->avancePaginas(own);
+    host()->goMovie(next);
+  }
+}
+
+void PagePlayer::exitFrame() {
+  if (left_) return;
+  if (row_.form == PageForm::Closing) {
+    // Reached by playing on as well as by back: it silences and stops the page itself.
+    silence();
+    stopAll(*root_);
+    root_->stop();
+    std::string own = row_.tag();
+    leave();
+    if (host()) {
+      host()->avancePaginas(own);
+      host()->exitMovie(own);
+    }
+    return;
+  }
+  if (ctx_.mixer) ctx_.mixer->stopAll();
+  root_->stop();
+  std::string own = row_.tag();
+  leave();
+  if (host()) host()->exitMovie(own);
+}
+
+void PagePlayer::afterFrame(int frame) {
+  runExtras(ExtraStep::At::Frame, frame);
+  if (left_ || root_->destroyed()) return;
+  cues_.enter(*root_, frame);
+  for (auto& fn : frameWork_) {
+    if (left_ || root_->destroyed() || root_->currentFrame() != frame) return;
+    fn(frame);
+  }
+}
+
+void PagePlayer::runExtras(ExtraStep::At at, int frame) {
+  for (const ExtraStep& s : row_.extraSteps) {
+    if (s.at != at || (at == ExtraStep::At::Frame && s.frame != frame)) continue;
+    if (s.what == "rest") {
+      rt::DisplayObject* o = root_->find(s.target);
+      if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndStop(1);
+      else rt::debugLine("extra step", "no clip " + s.target);
+    } else if (s.what == "backListener") {
+      rt::DisplayObject* back = root_->getChildByName("btnUnload");
+      if (!back) {
+        rt::debugLine("btnUnload", "not on the page");
+        continue;
+      }
+      std::weak_ptr<rt::DisplayObject> page = root_->weak_from_this();
+      std::string target = s.target, method = s.method;
+      back->addEventListener(rt::EventType::Click, method, [page, target, method](rt::Event&) {
+        auto p = page.lock();
+        if (!p || p->destroyed()) return;
+        rt::DisplayObject* owner = target.empty() ? p.get() : static_cast<rt::Clip*>(p.get())->find(target);
+        if (!owner || !owner->callMethod(method)) rt::debugLine("btnUnload", "no " + method + " on " + target);
+      });
+    }
+  }
+}
+
+// ---------------------------------------------------------------- buttons
+
+void PagePlayer::escena(int page) { goPagina(row_.LEX + "P" + std::to_string(page)); }
+
+void PagePlayer::goPagina(const std::string& tag) {
+  if (left_) return;
+  restoreRate();
+  silence();
+  stopAll(*root_);
+  leave();
+  if (host()) host()->goMovie(tag);
+}
+
+void PagePlayer::unloader() {
+  if (left_) return;
+  restoreRate();
+  silence();
+  stopAll(*root_);
+  root_->gotoAndPlay(row_.backLabel);
+}
+
+void PagePlayer::leave() {
+  left_ = true;
+  // A report on its way is dropped: its answer must not reach a page that is gone.
+  for (auto& c : calls_) c->cancel();
+}
+
+void PagePlayer::restoreRate() {
+  // The next movie and the shell's scenes must never start at rate 0.
+  if (paused_) {
+    if (rt::Stage* st = stage()) st->setFrameRate(f_.origFR);
+  }
+  paused_ = false;
+  stoppedByPause_.clear();
+}
+
+void PagePlayer::stopAll(rt::DisplayObject& container) {
+  eachClip(container, [](rt::Clip& c) { c.stop(); });
+}
+
+void PagePlayer::pausa() {
+  if (left_ || paused_) return;  // a second pause changes nothing
+  paused_ = true;
+  if (rt::Stage* st = stage()) st->setFrameRate(0);
+  stoppedByPause_.clear();
+  eachClip(*root_, [this](rt::Clip& c) {
+    if (&c != root_ && c.isPlaying()) stoppedByPause_.push_back(c.weak_from_this());
+    c.stop();
+  });
+  root_->stop();
+}
+
+void PagePlayer::playAll() {
+  auto clips = std::move(stoppedByPause_);
+  stoppedByPause_.clear();
+  for (auto& w : clips) {
+    auto o = w.lock();
+    if (!o || o->destroyed()) continue;
+    if (rt::Clip* c = o->asClip()) c->play();
+  }
+}
+
+void PagePlayer::tocar() {
+  if (left_) return;
+  if (rt::Stage* st = stage()) {
+    // Play without pause leaves the rate as it is.
+    if (paused_) st->setFrameRate(f_.origFR);
+  }
+  paused_ = false;
+  playAll();
+  root_->play();
+}
+
+PagePlayer* pagePlayerOf(rt::Movie& movie) {
+  const rt::Package* pkg = rt::packageOf(movie);
+  if (!pkg || pkg->kind != "page" || !movie.engine) return nullptr;
+  return static_cast<PagePlayer*>(movie.engine.get());
+}
+
+}  // namespace player

@@ -1,0 +1,124 @@
+#pragma once
+// The page frame every lesson page carries: mute and setup frames, page
+// buttons with their step marks, back, pause and play, the time report and
+// the hand-over. One implementation serves every page; its package's page
+// table row says which page it is and where the frames lie.
+//
+// Frame scripts it puts on the page's main timeline: 1 (mute), 2 (setup), the
+// report frame, the next-page frame and the exit frame. The timeline's frame
+// hook is the player's too: after each frame's own script it runs the page's
+// extra steps for that frame, then the cue sheet, then the work added with
+// addFrameWork. Activity pages put their own scripts on other frames.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/host.h"
+#include "platform/platform_client.h"
+#include "player/cue_sheet.h"
+#include "player/page_row.h"
+#include "runtime/movie.h"
+
+namespace player {
+
+// Whole seconds of a millisecond reading, halves upwards (1499 ms: 1, 1500 ms: 2).
+std::int64_t wholeSeconds(std::uint64_t ms);
+
+class PagePlayer {
+ public:
+  // The page's fields, named as the page frame names them.
+  struct Fields {
+    std::string urlIxoSoap;
+    std::string idUsuarioAppGrabarAvance, v_cursoAppGrabarAvance, v_id_unidadAppGrabarAvance,
+        v_id_moduloAppGrabarAvance, v_id_unidad_moduloAppEval;
+    std::int64_t Tini = 0, Tfin = 0, Ttotal = 0;
+    std::string LEX, PACTUAL, PNEXT;
+    std::string datosString;
+    std::vector<std::string> tempArray;
+    int origFR = 0;  // origFRN
+    std::string paso, nombrepaso;
+  };
+
+  // tables: the package's tables ("page": the row, "cues": the sheet).
+  // Throws std::runtime_error when they do not describe a page this movie can be.
+  PagePlayer(rt::Movie& movie, const nlohmann::json& tables, const platform::Context& ctx);
+  ~PagePlayer();
+  PagePlayer(const PagePlayer&) = delete;
+  PagePlayer& operator=(const PagePlayer&) = delete;
+
+  const PageRow& row() const { return row_; }
+  const Fields& fields() const { return f_; }
+  CueRunner& cues() { return cues_; }
+  rt::Clip& page() const { return *root_; }
+
+  // The page's own steps for the setup frame, after the common ones and the row's extras.
+  void addSetupStep(std::function<void()> step) { setupSteps_.push_back(std::move(step)); }
+  // Work after the page frame's own work and the cue sheet of every frame entered.
+  void addFrameWork(std::function<void(int frame)> fn) { frameWork_.push_back(std::move(fn)); }
+
+  // The operations (also defined by name on the page's main timeline:
+  // "escenaA".."escenaL", "goPagina", "unloaderN", "pausaN", "tocarN",
+  // "stopAllN", "playAllN").
+  void escena(int page);
+  void goPagina(const std::string& tag);
+  void unloader();
+  void pausa();
+  void tocar();
+  // Every clip of the container's tree, the container too if it is one, stops where it stands.
+  static void stopAll(rt::DisplayObject& container);
+  // Sets going again the clips that pause stopped, and no others.
+  void playAll();
+  void closePopup();
+
+  bool paused() const { return paused_; }
+  // True once the page has handed itself to the shell (goMovie / exitMovie).
+  bool left() const { return left_; }
+  // Reports sent by this showing of the page (each its own runner).
+  std::size_t reportsSent() const { return calls_.size(); }
+
+ private:
+  void muteFrame();
+  void setupFrame();
+  void reportFrame();
+  void guardarAvance(platform::SoapCall& call);
+  void configureListenersGrabarAvance(platform::SoapCall& call);
+  void completeHandlerGrabarAvance(const platform::SoapAnswer& a);
+  void ioErrorHandlerGrabarAvance(const rt::HttpResult& r);
+  void nextPageFrame();
+  void exitFrame();
+  void afterFrame(int frame);
+  void runExtras(ExtraStep::At at, int frame);
+  void markSteps();
+  void wire(const std::string& path, const std::string& id, std::function<void()> fn);
+  void silence();
+  void restoreRate();
+  void leave();
+  rt::Stage* stage() const;
+  platform::Host* host() const { return ctx_.host; }
+  std::string n() const { return std::to_string(row_.number); }
+
+  rt::Movie& movie_;
+  rt::Clip* root_;
+  PageRow row_;
+  platform::Context ctx_;
+  Fields f_;
+  CueRunner cues_;
+  std::vector<std::function<void()>> setupSteps_;
+  std::vector<std::function<void(int)>> frameWork_;
+  std::vector<std::unique_ptr<platform::SoapCall>> calls_;
+  std::unique_ptr<platform::PlatformClient> client_;
+  bool paused_ = false;
+  bool left_ = false;
+  // The clips pause stopped while they played; play sets only these going.
+  std::vector<std::weak_ptr<rt::DisplayObject>> stoppedByPause_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+// The page player of a movie bound by the "page" engine, or nullptr.
+PagePlayer* pagePlayerOf(rt::Movie& movie);
+
+}  // namespace player

@@ -1,0 +1,105 @@
+#include "player/page_row.h"
+
+#include <stdexcept>
+
+namespace player {
+
+using nlohmann::json;
+
+namespace {
+
+[[noreturn]] void bad(const std::string& field, const std::string& what) {
+  throw std::runtime_error("page." + field + ": " + what);
+}
+
+std::string text(const json& o, const char* key, bool required) {
+  auto it = o.find(key);
+  if (it == o.end() || it->is_null()) {
+    if (required) bad(key, "is missing");
+    return {};
+  }
+  if (!it->is_string()) bad(key, "must be a text");
+  return it->get<std::string>();
+}
+
+int whole(const json& o, const char* key, bool required, int dflt = 0) {
+  auto it = o.find(key);
+  if (it == o.end() || it->is_null()) {
+    if (required) bad(key, "is missing");
+    return dflt;
+  }
+  if (!it->is_number_integer()) bad(key, "must be a whole number");
+  return it->get<int>();
+}
+
+}  // namespace
+
+PageRow readPageRow(const json& row) {
+  if (!row.is_object()) throw std::runtime_error("page: the page table row is missing");
+  PageRow r;
+  r.LEX = text(row, "LEX", true);
+  r.PACTUAL = text(row, "PACTUAL", true);
+  r.number = whole(row, "number", true);
+  std::string form = text(row, "form", false);
+  if (form.empty() || form == "handOver") r.form = PageForm::HandOver;
+  else if (form == "closing") r.form = PageForm::Closing;
+  else bad("form", "must be \"handOver\" or \"closing\"");
+  r.PNEXT = text(row, "PNEXT", r.form == PageForm::HandOver);
+  r.report = whole(row, "report", true);
+  r.withoutScript = whole(row, "withoutScript", false);
+  r.nextPage = whole(row, "nextPage", r.form == PageForm::HandOver);
+  r.exit = whole(row, "exit", true);
+  r.backLabel = text(row, "backLabel", true);
+
+  if (r.LEX.size() != 2 || r.LEX[0] != 'L' || r.LEX[1] < '1' || r.LEX[1] > '8') bad("LEX", "must be L1 to L8");
+  if (r.number < 1 || r.number > 12) bad("number", "must be 1 to 12");
+  if (r.PACTUAL != "P" + std::to_string(r.number)) bad("PACTUAL", "must be P followed by the page number");
+  if (r.backLabel != "back" + std::to_string(r.number)) bad("backLabel", "must be back followed by the page number");
+  // Frames 1 and 2 are the mute and setup frames; the content lies between.
+  if (r.report < 3) bad("report", "must come after the setup frame");
+  if (r.form == PageForm::HandOver) {
+    if (r.number == 12) bad("form", "page 12 has no next page");
+    if (r.PNEXT != "P" + std::to_string(r.number + 1)) bad("PNEXT", "must be the next page");
+    if (r.withoutScript < 0 || r.withoutScript > 3) bad("withoutScript", "must be 0 to 3");
+    if (r.nextPage != r.report + r.withoutScript + 1)
+      bad("nextPage", "must follow the report frame and the frames without script");
+    if (r.exit != r.nextPage + 1) bad("exit", "must be the frame after the next-page frame");
+  } else {
+    r.nextPage = 0;
+    if (r.exit <= r.report) bad("exit", "must come after the report frame");
+    r.withoutScript = r.exit - r.report - 1;
+  }
+
+  if (auto it = row.find("extraSteps"); it != row.end()) {
+    if (!it->is_array()) bad("extraSteps", "must be a list");
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const json& s = (*it)[i];
+      std::string f = "extraSteps[" + std::to_string(i) + "]";
+      if (!s.is_object()) bad(f, "must be an object");
+      ExtraStep step;
+      const json& at = s.contains("at") ? s["at"] : json();
+      if (at.is_string() && at.get<std::string>() == "mute") step.at = ExtraStep::At::Mute;
+      else if (at.is_string() && at.get<std::string>() == "setup") step.at = ExtraStep::At::Setup;
+      else if (at.is_number_integer() && at.get<int>() >= 3 && at.get<int>() <= r.exit) {
+        step.at = ExtraStep::At::Frame;
+        step.frame = at.get<int>();
+      } else {
+        bad(f + ".at", "must be \"mute\", \"setup\" or a frame of the page after the setup frame");
+      }
+      step.what = s.value("do", "");
+      step.target = s.value("target", "");
+      step.method = s.value("method", "");
+      if (step.what == "rest") {
+        if (step.target.empty()) bad(f + ".target", "is missing");
+      } else if (step.what == "backListener") {
+        if (step.method.empty()) bad(f + ".method", "is missing");
+      } else {
+        bad(f + ".do", "must be \"rest\" or \"backListener\"");
+      }
+      r.extraSteps.push_back(step);
+    }
+  }
+  return r;
+}
+
+}  // namespace player

@@ -1,0 +1,161 @@
+#pragma once
+// A headless world for one lesson page: the stage on a test clock, the
+// scripted HTTP client, a host that unloads the page when it leaves and
+// loads the next one from the content folder, and the registry with the
+// player's engine and behaviours.
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "player/page_player.h"
+#include "player/register.h"
+#include "runtime/driver.h"
+#include "runtime/fake_http.h"
+#include "runtime/movie.h"
+#include "runtime/package.h"
+
+namespace playertest {
+
+// The test pages of tests/player/packages beside the real shared definitions.
+inline const std::string& testContentDir() {
+  static std::string dir = [] {
+    namespace fs = std::filesystem;
+    fs::path d = fs::temp_directory_path() / ("course-player-" + std::to_string(std::random_device{}()));
+    fs::create_directories(d);
+    fs::create_directory_symlink(fs::path(PLAYER_CONTENT_DIR) / "shared", d / "shared");
+    fs::create_directory_symlink(fs::path(PLAYER_TEST_PACKAGES) / "U1", d / "U1");
+    return d.string();
+  }();
+  return dir;
+}
+
+inline std::string realContentDir() { return PLAYER_CONTENT_DIR; }
+
+class World;
+
+// What a page asks of the shell, and the shell's side of it: a page that
+// leaves is unloaded at once; the next one loads between frames, and a tag
+// with no movie shows the unit menu.
+class TestHost : public platform::Host {
+ public:
+  explicit TestHost(World& w) : world_(w) {}
+  platform::SessionState state;
+  std::vector<std::string> calls;
+  bool unloadOnLeave = true;
+  std::vector<double> ratesAtLoad;  // the stage rate when each next movie started
+  platform::SessionState& session() override { return state; }
+  void goMovie(const std::string& tag) override;
+  void exitMovie(const std::string& tag) override;
+  void avancePaginas(const std::string& tag) override { calls.push_back("avancePaginas " + tag); }
+
+ private:
+  World& world_;
+};
+
+class World {
+ public:
+  explicit World(std::string contentDir = testContentDir())
+      : http(driver.stage().events()), host(*this), loader(driver.stage().events(), registry, std::move(contentDir)) {
+    ctx.host = &host;
+    ctx.http = &http;
+    ctx.clock = &driver.clock();
+    ctx.calendar = &driver.calendar();
+    ctx.mixer = &mixer;
+    ctx.stage = &driver.stage();
+    player::registerPlayer(registry, ctx);
+    container = std::make_shared<rt::MovieContainer>();
+    container->name = "loader";
+    driver.stage().addChild(container);
+    host.state.idUsuarioApp = "77";
+    host.state.v_cursoApp = "5";
+    host.state.v_id_unidadApp = "9";
+    host.state.v_id_moduloApp = "31";
+    host.state.v_id_unidad_moduloApp = "402";
+    host.state.urlIxoSoapApp = "http://127.0.0.1:8642/ws/child";
+    host.state.v_modulo_pasosLeccionesApp = "0";
+  }
+  ~World() {
+    if (container) container->unload();
+    rt::flushGraveyard();
+  }
+
+  // Loads a movie into the container now; its frame 1 runs. False when it does not load.
+  bool open(const std::string& path) {
+    rt::LoadResult r = loader.loadNow(path);
+    if (!r) {
+      lastError = r.error;
+      return false;
+    }
+    r.movie->root()->name = "page";
+    container->load(r.movie);
+    return true;
+  }
+  rt::Movie* movie() const { return container->movie(); }
+  player::PagePlayer* page() const { return movie() ? player::pagePlayerOf(*movie()) : nullptr; }
+  rt::Clip* root() const { return movie() ? movie()->root() : nullptr; }
+  int frame() const { return root() ? root()->currentFrame() : 0; }
+  std::string tag() const { return page() ? page()->row().tag() : std::string(); }
+  rt::Clip* clip(const std::string& path) const {
+    rt::DisplayObject* o = root() ? root()->find(path) : nullptr;
+    return o ? o->asClip() : nullptr;
+  }
+  bool click(const std::string& path) { return driver.click("loader.page." + path); }
+  void step(int n = 1) { driver.step(n); }
+  // Steps until the page shows the frame (or leaves); false when it never does.
+  bool stepTo(int target, int limit = 5000) {
+    const rt::Movie* m = movie();
+    for (int i = 0; i < limit && movie() == m && m && frame() != target; ++i) step();
+    return movie() == m && frame() == target;
+  }
+  // One tick with the clock set first (the clock rule's readings).
+  void tickAt(std::uint64_t ms) {
+    driver.clock().set(ms);
+    driver.stage().tick();
+  }
+  void answer(std::size_t i, const std::string& body) {
+    http.answer(i, 200, body);
+  }
+
+  rt::Driver driver;
+  rt::FakeHttpClient http;
+  platform::RecordingMixer mixer;
+  TestHost host;
+  platform::Context ctx;
+  rt::BehaviourRegistry registry;
+  rt::PackageLoader loader;
+  std::shared_ptr<rt::MovieContainer> container;
+  std::string lastError;
+};
+
+inline void TestHost::goMovie(const std::string& tag) {
+  calls.push_back("goMovie " + tag);
+  if (!unloadOnLeave) return;
+  world_.container->unload();
+  World* w = &world_;
+  world_.driver.stage().events().post([this, w, tag] {
+    ratesAtLoad.push_back(w->driver.stage().frameRate());
+    if (!w->open("U1/" + tag)) calls.push_back("menu unidad1");
+  });
+}
+
+inline void TestHost::exitMovie(const std::string& tag) {
+  calls.push_back("exitMovie " + tag);
+  if (!unloadOnLeave) return;
+  world_.container->unload();
+  calls.push_back("menu unidad1");
+}
+
+// A registraTiempo answer whose return element holds res and, if given, modulo_pasos.
+inline std::string timeAnswer(const char* pasos) {
+  std::string ret = "<return><res>1</res>";
+  if (pasos) ret += std::string("<modulo_pasos>") + pasos + "</modulo_pasos>";
+  ret += "</return>";
+  return "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+         "<SOAP-ENV:Body><ns1:registraTiempoResponse xmlns:ns1=\"urn:wssIxo\">" +
+         ret + "</ns1:registraTiempoResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+}  // namespace playertest
