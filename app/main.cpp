@@ -8,13 +8,15 @@
 #include <map>
 #include <string>
 
-#include "app/placeholder_shell.h"
 #include "runtime/application.h"
 #include "runtime/backends/cairo_renderer.h"
 #include "runtime/backends/curl_http.h"
 #include "runtime/clock.h"
 #include "runtime/package.h"
 #include "runtime/stage.h"
+#include "runtime/xdg_opener.h"
+#include "platform/host.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -174,8 +176,8 @@ int main(int argc, char** argv) {
 
   rt::SystemClock clock;
   rt::Stage stage(clock, 1024, 768);
+  rt::SystemCalendar calendar;
   rt::Application application;
-  app::registerPlaceholderShell(rt::BehaviourRegistry::global());
 
   // The network: polled once per loop turn, never blocking.
   rt::CurlHttpClient http(stage.events());
@@ -183,8 +185,22 @@ int main(int argc, char** argv) {
   // Sound: the mixer and the sound service are wired here (SdlAudio as the
   // AudioPort, a SoundService on the stage) once they are part of the runtime.
 
-  // The shell's package, loaded as every movie is.
+  // The shell's package, loaded as every movie is; the same loader loads the
+  // movies the shell hosts. Every subsystem's engines get this context; its
+  // host becomes the shell once the shell's package is loaded.
   rt::PackageLoader loader(stage.events());
+  platform::Context context;
+  context.http = &http;
+  context.clock = &clock;
+  context.calendar = &calendar;
+  context.stage = &stage;
+  rt::XdgOpener browser;
+  shell::ShellServices shellServices;
+  shellServices.context = &context;
+  shellServices.browser = &browser;
+  shellServices.exit = [&application] { application.requestExit(); };
+  shellServices.movies = &loader;
+  shell::registerShell(rt::BehaviourRegistry::global(), shellServices);
   rt::MoviePtr shell;
   std::string loadError;
   bool loaded = false;
