@@ -1,0 +1,135 @@
+#pragma once
+// The quiz player: the behaviour of the main timeline of every lesson quiz and
+// of the pretest, driven by the movie's question table. It sets up on frame 2
+// (back button, start date and time, chronometer, the session's ids), records
+// each question's answer on its frames, sends the evaluation report and then
+// the time report from the final frame, and leaves through the host.
+//
+// Reporting fails safe: a transport failure (including an HTTP error status and
+// a send refused at once) offers a retry while the shared counter `reintentos`
+// is at most 3 and shows the final message above it; an answer that cannot be
+// read shows the final message at once. A retry sends again only the report
+// that failed, so an accepted evaluation is never recorded twice. Leaving the
+// quiz drops whatever is still on its way.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/platform_client.h"
+#include "quiz/question_table.h"
+#include "runtime/movie.h"
+
+namespace quiz {
+
+// The engine kind quiz packages declare.
+inline constexpr const char* kQuizKind = "quiz";
+
+enum class ReportState {
+  Idle,                // before the final frame
+  EvaluationInFlight,  // registraEvaluacion sent
+  TimeInFlight,        // registraTiempo sent
+  RetryOffer,          // popup frame 4
+  FinalMessage,        // popup frame 5 (and after it is closed: given up)
+  Done,                // the time report was accepted
+};
+const char* reportStateName(ReportState s);
+
+class QuizPlayer : public std::enable_shared_from_this<QuizPlayer> {
+ public:
+  QuizPlayer(rt::Movie& movie, platform::Context& ctx, QuestionTable table);
+  ~QuizPlayer();
+  // Binds the frame scripts to the main timeline.
+  void attach();
+
+  const QuestionTable& table() const { return table_; }
+
+  // The timeline's fields by their names ("v_cronometro", "v_respuesta_usuario_3",
+  // "nextBien", "Ttotal"...); "" for a name it does not hold.
+  std::string field(const std::string& name) const;
+  // What the pictures write: `v_respuesta_usuario_`K. False for any other name.
+  bool setField(const std::string& name, const std::string& value);
+  int correctas() const { return correctas_; }
+  int incorrectas() const { return incorrectas_; }
+  std::uint32_t reintentos() const { return reintentos_; }
+  ReportState reportState() const { return state_; }
+  // How many times each report was sent (refused sends included).
+  int evaluationSends() const { return evaluationSends_; }
+  int timeSends() const { return timeSends_; }
+  bool left() const { return left_; }
+
+  // The back button.
+  void unloader();
+  // Builds and sends the evaluation report; returns at once.
+  void saveEvaluacion();
+  // Builds and sends the time report; returns at once.
+  void guardarAvance();
+  // The end of the retry countdown: sends again the report that failed.
+  void retry();
+
+  // The chronometer's text for an elapsed time.
+  static std::string chronometer(std::uint32_t elapsedMs);
+  // Whole seconds of a millisecond timer, halves up.
+  static std::int64_t wholeSeconds(std::uint64_t ms);
+
+ private:
+  enum class Failed { None, Evaluation, Time };
+  struct Record {
+    int id = 0;
+    std::string titulo, plataforma, usuario, valor;
+  };
+
+  void setup();
+  void onFrame();
+  void setupQuestion(const Question& q);
+  void startPrompt(const Question& q);
+  void rightAnswer(const Question& q);
+  void wrongAnswer(const Question& q);
+  void finalFrame();
+  void exitFrame(bool advance);
+  void leave();
+
+  platform::EvaluationReport buildReport() const;
+  void onEvaluationAnswer(const platform::SoapAnswer& a);
+  void onTimeAnswer(const platform::SoapAnswer& a);
+  void transportFailure(Failed which);
+  void refusedLater(Failed which);
+  void finalMessage();
+  void showPopup(int frame);
+  void stopSounds();
+  rt::Clip* root() const { return movie_.root(); }
+
+  rt::Movie& movie_;
+  platform::Context& ctx_;
+  QuestionTable table_;
+
+  // Fields of the quiz timeline.
+  std::string v_fecha_iniApp_, v_hora_iniApp_, v_cronometro_;
+  std::uint64_t lastTime_ = 0;
+  bool chronoRunning_ = false;
+  std::string urlIxoSoap_;
+  std::string idUsuarioAppEval_, v_cursoAppEval_, v_id_unidadAppEval_, v_id_moduloAppEval_, v_id_unidad_moduloAppEval_;
+  std::int64_t Tini_ = 0, Tfin_ = 0, Ttotal_ = 0;
+  std::string paso_, nombrepaso_;
+  std::int32_t correctas_ = 0, incorrectas_ = 0;
+  std::uint32_t reintentos_ = 0;
+  std::vector<Record> records_;
+  // The pretest's label lists.
+  std::vector<std::string> etiquetasBien_, etiquetasMal_, alternativas_, titulos_;
+  std::string nextBien_, nextMal_;
+
+  // Reporting.
+  platform::PlatformClient client_;
+  std::unique_ptr<platform::SoapCall> loaderSaveEval_;     // new at every send
+  std::unique_ptr<platform::SoapCall> loaderGrabarAvance_;  // made at the final frame, reused
+  ReportState state_ = ReportState::Idle;
+  Failed failed_ = Failed::None;
+  int evaluationSends_ = 0, timeSends_ = 0;
+  bool left_ = false;
+};
+
+// The quiz player of a movie, or nullptr when the movie is no quiz.
+QuizPlayer* playerOf(rt::Movie& movie);
+
+}  // namespace quiz
