@@ -797,8 +797,14 @@ void parseSymbols(Scope& sc, const BehaviourRegistry* reg) {
     sym->kind = kindOf(r, r.string(*s, "kind", field, "clip"), Reader::join(field, "kind"));
     sc.own[s.key()] = sym;
   }
-  for (auto s = it->begin(); s != it->end(); ++s) parseSymbol(sc, *sc.own[s.key()], *s, "symbols." + s.key(), reg);
-  checkCycles(sc);
+  try {
+    for (auto s = it->begin(); s != it->end(); ++s) parseSymbol(sc, *sc.own[s.key()], *s, "symbols." + s.key(), reg);
+    checkCycles(sc);
+  } catch (...) {
+    // A refused package may hold symbols that place each other: undo the links.
+    for (auto& [name, sym] : sc.own) sym->placements.clear();
+    throw;
+  }
 }
 
 json parseJson(const Reader& r, const std::string& text) {
