@@ -312,16 +312,6 @@ def teacher(frames):
     return out
 
 
-def counts(frames):
-    by = {}
-    n = 0
-    for _, cues in frames:
-        for c in cues:
-            by[c[0]] = by.get(c[0], 0) + 1
-            n += 1
-    return n, by
-
-
 def stated_form(kind, cue_frames, cues, by_kind, first, last, extra):
     """The form the page's description states, written out as stated (never
     counted from the rows): the content check holds the rows against it."""
