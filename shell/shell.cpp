@@ -464,7 +464,11 @@ void Shell::unitEntry() {
   for (int n = 1; n <= 8; ++n) {
     goFrame("btn_leccion" + std::to_string(n), 1);
     goFrame("btn_quiz" + std::to_string(n), 1);
-    if (rt::DisplayObject* row = child("avance_leccion" + std::to_string(n))) row->visible = false;
+    if (rt::DisplayObject* row = child("avance_leccion" + std::to_string(n))) {
+      row->visible = false;
+      // Marks of an earlier answer never show through.
+      for (int k = 1; k <= 12; ++k) goFrame("avance_leccion" + std::to_string(n) + ".L" + std::to_string(k), 1);
+    }
   }
   totalLecciones.fill(0);
   totalEvaluaciones.fill(0);

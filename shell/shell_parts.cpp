@@ -297,6 +297,11 @@ void bindMedalMessage(rt::DisplayObject& o, rt::Movie&, const json&) {
   rt::Clip* c = asClipOrNull(o);
   if (!c) return;
   restOnEveryFrame(*c);
+  // Silent: the spoken messages wait on their first frame for the next medal.
+  onFrame(*c, 1, [](rt::Clip& msg) {
+    for (int k = 1; k <= 3; ++k)
+      if (rt::Clip* audio = childClip(msg, "audio" + std::to_string(k) + "_mc")) audio->gotoAndStop(1);
+  });
   for (int f = 2; f <= 4; ++f)
     onFrame(*c, f, [f](rt::Clip& msg) {
       if (rt::Clip* audio = childClip(msg, "audio" + std::to_string(f - 1) + "_mc")) audio->gotoAndPlay(2);

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 #include "runtime/clip.h"
 #include "runtime/movie.h"
 
@@ -19,6 +21,10 @@ void runCall(platform::Context& ctx, const std::string& what, std::vector<std::s
   else if (op == "exitMovie") ctx.host->exitMovie(tag);
   else if (op == "avancePaginas") ctx.host->avancePaginas(tag);
   else if (op == "stepList") ctx.host->session().v_modulo_pasosLeccionesApp = tag;
+  else if (op == "session") log.push_back("session " + ctx.host->session().idUsuarioApp + " " + ctx.host->session().v_cursoApp + " " +
+                                          ctx.host->session().v_id_unidadApp + " " + ctx.host->session().v_id_moduloApp + " " +
+                                          ctx.host->session().v_id_unidad_moduloApp + " " +
+                                          ctx.host->session().v_modulo_pasosLeccionesApp);
 }
 
 }  // namespace
@@ -39,8 +45,9 @@ void registerTestMovies(rt::BehaviourRegistry& registry, platform::Context& cont
         else
           for (const auto& c : v) calls.push_back(c.get<std::string>());
       }
-      root->addFrameScript(f, [ctx, out, path, f, calls] {
+      root->addFrameScript(f, [ctx, out, path, f, calls, root] {
         out->push_back(path + " frame " + std::to_string(f));
+        if (std::find(calls.begin(), calls.end(), "stop") != calls.end()) root->stop();
         if (f == 1 && ctx->mixer) out->push_back(path + " volume " + std::to_string(ctx->mixer->volume()));
         for (const auto& c : calls) runCall(*ctx, c, *out);
       });
