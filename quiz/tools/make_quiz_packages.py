@@ -236,13 +236,13 @@ def shared_files():
     pics = {"_note": "Answer pictures shared between the lesson quizzes: a wrong picture writes its own position into "
                      "its question's v_respuesta_usuario_K, then sends the movie to malK.",
             "styles": STYLES, "symbols": {
-                "quiz_c5_shape": {"kind": "shape", "draw": [{"ellipse": [0, 0, 30, 30], "fill": "#c8a2c8"}]}}}
+                "quiz_c5_mc": {"frames": 1, "draw": [{"ellipse": [0, 0, 30, 30], "fill": "#c8a2c8"}]}}}
     for name, (q, pos) in PICTURES_SHARED.items():
         if pos is None:
             pics["symbols"][name] = right_picture(name, q, "bien%d" % q)
         else:
             pics["symbols"][name] = wrong_picture(name, q, pos, "mal%d" % q)
-    pics["symbols"]["S_210"]["placements"] = [{"symbol": "quiz_c5_shape", "name": "c5", "x": 140, "y": 10}]
+    pics["symbols"]["S_210"]["placements"] = [{"symbol": "quiz_c5_mc", "name": "c5", "x": 140, "y": 10}]
     write("shared/quiz_pictures.json", pics)
 
     popup = {
