@@ -208,6 +208,23 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"CheckWord", 2, ChainCase::Body, returnText("verificaConexion", "ok"), 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LoginTest, AnEndpointThatIsNoAllowedAddressIsNeverSentTo) {
+  // An empty directory answer is no "0": the login is attempted, but nothing
+  // leaves for an address that is not https (or plain http to this machine).
+  for (const std::string endpoint : {std::string(), std::string("http://colegio.example/ws"),
+                                     std::string("file:///etc/passwd")}) {
+    toLogin();
+    std::size_t before = sent();
+    if (before == 0) typeLogin("ana", "x");
+    else ASSERT_TRUE(click("login_btn"));  // the fields keep their text
+    answer(returnText("obtieneWSUsuario", endpoint));
+    driver.step(2);
+    EXPECT_EQ(sent(), before + 1) << endpoint;
+    EXPECT_EQ(frameOf("popMensajes"), 5) << endpoint;
+    EXPECT_EQ(frameOf("login_datos_mc"), 1);
+  }
+}
+
 TEST_F(LoginTest, TenLoginTransportFailuresShowFrameFourEachTime) {
   toLogin();
   typeLogin("ana", "x");
