@@ -22,6 +22,14 @@ TEST_F(LoginTest, OpeningPlaysToTheLoginFrameAndWaits) {
   EXPECT_EQ(shell().reintentos, 1u);
   EXPECT_EQ(shell().myAvatar, 1);
   EXPECT_EQ(shell().urlSoapServerIxo, platform::directoryUrl());
+  ASSERT_NE(field("user"), nullptr);
+  ASSERT_NE(field("pass"), nullptr);
+  EXPECT_EQ(field("user")->type, rt::TextField::Input);
+  EXPECT_EQ(field("pass")->type, rt::TextField::Input);
+  EXPECT_FALSE(field("user")->displayAsPassword);
+  EXPECT_TRUE(field("pass")->displayAsPassword);
+  typeLogin("", "abc");
+  EXPECT_EQ(field("pass")->displayText().find("abc"), std::string::npos) << "masked";
 }
 
 TEST_F(LoginTest, AcceptedLoginSendsTheThreeCallsInOrderAndReachesTheMainMenu) {
