@@ -8,15 +8,15 @@
 #include <map>
 #include <string>
 
+#include "app/course.h"
 #include "runtime/application.h"
 #include "runtime/backends/cairo_renderer.h"
 #include "runtime/backends/curl_http.h"
+#include "runtime/backends/sdl_audio.h"
 #include "runtime/clock.h"
 #include "runtime/package.h"
 #include "runtime/stage.h"
 #include "runtime/xdg_opener.h"
-#include "platform/host.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -174,47 +174,31 @@ int main(int argc, char** argv) {
   }
   rt::setDefaultContentDir(opt.contentDir.empty() ? std::string(COURSE_CONTENT_DIR) : opt.contentDir);
 
+  // Declared first so that SDL closes last, after the audio and the window.
+  struct SdlQuit {
+    ~SdlQuit() { SDL_Quit(); }
+  } sdlQuit;
   rt::SystemClock clock;
   rt::Stage stage(clock, 1024, 768);
   rt::SystemCalendar calendar;
-  rt::Application application;
-
   // The network: polled once per loop turn, never blocking.
   rt::CurlHttpClient http(stage.events());
-
-  // Sound: the mixer and the sound service are wired here (SdlAudio as the
-  // AudioPort, a SoundService on the stage) once they are part of the runtime.
-
-  // The shell's package, loaded as every movie is; the same loader loads the
-  // movies the shell hosts. Every subsystem's engines get this context; its
-  // host becomes the shell once the shell's package is loaded.
-  rt::PackageLoader loader(stage.events());
-  platform::Context context;
-  context.http = &http;
-  context.clock = &clock;
-  context.calendar = &calendar;
-  context.stage = &stage;
+  // Sound: with no audio device the course goes on silently.
+  rt::SdlAudio audio;
   rt::XdgOpener browser;
-  shell::ShellServices shellServices;
-  shellServices.context = &context;
-  shellServices.browser = &browser;
-  shellServices.exit = [&application] { application.requestExit(); };
-  shellServices.movies = &loader;
-  shell::registerShell(rt::BehaviourRegistry::global(), shellServices);
-  rt::MoviePtr shell;
+
+  app::Backends backends;
+  backends.calendar = &calendar;
+  backends.http = &http;
+  backends.audio = &audio;
+  backends.browser = &browser;
+  app::Course course(stage, backends);
+  rt::Application& application = course.application();
   std::string loadError;
-  bool loaded = false;
-  if (!loader.load("shell", [&](rt::MoviePtr m) { shell = std::move(m), loaded = true; },
-                   [&](const std::string& e) { loadError = e, loaded = true; })) {
-    std::fprintf(stderr, "course: the shell's package path is refused\n");
-    return 1;
-  }
-  while (!loaded) stage.runDeferred();
-  if (!shell) {
+  if (!course.start(&loadError)) {
     std::fprintf(stderr, "course: %s\n", loadError.c_str());
     return 1;
   }
-  if (const rt::Package* pkg = rt::packageOf(*shell); pkg && pkg->frameRate) stage.setFrameRate(*pkg->frameRate);
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "course: no display: %s\n", SDL_GetError());
@@ -225,14 +209,10 @@ int main(int argc, char** argv) {
     Window window;
     if (!window.open(static_cast<int>(stage.stageWidth()), static_cast<int>(stage.stageHeight()))) {
       std::fprintf(stderr, "course: cannot open the window: %s\n", SDL_GetError());
-      SDL_Quit();
       return 1;
     }
     rt::CairoRenderer renderer(static_cast<int>(stage.stageWidth()), static_cast<int>(stage.stageHeight()));
     SDL_StartTextInput();
-
-    stage.addChild(shell->rootPtr());
-    rt::runPendingScripts(*shell->root());
 
     const double sw = stage.stageWidth(), sh = stage.stageHeight();
     double nextFrameMs = static_cast<double>(clock.nowMs());
@@ -340,8 +320,6 @@ int main(int argc, char** argv) {
       }
     }
     SDL_StopTextInput();
-    shell->unload();
   }
-  SDL_Quit();
   return status;
 }
