@@ -48,11 +48,12 @@ bool Driver::playing(const std::string& path) const {
   return c && c->isPlaying();
 }
 
-bool Driver::centreOf(const std::string& path, Point& p) const {
-  DisplayObject* o = find(path);
+bool Driver::centreOf(const std::string& path, Point& p) const { return centreOf(find(path), p); }
+
+bool Driver::centreOf(DisplayObject* o, Point& p) {
   if (!o) return false;
   // Aim at a point the object itself draws: the centre of its bounds, or the
-  // centre of its first filled shape when the bounds' centre is empty.
+  // first point of a coarse grid over them that hits its shape.
   Rect b = o->getBounds(nullptr);
   p = {b.x + b.w / 2, b.y + b.h / 2};
   if (o->hitTestPoint(p.x, p.y, true)) return true;
@@ -74,16 +75,16 @@ bool Driver::clickAt(double x, double y) {
   return true;
 }
 
-bool Driver::click(const std::string& path) {
+bool Driver::click(const std::string& path) { return click(find(path)); }
+
+bool Driver::click(DisplayObject* target) {
   Point p;
-  if (!centreOf(path, p)) return false;
-  DisplayObject* target = find(path);
+  if (!centreOf(target, p)) return false;
+  // Only when the pointer there would reach the target (itself or a child of it).
   DisplayObject* hit = stage_->hitTarget(p.x, p.y);
   bool reaches = false;
   for (DisplayObject* o = hit; o; o = o->parent())
     if (o == target) reaches = true;
-  // Also the case where the target holds the hit object's ancestor chain.
-  if (!reaches && hit && target->isContainer()) reaches = static_cast<Container*>(target)->contains(hit);
   if (!reaches) return false;
   clickAt(p.x, p.y);
   return true;

@@ -34,6 +34,7 @@ class Driver {
   // Presses and releases at the object's centre through the hit test; false
   // when the object is missing or something else is on top there.
   bool click(const std::string& path);
+  bool click(DisplayObject* target);
   bool clickAt(double x, double y);
   bool press(const std::string& path);
   bool release(const std::string& path);
@@ -47,6 +48,7 @@ class Driver {
 
  private:
   bool centreOf(const std::string& path, Point& p) const;
+  static bool centreOf(DisplayObject* o, Point& p);
   TestClock clock_;
   TestCalendar calendar_;
   std::unique_ptr<Stage> stage_;
