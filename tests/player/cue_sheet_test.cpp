@@ -110,7 +110,9 @@ TEST_P(ClosingBack, BackLeavesThroughTheExitFrameWithBothCalls) {
   ASSERT_TRUE(w.click("btnUnload"));
   EXPECT_EQ(w.host.calls, (std::vector<std::string>{"avancePaginas L2P12", "exitMovie L2P12", "menu unidad1"}));
   EXPECT_EQ(w.http.requests().size(), GetParam() == Moment::Opening ? 0u : 1u);
-  if (!w.http.requests().empty()) EXPECT_FALSE(w.http.answer(0, 200, timeAnswer("4")));
+  if (!w.http.requests().empty()) {
+    EXPECT_FALSE(w.http.answer(0, 200, timeAnswer("4")));
+  }
   w.step(3);
   EXPECT_EQ(w.host.state.v_modulo_pasosLeccionesApp, "0");
 }

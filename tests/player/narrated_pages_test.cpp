@@ -68,8 +68,12 @@ TEST_P(NarratedPage, PlaysFromSetupToTheHandOver) {
     EXPECT_EQ(ran[i].shown, expected[i].frame) << i;
     EXPECT_EQ(ran[i].cue, expected[i].cue) << i;
   }
-  if (c.plain) EXPECT_FALSE(mouthMoved);
-  if (std::string(c.tag) == "L1P3") EXPECT_EQ(celuRuns, std::vector<int>(8, 7));
+  if (c.plain) {
+    EXPECT_FALSE(mouthMoved);
+  }
+  if (std::string(c.tag) == "L1P3") {
+    EXPECT_EQ(celuRuns, std::vector<int>(8, 7));
+  }
 
   // The report carries the page's number.
   ASSERT_EQ(w.http.requests().size(), 1u);

@@ -183,7 +183,9 @@ TEST_P(BackButton, LeavesAtOnceAndNothingReachesTheQuizAfterwards) {
         http.answer(0, 200, "no xml");
         driver.step();
         ASSERT_EQ(popupFrame(), 5);
-        if (c.at == BackAt::GivenUp) ASSERT_TRUE(driver.click(path("popMensajes.cerrar_btn")));
+        if (c.at == BackAt::GivenUp) {
+          ASSERT_TRUE(driver.click(path("popMensajes.cerrar_btn")));
+        }
         break;
       case BackAt::Closing:
         http.answer(0, 200, okAnswer("registraEvaluacion"));

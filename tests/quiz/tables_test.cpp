@@ -74,7 +74,9 @@ TEST_P(QuizTables, PackageKeepsTheCourseTable) {
     EXPECT_LT(r.promptStart, r.wait);
     EXPECT_EQ(r.rightFrame, r.wait + 1);
     EXPECT_EQ(r.wrongFrame, r.jump + 1);
-    if (!m.pretest) EXPECT_EQ(r.jump - r.rightFrame, k == 1 ? 36 : 26);
+    if (!m.pretest) {
+      EXPECT_EQ(r.jump - r.rightFrame, k == 1 ? 36 : 26);
+    }
     // Labels within their bounds.
     std::string bien = "bien" + std::to_string(k) + m.suffix, mal = "mal" + std::to_string(k) + m.suffix;
     EXPECT_EQ(q.rightLabel, bien);

@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LoginTest, AnEndpointThatIsNoAllowedAddressIsNeverSentTo) {
   // An empty directory answer is no "0": the login is attempted, but nothing
   // leaves for an address that is not https (or plain http to this machine).
-  for (const std::string endpoint : {std::string(), std::string("http://colegio.example/ws"),
+  for (const std::string& endpoint : {std::string(), std::string("http://colegio.example/ws"),
                                      std::string("file:///etc/passwd")}) {
     toLogin();
     std::size_t before = sent();
@@ -307,7 +307,7 @@ TEST_F(LoginTest, LogoutAndANewLoginResetTheSession) {
 }
 
 TEST_F(LoginTest, LogoutRefusedOrUnreadableShowsGiveUp) {
-  for (const std::string body : {returnText("cerrarSesion", "0"), std::string("garbage")}) {
+  for (const std::string& body : {returnText("cerrarSesion", "0"), std::string("garbage")}) {
     loginToMain();
     Unit closed;
     closed.curso = "";

@@ -164,7 +164,7 @@ TEST_F(MainMenuTest, MissingModuleListIsUnreadableAfterVoiceAndMessage) {
 }
 
 TEST_F(MainMenuTest, UnreadableAnswersShowRetryWithoutCounting) {
-  for (const std::string body : {std::string("no xml"), soap("obtieneDatosModulo", "")}) {
+  for (const std::string& body : {std::string("no xml"), soap("obtieneDatosModulo", "")}) {
     loginToMain();
     answer(body);
     EXPECT_EQ(frameOf("popMensajes"), 4);
