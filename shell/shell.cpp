@@ -703,6 +703,7 @@ void Shell::loadMovieSWF(const std::string& path) {
   if (platform::Mixer* m = mixer()) m->stopAll();
   emptyContainer();
   if (platform::Mixer* m = mixer()) m->setVolume(1);
+  showLoadingCaption(true);
   bool started = services_.movies &&
                  services_.movies->load(
                      path, [this](rt::MoviePtr movie) { loadComplete(std::move(movie)); },
@@ -717,6 +718,13 @@ void Shell::loadComplete(rt::MoviePtr movie) {
     root_->addChildAt(loader_, index);
   }
   loader_->load(std::move(movie));
+  // The load scene's "loading" caption stands above the container; the movie
+  // now covers the stage, so the caption goes until the next load.
+  showLoadingCaption(false);
+}
+
+void Shell::showLoadingCaption(bool on) {
+  if (rt::DisplayObject* caption = child("load_texto")) caption->visible = on;
 }
 
 void Shell::errorHandler(const std::string& message) {

@@ -192,6 +192,7 @@ class Shell : public platform::Host {
   void completeHandlerVerificaAvance(const platform::SoapAnswer& a);
   void loadMovieSWF(const std::string& path);
   void loadComplete(rt::MoviePtr movie);
+  void showLoadingCaption(bool on);
   void errorHandler(const std::string& message);
   void hostFailed();
   void clearStageExtras();

@@ -138,6 +138,9 @@ TEST_F(CourseFlow, ALessonFromItsMenuButtonReportsEachPageAndHandsOver) {
   ASSERT_TRUE(driver.click("shell.btn_leccion1"));
   ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L1P1"; }, 200));
   EXPECT_EQ(scene(), "LOAD");
+  // The load scene's caption does not show through the page.
+  ASSERT_NE(driver.find("shell.load_texto"), nullptr);
+  EXPECT_FALSE(driver.find("shell.load_texto")->visible);
   EXPECT_EQ(shell().session().idUsuarioApp, "501");
   EXPECT_EQ(shell().session().v_id_moduloApp, "901");
   // Page 1 plays to its report; the platform records it and page 2 follows.
