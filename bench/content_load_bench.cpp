@@ -1,0 +1,49 @@
+// Load time of the largest real packages of the unit, bound by their engines
+// as the course binds them.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/host.h"
+#include "player/register.h"
+#include "quiz/quiz.h"
+#include "runtime/clock.h"
+#include "runtime/fake_http.h"
+#include "runtime/package.h"
+#include "runtime/stage.h"
+#include "shell/retry_button.h"
+
+namespace {
+
+void loadReal(benchmark::State& state, const std::string& path) {
+  rt::TestClock clock;
+  rt::Stage stage(clock);
+  rt::FakeHttpClient http(stage.events());
+  platform::Context ctx;
+  ctx.http = &http;
+  ctx.clock = &clock;
+  ctx.stage = &stage;
+  rt::BehaviourRegistry registry;
+  shell::registerRetryButton(registry);
+  player::registerPlayer(registry, ctx);
+  quiz::registerQuiz(registry, ctx);
+  for (auto _ : state) {
+    rt::PackageLoader loader(stage.events(), registry, COURSE_CONTENT_DIR);  // no shared-file cache carried over
+    rt::LoadResult r = loader.loadNow(path);
+    if (!r) {
+      state.SkipWithError(r.error.c_str());
+      break;
+    }
+    r.movie->unload();
+    rt::flushGraveyard();
+  }
+}
+
+void BM_LoadPretest(benchmark::State& state) { loadReal(state, "PRETEST/first_evaluation_1"); }
+void BM_LoadQuiz2(benchmark::State& state) { loadReal(state, "U1/evaluacion2"); }
+void BM_LoadClosingPage(benchmark::State& state) { loadReal(state, "U1/L1P12"); }
+BENCHMARK(BM_LoadPretest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadQuiz2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadClosingPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
