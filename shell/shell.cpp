@@ -389,25 +389,38 @@ void Shell::mainEntry() {
   showGreeting();
 }
 
-void Shell::obtieneDatosModuloPretestAPP() {
+void Shell::obtieneDatosModuloPretestAPP() { sendModuleRequest(datosModulo_, v_modulo); }
+
+// Both menus ask the same way: busy indicator on, then the request; a send
+// refused at once shows the try-again message.
+void Shell::sendModuleRequest(Call& call, const std::string& code) {
   goFrame("loading_lecciones_mc", 1);
-  if (!send(datosModulo_, platform::envelopeObtieneDatosModulo(v_id_usuario, v_modulo))) {
+  if (!send(call, platform::envelopeObtieneDatosModulo(v_id_usuario, code))) {
     goFrame("loading_lecciones_mc", 2);
     showMessage(4);
   }
 }
 
-void Shell::completeHandlerDatosModulo(const SoapAnswer& a) {
+// The unit record of a module answer, its values kept; none (and the
+// try-again message shown) when the answer is unreadable.
+std::optional<platform::UnitRecord> Shell::takeUnitAnswer(const SoapAnswer& a) {
   if (!a.readable()) {
     setIdle();
     showMessage(4);
-    return;
+    return std::nullopt;
   }
   platform::UnitRecord unit = platform::readUnitRecord(*a.returnElement);
   v_cursoAPK = unit.curso;
   v_id_unidadAPK = unit.id_unidad;
   v_unidad_libreAPK = unit.unidad_libre;
   v_cursar_unidadAPK = unit.cursar_unidad;
+  return unit;
+}
+
+void Shell::completeHandlerDatosModulo(const SoapAnswer& a) {
+  std::optional<platform::UnitRecord> answer = takeUnitAnswer(a);
+  if (!answer) return;
+  const platform::UnitRecord& unit = *answer;
   if (unit.cursoEmpty()) {
     closeMainButtons();
     setIdle();
@@ -500,24 +513,13 @@ void Shell::unitEntry() {
 }
 
 void Shell::obtieneDatosModuloLecciones() {
-  goFrame("loading_lecciones_mc", 1);
-  if (!send(datosLecciones_, platform::envelopeObtieneDatosModulo(v_id_usuario, lessonCode(1)))) {
-    goFrame("loading_lecciones_mc", 2);
-    showMessage(4);
-  }
+  sendModuleRequest(datosLecciones_, lessonCode(1));
 }
 
 void Shell::completeHandlerDatosModuloLecciones(const SoapAnswer& a) {
-  if (!a.readable()) {
-    setIdle();
-    showMessage(4);
-    return;
-  }
-  platform::UnitRecord unit = platform::readUnitRecord(*a.returnElement);
-  v_cursoAPK = unit.curso;
-  v_id_unidadAPK = unit.id_unidad;
-  v_unidad_libreAPK = unit.unidad_libre;
-  v_cursar_unidadAPK = unit.cursar_unidad;
+  std::optional<platform::UnitRecord> answer = takeUnitAnswer(a);
+  if (!answer) return;
+  const platform::UnitRecord& unit = *answer;
   if (unit.cursoEmpty()) {
     setIdle();
     showMessage(6);

@@ -182,6 +182,8 @@ class Shell : public platform::Host {
   void countedFailure();
 
   // Menus.
+  void sendModuleRequest(Call& call, const std::string& code);
+  std::optional<platform::UnitRecord> takeUnitAnswer(const platform::SoapAnswer& a);
   void completeHandlerDatosModulo(const platform::SoapAnswer& a);
   void completeHandlerDatosModuloLecciones(const platform::SoapAnswer& a);
   void closeMainButtons();
