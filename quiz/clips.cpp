@@ -1,5 +1,7 @@
 #include "quiz/clips.h"
 
+#include <memory>
+
 #include "quiz/quiz_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
@@ -146,11 +148,18 @@ void bindStartChildAt(rt::DisplayObject& object, rt::Movie&, const json& p) {
     rt::DisplayObject* c = self->asClip()->getChildByName(child);
     return c ? c->asClip() : nullptr;
   };
-  clip->addFrameScript(1, [childClip] {
+  // The child is drawn at rest until the animation starts it; after that the
+  // animation leaves it alone, also when it loops back to its first frame.
+  auto started = std::make_shared<bool>(false);
+  clip->addFrameScript(1, [childClip, started] {
+    if (*started) return;
     if (rt::Clip* c = childClip()) c->stop();
   });
-  clip->addFrameScript(frame, [childClip] {
-    if (rt::Clip* c = childClip()) c->play();
+  clip->addFrameScript(frame, [childClip, started] {
+    if (rt::Clip* c = childClip()) {
+      *started = true;
+      c->play();
+    }
   });
 }
 

@@ -11,8 +11,9 @@
 // promptClip: speaks its prompt again when touched: rests on frame 1, plays
 // from "in", and at its last spoken frame goes to "normal" and stops.
 //   params: { "last": 31 }
-// startChildAt: an animation that keeps a child clip at rest until one of its
-// own frames starts it.  params: { "child": "hora", "frame": 213 }
+// startChildAt: an animation whose child clip rests until one of the
+// animation's own frames starts it; once started, the animation does nothing
+// more to it.  params: { "child": "hora", "frame": 213 }
 #include "runtime/package.h"
 
 namespace quiz {
