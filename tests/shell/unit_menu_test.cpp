@@ -360,6 +360,42 @@ TEST_F(UnitMenuTest, PretestButtonOpensOnlyFromFrameThree) {
   }
 }
 
+// The class each placed object of the menus carries: the symbol's class, or
+// the symbol itself when it carries its behaviour directly.
+std::string classOf(rt::Driver& driver, const std::string& path) {
+  rt::DisplayObject* o = driver.find("shell." + path);
+  if (!o || !o->symbol()) return "<none>";
+  return o->symbol()->className.empty() ? o->symbol()->id : o->symbol()->className;
+}
+
+TEST_F(UnitMenuTest, EveryMenuObjectCarriesItsClass) {
+  toLogin();
+  EXPECT_EQ(classOf(driver, "popMensajes"), "popMensajes_mc_35");
+  EXPECT_EQ(classOf(driver, "popupSalir"), "popupSalirLogin_mc_40");
+  loginToMain();
+  const std::pair<const char*, const char*> mainMenu[] = {
+      {"btn_pretest1", "btn_pretest1_mc_52"},   {"btn_unidad", "btn_unidad1_mc_50"},
+      {"url_voz_mc", "url_voz_mc_48"},          {"popMensajePlataforma_mc", "popMensajePlataforma_mc_198"},
+      {"popAvatar_mc", "popAvatar_mc_59"},      {"popMensajes", "popMensajes_mc_193"},
+      {"popupSalir", "popupSalir_mc_200"},
+  };
+  for (const auto& [path, cls] : mainMenu) EXPECT_EQ(classOf(driver, path), cls) << path;
+  toUnitMenu(Unit{});
+  const char* lessons[8] = {"btn_lession1_mc_203", "btn_lession2_mc_205", "btn_lession3_mc_206", "btn_lession4_mc_207",
+                            "btn_lession5_mc_208", "btn_lession6_mc_209", "btn_lession7_mc_210", "btn_lession8_mc_211"};
+  const char* quizzes[8] = {"btn_quiz1_mc_212", "btn_quiz2_mc_214", "btn_quiz3_mc_215", "btn_quiz4_mc_216",
+                            "btn_quiz5_mc_217", "btn_quiz6_mc_218", "btn_quiz7_mc_219", "btn_quiz8_mc_220"};
+  for (int n = 1; n <= 8; ++n) {
+    EXPECT_EQ(classOf(driver, "btn_leccion" + std::to_string(n)), lessons[n - 1]);
+    EXPECT_EQ(classOf(driver, "btn_quiz" + std::to_string(n)), quizzes[n - 1]);
+  }
+  EXPECT_EQ(classOf(driver, "mensaje_medalla"), "MENSAJEMEDALLA_231");
+  EXPECT_EQ(classOf(driver, "popMensajes"), "popMensajes_mc_193");
+  shell().showMessage(4);
+  EXPECT_EQ(classOf(driver, "popMensajes.mc_btn_reintento"), "mc_btn_reintento_195");
+  EXPECT_EQ(classOf(driver, "popMensajes.animacionReintentos"), "mc_animaReintentos_194");
+}
+
 TEST(PageTags, FormsAccepted) {
   for (const char* t : {"L1P1", "L8P12", "L3P10", "eval1", "eval8", "pre1"}) EXPECT_TRUE(shell::isPageTag(t)) << t;
   for (const char* t : {"L0P1", "L9P1", "L1P0", "L1P13", "L01P1", "L1P01", "l1p1", "L1P1 ", "eval0", "eval9", "pre2",
