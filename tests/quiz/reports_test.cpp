@@ -49,19 +49,34 @@ TEST_P(ReportPaths, PopupRetryAndSends) {
   // A refused first send has failed already: refusals come back in the frame's deferred events.
   ASSERT_EQ(player().reintentos(), c.steps[0].act == Act::Refuse ? 2u : 1u);
   std::size_t sent = 0;
-  std::string firstEvaluation;
+  std::string firstEvaluation, firstChrono, firstTime;
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
     const Step& s = c.steps[i];
     SCOPED_TRACE("step " + std::to_string(i) + " " + s.report + " " + actName(s.act));
     if (s.act != Act::Refuse) {
       ASSERT_EQ(http.requests().size(), sent + 1) << "one new send";
       ASSERT_EQ(op(sent), s.report == 'E' ? "registraEvaluacion" : "registraTiempo");
+      const auto& request = http.requests()[sent];
+      // Every send, the first and each retry, carries each header once.
+      EXPECT_EQ(request.headerCount("content-type"), 1u);
+      EXPECT_EQ(request.headerCount("SOAPAction"), 1u);
+      EXPECT_EQ(request.url, kEndpoint);
       if (s.report == 'E') {
         // A retry carries the same answers and start, with the chronometer of its own moment.
-        std::string body = http.requests()[sent].body;
+        const std::string& body = request.body;
         std::string stable = body.substr(0, body.find("tiempo_total"));
-        if (firstEvaluation.empty()) firstEvaluation = stable;
-        EXPECT_EQ(stable, firstEvaluation);
+        std::string chrono = body.substr(body.find("tiempo_total"), 24);
+        if (firstEvaluation.empty()) {
+          firstEvaluation = stable;
+          firstChrono = chrono;
+        } else {
+          EXPECT_EQ(stable, firstEvaluation);
+          EXPECT_NE(chrono, firstChrono) << "the chronometer of the retry's moment";
+        }
+      } else {
+        // A time report sent again is the same report: the seconds taken at the final frame.
+        if (firstTime.empty()) firstTime = request.body;
+        EXPECT_EQ(request.body, firstTime);
       }
     } else {
       ASSERT_EQ(http.requests().size(), sent) << "a refused send is not sent";
