@@ -231,6 +231,9 @@ void Shell::completeHandlerLogin(const SoapAnswer& a) {
   const platform::AnswerNode& ret = *a.returnElement;
   validaAPK = ret.field(0);
   mensajeAPK = ret.field(1);
+  // Both outcomes read positions 0 and 1: a record without them is no answer
+  // at all, not a refusal with an empty message.
+  if (!validaAPK || !mensajeAPK) return unreadable();
   if (platform::isOne(validaAPK)) {
     std::optional<platform::LoginRecord> rec = platform::readLoginRecord(ret);
     if (!rec) return unreadable();
@@ -319,6 +322,10 @@ void Shell::completeHandlerCierreSession(const SoapAnswer& a) {
 void Shell::showPopup() { goFrame("popupSalir", 2); }
 
 void Shell::openExitConfirmation() {
+  // A question shown again after yes and no keeps the request already on its
+  // way: its answer still ends the application.
+  if (salir_.soap && salir_.soap->inFlight())
+    salirEnviados_.push_back(std::move(salir_.soap));
   retire(salir_);
   salir_.soap = makeCall(urlIxoSoap);
   salir_.soap->onComplete("completeHandlerSalir", [this](const SoapAnswer& a) {

@@ -212,6 +212,8 @@ class Shell : public platform::Host {
   std::unique_ptr<platform::PlatformClient> client_;
   rt::Lifetime visit_;
   Call directorio_, login_, verifica_, cierre_, datosModulo_, datosLecciones_, verificaAvance_, salir_;
+  // Exit requests sent from an earlier showing of the menus' exit question.
+  std::vector<std::unique_ptr<platform::SoapCall>> salirEnviados_;
   std::shared_ptr<rt::MovieContainer> loader_;
   std::string contenidoMensajeLogin_;  // the platform message as the login gave it
 };

@@ -187,6 +187,37 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuExit,
                                            ExitCase{"Unreachable", ExitCase::Transport, "", 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PopupTest, AQuestionShownAgainAfterYesAndNoStillQuitsOnTheFirstAnswer) {
+  toMenu("main");
+  ASSERT_TRUE(click("bt_exit"));
+  ASSERT_TRUE(click("popupSalir.bt_yes"));
+  std::size_t firstExit = sent() - 1;
+  ASSERT_EQ(operation(request(firstExit)), "cerrarSesion");
+  ASSERT_TRUE(click("popupSalir.bt_not"));
+  // The child opens the question again and leaves it open.
+  ASSERT_TRUE(click("bt_exit"));
+  ASSERT_EQ(frameOf("popupSalir"), 2);
+  EXPECT_EQ(sent(), firstExit + 1) << "showing the question sends nothing";
+  ASSERT_TRUE(http.answer(firstExit, 200, returnText("cerrarSesion", "1")));
+  driver.step();
+  EXPECT_EQ(exits, 1);
+}
+
+TEST_F(PopupTest, FrameFivesCloseOnlyQuitsAndFrameSixsOnlyEndsTheSession) {
+  toMenu("main");
+  shell().showMessage(5);
+  shell().showMessage(6);
+  std::size_t before = sent();
+  ASSERT_TRUE(click("popMensajes.cerrar_btn"));
+  EXPECT_EQ(exits, 0) << "frame 6 does not quit";
+  ASSERT_EQ(sent(), before + 1);
+  EXPECT_EQ(operation(http.last()), "cerrarSesion");
+  shell().showMessage(5);
+  ASSERT_TRUE(click("popMensajes.cerrar_btn"));
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(sent(), before + 1) << "frame 5 sends nothing";
+}
+
 TEST_F(PopupTest, AnExitThatCannotBeSentLeavesTheQuestionOpen) {
   toMenu("main");
   ASSERT_TRUE(click("bt_exit"));
