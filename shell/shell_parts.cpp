@@ -17,6 +17,8 @@ namespace {
 using nlohmann::json;
 using Weak = std::weak_ptr<rt::DisplayObject>;
 
+constexpr int kRetryCountdownEnd = 330;
+
 // The clip behind a weak reference while it is still on show.
 rt::Clip* live(const Weak& w) {
   auto p = w.lock();
@@ -155,8 +157,8 @@ void bindRetryAnimation(rt::DisplayObject& o, rt::Movie&, const json&) {
     if (rt::DisplayObject* btn = a->parent()->getChildByName("mc_btn_reintento"))
       if (rt::Clip* b = btn->asClip()) b->gotoAndStop(2);
   });
-  int last = c->totalFrames();
-  c->addFrameScript(last, [self] {
+  // The countdown ends on its frame 330, whatever the drawing adds after it.
+  c->addFrameScript(kRetryCountdownEnd, [self] {
     rt::Clip* a = live(self);
     if (!a) return;
     a->stop();
