@@ -82,7 +82,10 @@ DisplayObjectPtr instantiate(const SymbolPtr& symbol, Movie* movie) {
   }
   obj->symbol_ = symbol;
   obj->movie_ = movie;
-  if (symbol->bind) symbol->bind(*obj);
+  if (symbol->bind) {
+    MovieCodeScope scope(movie);
+    symbol->bind(*obj);
+  }
   return obj;
 }
 
@@ -249,6 +252,7 @@ bool Clip::runPendingScript() {
   pending_ = false;
   int frame = current_;
   auto keep = shared_from_this();
+  MovieCodeScope scope(movie_);
   if (Stage* s = stage()) s->notifyFrameEntered(*this, frame, false);
   auto it = scripts_.find(frame);
   if (it != scripts_.end()) {

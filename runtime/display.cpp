@@ -165,11 +165,42 @@ bool DisplayObject::hitTestPoint(double sx, double sy, bool shapeFlag) const {
 }
 
 void DisplayObject::addEventListener(EventType type, const std::string& id, Handler h) {
-  if (destroyed_) return;
+  // A movie's listener on its own objects dies with them; on anything else it
+  // must end when the movie does.
+  Movie* running = runningMovie();
+  if (running && running != movie_)
+    addListener(type, id, std::move(h), running->watch(), running);
+  else
+    addListener(type, id, std::move(h), Watch{}, nullptr);
+}
+
+void DisplayObject::addEventListener(EventType type, const std::string& id, Handler h, Watch owner) {
+  addListener(type, id, std::move(h), std::move(owner), nullptr);
+}
+
+void DisplayObject::addListener(EventType type, const std::string& id, Handler h, Watch owner, Movie* ownerMovie) {
+  if (destroyed_ || (owner.owned() && !owner.alive())) return;
   for (const auto& l : listeners_)
-    if (l.type == type && l.id == id) return;
-  listeners_.push_back(Listener{type, id, std::move(h), nextListenerSeq()});
+    if (l.type == type && l.id == id && !l.ended()) return;
+  dropEndedListeners();
+  listeners_.push_back(Listener{type, id, std::move(h), nextListenerSeq(), std::move(owner), ownerMovie});
   if (type == EventType::EnterFrame) ++efCount();
+}
+
+std::size_t DisplayObject::dropEndedListeners() {
+  std::size_t n = 0;
+  for (auto it = listeners_.begin(); it != listeners_.end();) {
+    if (!it->ended()) {
+      ++it;
+      continue;
+    }
+    // It may be running: its closure lives until the dispatch ends.
+    bury(std::make_shared<Handler>(std::move(it->fn)));
+    if (it->type == EventType::EnterFrame) --efCount();
+    it = listeners_.erase(it);
+    ++n;
+  }
+  return n;
 }
 
 void DisplayObject::removeEventListener(EventType type, const std::string& id) {
@@ -184,7 +215,7 @@ void DisplayObject::removeEventListener(EventType type, const std::string& id) {
 
 bool DisplayObject::hasEventListener(EventType type, const std::string& id) const {
   for (const auto& l : listeners_)
-    if (l.type == type && (id.empty() || l.id == id)) return true;
+    if (l.type == type && (id.empty() || l.id == id) && !l.ended()) return true;
   return false;
 }
 
@@ -199,8 +230,9 @@ void DisplayObject::dispatchOwn(Event& e) {
   for (std::uint64_t s : seqs) {
     if (destroyed_) return;
     auto it = std::find_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return l.seq == s; });
-    if (it == listeners_.end()) continue;
+    if (it == listeners_.end() || it->ended()) continue;
     Handler fn = it->fn;  // a copy: the listener may remove itself while it runs
+    MovieCodeScope scope(it->ownerMovie ? it->ownerMovie : movie_);
     e.currentTarget = this;
     fn(e);
   }
@@ -229,6 +261,7 @@ bool DisplayObject::callMethod(const std::string& method, const std::string& arg
     if (n == method) {
       auto keep = f;  // the method may redefine itself or destroy its object
       auto self = weak_from_this().lock();
+      MovieCodeScope scope(movie_);
       (*keep)(arg);
       return true;
     }

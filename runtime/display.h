@@ -7,6 +7,7 @@
 
 #include "runtime/geometry.h"
 #include "runtime/graphics.h"
+#include "runtime/lifetime.h"
 
 namespace rt {
 
@@ -147,7 +148,12 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // Listener sets: a handler is known by its id; adding an id that is already
   // there keeps the first; handlers run in the order added.
+  // A listener that a movie's code adds to an object the movie does not own
+  // (the stage, the shell's objects) belongs to that movie: it is dropped when
+  // the movie is unloaded (see runningMovie()).
   void addEventListener(EventType type, const std::string& id, Handler h);
+  // The same with a named owner: the listener is dropped when the watch dies.
+  void addEventListener(EventType type, const std::string& id, Handler h, Watch owner);
   void removeEventListener(EventType type, const std::string& id);
   bool hasEventListener(EventType type, const std::string& id = {}) const;
   // Runs this object's own listeners of the event's type (no bubbling).
@@ -202,8 +208,14 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     std::string id;
     Handler fn;
     std::uint64_t seq;
+    Watch owner;                 // unowned: lives as long as the object
+    Movie* ownerMovie = nullptr; // whose code it is, while the owner lives
+    bool ended() const { return owner.owned() && !owner.alive(); }
   };
   friend class Stage;
+  void addListener(EventType type, const std::string& id, Handler h, Watch owner, Movie* ownerMovie);
+  // Drops the listeners whose owner has ended; returns how many.
+  std::size_t dropEndedListeners();
   std::vector<Listener> listeners_;
   std::vector<std::pair<std::string, std::shared_ptr<Method>>> methods_;
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, skewX_ = 0, skewY_ = 0;

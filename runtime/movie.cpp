@@ -2,11 +2,47 @@
 
 #include "runtime/stage.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace rt {
+
+namespace {
+std::vector<Movie*>& codeStack() {
+  static std::vector<Movie*> stack;
+  return stack;
+}
+}  // namespace
+
+Movie* runningMovie() {
+  auto& st = codeStack();
+  for (auto it = st.rbegin(); it != st.rend(); ++it)
+    if (*it && !(*it)->unloaded()) return *it;
+  return nullptr;
+}
+
+Watch runningMovieWatch() {
+  Movie* m = runningMovie();
+  return m ? m->watch() : Watch{};
+}
+
+MovieCodeScope::MovieCodeScope(Movie* movie) {
+  if (!movie) return;
+  codeStack().push_back(movie);
+  pushed_ = true;
+}
+
+MovieCodeScope::~MovieCodeScope() {
+  if (pushed_) codeStack().pop_back();
+}
 
 Movie::Movie(std::string path) : path_(std::move(path)) {}
 
 Movie::~Movie() {
+  // A scope still open on this movie (its memory freed inside its own code)
+  // must not name it any more.
+  for (auto& m : codeStack())
+    if (m == this) m = nullptr;
   if (root_ && !root_->destroyed()) root_->destroy();
 }
 

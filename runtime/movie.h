@@ -56,6 +56,30 @@ class Movie {
 
 using MoviePtr = std::shared_ptr<Movie>;
 
+// The movie whose code runs now: a frame script of one of its clips, a
+// listener or an operation of one of its objects, its behaviours being bound.
+// What that code starts without naming an owner (a listener on the stage or on
+// another movie's object, a timer, a tween of the global volume, a drag)
+// belongs to the movie and ends with it. nullptr outside every movie's code;
+// a movie that has been unloaded no longer counts, so host code that goes on
+// after unloading its caller owns what it starts.
+Movie* runningMovie();
+// The running movie's watch, or an unowned one.
+Watch runningMovieWatch();
+
+// Marks the movie's code as running for the scope's life (nullptr: the
+// running movie stays as it is).
+class MovieCodeScope {
+ public:
+  explicit MovieCodeScope(Movie* movie);
+  ~MovieCodeScope();
+  MovieCodeScope(const MovieCodeScope&) = delete;
+  MovieCodeScope& operator=(const MovieCodeScope&) = delete;
+
+ private:
+  bool pushed_ = false;
+};
+
 // Holds at most one movie; putting a new one in unloads the old one.
 class MovieContainer : public Container {
  public:

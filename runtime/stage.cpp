@@ -81,6 +81,7 @@ namespace {
 struct EnterFrameRef {
   std::uint64_t seq;
   std::weak_ptr<DisplayObject> obj;
+  DisplayObject* self = nullptr;  // the stage: held by its owner, not by a shared_ptr
 };
 
 void collectEnterFrame(DisplayObject& o, std::vector<EnterFrameRef>& out,
@@ -97,16 +98,18 @@ void Stage::dispatchEnterFrame() {
   std::vector<EnterFrameRef> refs;
   collectEnterFrame(*this, refs, [](DisplayObject& o, std::vector<EnterFrameRef>& out) {
     for (const auto& l : o.listeners_)
-      if (l.type == EventType::EnterFrame) out.push_back({l.seq, o.weak_from_this()});
+      if (l.type == EventType::EnterFrame)
+        out.push_back({l.seq, o.weak_from_this(), o.kind() == Kind::Stage ? &o : nullptr});
   });
   std::sort(refs.begin(), refs.end(), [](const EnterFrameRef& a, const EnterFrameRef& b) { return a.seq < b.seq; });
   for (const auto& r : refs) {
-    auto obj = r.obj.lock();
+    auto obj = r.self ? DisplayObjectPtr(DisplayObjectPtr{}, r.self) : r.obj.lock();
     if (!obj || obj->destroyed()) continue;
     auto it = std::find_if(obj->listeners_.begin(), obj->listeners_.end(),
                            [&](const DisplayObject::Listener& l) { return l.seq == r.seq; });
-    if (it == obj->listeners_.end()) continue;  // removed earlier in this dispatch
+    if (it == obj->listeners_.end() || it->ended()) continue;  // removed earlier in this dispatch
     Handler fn = it->fn;
+    MovieCodeScope scope(it->ownerMovie ? it->ownerMovie : obj->movie());
     Event e;
     e.type = EventType::EnterFrame;
     e.target = e.currentTarget = obj.get();
@@ -152,8 +155,21 @@ void Stage::notifyDestroyed(DisplayObject& o) {
   for (auto* s : std::vector<LoopService*>(services_)) s->destroyed(o);
 }
 
+namespace {
+// Listeners the movie put on objects it does not own (the stage itself, the
+// shell's objects) go with it.
+void dropEnded(DisplayObject& o, const std::function<void(DisplayObject&)>& drop) {
+  drop(o);
+  if (!o.isContainer()) return;
+  for (auto& k : static_cast<Container&>(o).children())
+    if (k && !k->destroyed()) dropEnded(*k, drop);
+}
+}  // namespace
+
 void Stage::notifyMovieUnloaded(Movie& m) {
-  if (auto d = drag_.target.lock(); d && d->movie() == &m) drag_.target.reset();
+  if (auto d = drag_.target.lock(); d && (d->movie() == &m || (drag_.owner.owned() && !drag_.owner.alive())))
+    drag_.target.reset();
+  dropEnded(*this, [](DisplayObject& o) { o.dropEndedListeners(); });
   for (auto* s : std::vector<LoopService*>(services_)) s->movieUnloaded(m);
 }
 
@@ -292,6 +308,7 @@ void Stage::moveDrag() {
 
 void Stage::startDrag(DisplayObject& o, bool lockCenter, const Rect* bounds) {
   drag_.target = o.weak_from_this();
+  drag_.owner = runningMovieWatch();
   drag_.offset = {0, 0};
   if (!lockCenter) {
     Point p = o.parent() ? o.parent()->globalToLocal(pointer_) : pointer_;

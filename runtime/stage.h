@@ -129,6 +129,7 @@ class Stage : public Container {
     Point offset;
     bool bounded = false;
     Rect bounds;
+    Watch owner;  // the movie whose code started it
   } drag_;
 };
 

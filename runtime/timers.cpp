@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "runtime/movie.h"
+
 namespace rt {
 
 namespace {
@@ -130,7 +132,7 @@ std::uint64_t TimerService::after(double ms, std::function<void()> fn, Watch own
   s->oneShotId = impl_->nextId++;
   s->delay = sanitiseDelay(ms);
   s->repeat = 1;
-  s->owner = std::move(owner);
+  s->owner = owner.owned() ? std::move(owner) : runningMovieWatch();
   s->running = true;
   s->startMs = impl_->stage.clock().nowMs();
   impl_->oneShots[s->oneShotId] = s;
@@ -173,7 +175,7 @@ Timer::Timer(TimerService& service, double delayMs, int repeatCount, Watch owner
   state_->timer = this;
   state_->delay = sanitiseDelay(delayMs);
   state_->repeat = std::max(0, repeatCount);
-  state_->owner = std::move(owner);
+  state_->owner = owner.owned() ? std::move(owner) : runningMovieWatch();
 }
 
 Timer::~Timer() {

@@ -43,7 +43,9 @@ class TimerService : public LoopService {
   friend class Timer;
 };
 
-// A repeating (or counted) timer. The owner's watch (a movie's) ends it.
+// A repeating (or counted) timer. The owner's watch (a movie's) ends it; with
+// no owner named, a timer made by a movie's code belongs to that movie
+// (runningMovie()), and so does a one-shot of after().
 // It may outlive its service: it then simply never fires.
 class Timer {
  public:

@@ -42,7 +42,7 @@ TweenService::Id TweenService::to(DisplayObject& target, double seconds, TweenVa
   t.key = &target;
   t.object = &target;
   t.weak = target.weak_from_this();
-  if (!vars.owner.owned() && target.movie()) vars.owner = target.movie()->watch();
+  if (!vars.owner.owned()) vars.owner = target.movie() ? target.movie()->watch() : runningMovieWatch();
   auto track = [&](P p, const std::optional<double>& v, bool autoAlpha = false) {
     if (v) t.tracks.push_back({p, 0, finiteOr(*v, 0), autoAlpha, {}, {}});
   };
@@ -73,6 +73,9 @@ TweenService::Id TweenService::to(SoundService& sound, double seconds, TweenVars
   Tween t;
   t.key = &sound;
   t.sound = &sound;
+  // The global volume is nobody's object: a fade that a movie's code starts
+  // ends with that movie.
+  if (!vars.owner.owned()) vars.owner = runningMovieWatch();
   if (vars.volume) t.tracks.push_back({P::Volume, 0, std::clamp(finiteOr(*vars.volume, 0), 0.0, 1.0), false, {}, {}});
   t.duration = std::max(0.0, finiteOr(seconds, 0));
   return add(std::move(t), vars);

@@ -44,7 +44,8 @@ struct TweenVars {
   Easing ease;
   std::function<void()> onComplete;
   // The tween ends (without its completion) when this watch dies. By default
-  // a display target's movie.
+  // a display target's movie; for the global volume or a target of no movie,
+  // the movie whose code starts the tween (runningMovie()).
   Watch owner;
 };
 
