@@ -71,6 +71,58 @@ INSTANTIATE_TEST_SUITE_P(NamedPromptClips, PromptReplay, ::testing::ValuesIn(rep
                            return std::string(info.param.movie->tag) + "_q" + std::to_string(info.param.clip.question);
                          });
 
+// Every picture of every question, by position: touching picture P in every
+// question of a movie reaches the right-answer frame where P is right and the
+// wrong-answer frame elsewhere, and records "Imagen P" either way; so every
+// definition behind every position writes its own name and moves the movie to
+// its own question's label.
+struct PositionCase {
+  const PartMovie* movie;
+  int position;
+};
+
+std::vector<PositionCase> positionCases() {
+  std::vector<PositionCase> out;
+  for (const PartMovie& m : partMovies())
+    for (int p = 1; p <= (m.pretest ? 2 : 4); ++p) out.push_back({&m, p});
+  return out;
+}
+
+class EveryPicture : public QuizFixture, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(EveryPicture, RecordsItsOwnPositionAndMovesToItsQuestionsLabel) {
+  const PositionCase& c = GetParam();
+  const PartMovie& m = *c.movie;
+  load(m.path);
+  ASSERT_FALSE(HasFatalFailure());
+  const auto& qs = player().table().questions;
+  int right = 0;
+  for (std::size_t i = 0; i < m.rows.size(); ++i) {
+    const PartRow& r = m.rows[i];
+    const std::string k = std::to_string(i + 1);
+    SCOPED_TRACE("question " + k);
+    touchAtWait(qs[i], c.position);
+    ASSERT_FALSE(HasFatalFailure());
+    const bool isRight = c.position == r.right;
+    right += isRight;
+    EXPECT_EQ(frame(), isRight ? r.rightFrame : r.wrongFrame);
+    EXPECT_EQ(player().field("v_respuesta_usuario_" + k), "Imagen " + std::to_string(c.position));
+    EXPECT_EQ(player().field("v_valor_respuesta_" + k), isRight ? "Correcta" : "Incorrecta");
+    EXPECT_EQ(player().correctas() + player().incorrectas(), static_cast<int>(i) + 1) << "one answer per question";
+  }
+  ASSERT_TRUE(stepTo(m.finalFrame));
+  ASSERT_EQ(http.requests().size(), 1u);
+  const int n = static_cast<int>(m.rows.size());
+  EXPECT_NE(http.requests()[0].body.find("total_preguntas=\"" + std::to_string(n) + "\" total_respuestas_correctas=\"" +
+                                         std::to_string(right) + "\" total_respuestas_incorrectas=\"" +
+                                         std::to_string(n - right) + "\""),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllQuizzes, EveryPicture, ::testing::ValuesIn(positionCases()), [](const auto& info) {
+  return std::string(info.param.movie->tag) + "_imagen" + std::to_string(info.param.position);
+});
+
 // The clock animation of the pretest: its child hand keeps still until the
 // animation's frame 213 starts it, and once started the animation leaves it
 // alone (it does nothing else, also when it loops).

@@ -120,6 +120,11 @@ TEST_P(QuizTables, PackageKeepsTheCourseTable) {
     EXPECT_LT(placed->first, q.setup) << "a prompt clip rests before its question starts it";
     EXPECT_TRUE(placed->symbol->frameOfLabel("in").has_value());
     EXPECT_TRUE(placed->symbol->frameOfLabel("normal").has_value());
+    // The clip's own definition ends its spoken part where the table says.
+    json def = definition(readJson(std::string(COURSE_CONTENT_DIR) + "/" + m.path + ".json"), placed->symbol->id);
+    EXPECT_EQ(def.value("behaviour", ""), "promptClip") << q.promptClip;
+    EXPECT_EQ(def["params"].value("last", 0), q.promptLast) << q.promptClip;
+    EXPECT_LT(placed->symbol->frameOfLabel("in").value_or(0), q.promptLast) << q.promptClip;
     for (const PartClip& c : m.clips)
       if (c.question == q.number) {
         EXPECT_EQ(placed->symbol->id, c.definition);
