@@ -205,6 +205,78 @@ TEST_F(HostTest, ExitMovieFromItsOwnClickReturnsToTheUnitMenuWhichAsksAgain) {
   EXPECT_EQ(param(http.last(), "modulo"), "Level 1_u1_l1");
   driver.step(5);
   EXPECT_EQ(shell().timeline().getChildByName("loader"), nullptr);
+  // The next load puts the volume back to 1 before the movie's first frame.
+  Unit u;
+  Module l1;
+  l1.cod = "Level 1_u1_l1";
+  l1.cursar = "1";
+  u.modules = {l1};
+  answer(unitAnswer(u));
+  driver.step(120);
+  ASSERT_TRUE(click("btn_leccion1"));
+  EXPECT_EQ(mixer.vol, 0) << "not before the check passes";
+  answer(returnText("verificaConexion", "1"));
+  driver.step(3);
+  EXPECT_EQ(count("U1/L1P1 volume 1.000000"), 2);
+}
+
+TEST_F(HostTest, LessonEightsPageTwelveLeadsToTheUnitMenuWhichStaysUsable) {
+  content.provide("U1/L1P1", "T/page");
+  openLesson1();
+  answer(returnText("verificaConexion", "1"));
+  driver.step(3);
+  ASSERT_NE(shown(), nullptr);
+  shell().goMovie("L8P12");  // lesson 8's page-12 button; no such package in the course
+  EXPECT_EQ(shown(), nullptr);
+  EXPECT_EQ(shell().rutaSWF, "U1/L8P12.json");
+  ASSERT_EQ(operation(http.last()), "verificaConexion");
+  answer(returnText("verificaConexion", "1"));
+  driver.step(2);
+  EXPECT_EQ(scene(), "unidad1");
+  EXPECT_EQ(frameOf("popMensajes"), 1) << "no message";
+  EXPECT_EQ(mixer.vol, 1);
+  ASSERT_EQ(operation(http.last()), "obtieneDatosModulo");
+  Unit u;
+  Module l1;
+  l1.cod = "Level 1_u1_l1";
+  l1.cursar = "1";
+  u.modules = {l1};
+  answer(unitAnswer(u));
+  driver.step(120);
+  EXPECT_EQ(frame(), shell::kFrameUnitMedal);
+  ASSERT_TRUE(click("btn_leccion1"));
+  answer(returnText("verificaConexion", "1"));
+  driver.step(3);
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_EQ(shown()->path(), "U1/L1P1");
+}
+
+TEST_F(HostTest, ThePretestAfterALessonReadsTheMainMenusIds) {
+  content.provide("U1/L1P1", "T/page");
+  content.provide("PRETEST/first_evaluation_1", "T/quiz_end");
+  openLesson1();
+  answer(returnText("verificaConexion", "1"));
+  driver.step(3);
+  ASSERT_EQ(count("session 77 101 11 901 1901 1,2"), 1);
+  driver.stage().clickObject(*shown()->root()->getChildByName("back_btn"));
+  ASSERT_EQ(scene(), "unidad1");
+  answer(unitAnswer(Unit{}));
+  driver.step(120);
+  ASSERT_TRUE(click("btn_back"));
+  driver.step(2);
+  ASSERT_EQ(scene(), "main");
+  Unit u;
+  Module pre;
+  pre.cod = "Level 1_u1_pretest1";
+  pre.id = "900";
+  pre.idUnidadModulo = "1900";
+  pre.cursar = "1";
+  u.modules = {pre};
+  answer(unitAnswer(u));
+  ASSERT_TRUE(click("btn_pretest1"));
+  answer(returnText("verificaConexion", "1"));
+  driver.step(2);
+  EXPECT_EQ(count("session 77 101 11 900 1900 1,2"), 1) << "the lesson's step list stays, the ids are the pretest's";
 }
 
 TEST_F(HostTest, ThePretestReturnsToTheMainMenuButAFailedCheckShowsTheUnitMenu) {
@@ -220,6 +292,8 @@ TEST_F(HostTest, ThePretestReturnsToTheMainMenuButAFailedCheckShowsTheUnitMenu) 
     u.modules = {pre};
     answer(unitAnswer(u));
     ASSERT_EQ(frameOf("btn_pretest1"), 3);
+    shell().chooseAvatar(5);
+    shell().reintentos = 3;  // as failures and retries of the visit left it
     ASSERT_TRUE(click("btn_pretest1"));
     ASSERT_EQ(scene(), "LOAD");
     answer(returnText("verificaConexion", checkPasses ? "1" : "0"));
@@ -230,6 +304,9 @@ TEST_F(HostTest, ThePretestReturnsToTheMainMenuButAFailedCheckShowsTheUnitMenu) 
       EXPECT_EQ(shell().targetMenu, "main");
       EXPECT_EQ(param(http.last(), "modulo"), "Level 1_u1_pretest1");
       EXPECT_EQ(shell().reintentos, 1u);
+      EXPECT_EQ(frameOf("avatar_mc"), 5);
+      EXPECT_EQ(field("nombre_txt")->text(), "Hi Ana Rojas!");
+      EXPECT_EQ(frameOf("btn_pretest1"), 1) << "closed until the new answer";
     } else {
       EXPECT_EQ(scene(), "unidad1");
     }

@@ -93,6 +93,42 @@ TEST_F(LoginTest, OnlyThePasswordEmptyStillAsksThePlatform) {
   answer(returnText("obtieneWSUsuario", kEndpoint));
   ASSERT_EQ(sent(), 2u);
   EXPECT_EQ(param(request(1), "clave"), "");
+  Login refused;
+  refused.valida = "0";
+  refused.id = "Escribe tu clave.";
+  answer(loginAnswer(refused));
+  EXPECT_EQ(frameOf("popMensajes"), 6);
+  EXPECT_EQ(field("popMensajes.mensajePopup")->text(), "Escribe tu clave.");
+  EXPECT_EQ(field("user")->text(), "");
+  EXPECT_EQ(field("pass")->text(), "");
+}
+
+TEST_F(LoginTest, ANewLoginFrameCountsDirectoryFailuresFromOneAgain) {
+  toLogin();
+  typeLogin("ana", "x");
+  std::vector<int> frames;
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) ASSERT_TRUE(click("login_btn"));
+    failLast();
+    frames.push_back(frameOf("popMensajes"));
+  }
+  EXPECT_EQ(frames, (std::vector<int>{4, 4, 4, 5}));
+  // Logged in after all, then out through the not-open message.
+  ASSERT_TRUE(click("login_btn"));
+  answer(returnText("obtieneWSUsuario", kEndpoint));
+  answer(loginAnswer(Login{}));
+  answer(returnText("verificaConexion", "1"));
+  driver.step(2);
+  Unit closed;
+  closed.cursar = "0";
+  answer(unitAnswer(closed));
+  ASSERT_TRUE(click("popMensajes.cerrar_btn"));
+  answer(returnText("cerrarSesion", "1"));
+  ASSERT_EQ(frame(), shell::kFrameLogin);
+  EXPECT_EQ(shell().reintentos, 1u);
+  typeLogin("ana", "x");
+  failLast();
+  EXPECT_EQ(frameOf("popMensajes"), 4);
 }
 
 TEST_F(LoginTest, UnreachableDirectoryCountsFourFourFourFiveFive) {

@@ -292,6 +292,17 @@ TEST_F(PopupTest, TheAvatarChosenOnTheMainMenuShowsOnTheUnitMenuUntilLogout) {
   EXPECT_EQ(frameOf("avatar_mc"), 1);
 }
 
+TEST_F(PopupTest, AvatarPicksLeaveTheVolumeAsALessonPageLeftIt) {
+  loginToMain();
+  answer(unitAnswer(Unit{}));
+  mixer.vol = 0;
+  ASSERT_TRUE(click("avatar_popup_btn"));
+  ASSERT_TRUE(click("popAvatar_mc.avatar3_btn"));
+  EXPECT_EQ(frameOf("popAvatar_mc.sonido3_btn"), 2);
+  EXPECT_EQ(mixer.vol, 0);
+  EXPECT_EQ(shell().myAvatar, 3);
+}
+
 // ---- voice link
 
 class VoiceLinkTest : public PopupTest {

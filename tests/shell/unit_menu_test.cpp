@@ -2,6 +2,7 @@
 // the menu buttons' clicks.
 #include <gtest/gtest.h>
 
+#include "runtime/sound.h"
 #include "shell/menu_rules.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -154,6 +155,25 @@ TEST_F(UnitMenuTest, RowsTakeTheirFramesAsTheTimelinePassesThemAndMarksShowAtThe
   EXPECT_EQ(frameOf("avance_leccion8.L2"), 4);
 }
 
+TEST_F(UnitMenuTest, AButtonSetByItsRowOpensAtOnceBeforeTheLaterRows) {
+  loginToMain();
+  Unit u;
+  u.modules = {lesson(1, "1", "0", "0", "1"), lesson(8, "1", "0", "0", "2")};
+  shell().timeline().gotoAndStop(1, "unidad1");
+  answer(unitAnswer(u));
+  driver.step(shell::kFrameUnitRow1 - shell::kFrameUnitEntry);
+  ASSERT_EQ(frame(), shell::kFrameUnitRow1);
+  ASSERT_EQ(frameOf("btn_leccion1"), 3);
+  std::size_t before = sent();
+  ASSERT_TRUE(click("btn_leccion1"));
+  EXPECT_EQ(frame(), shell::kFrameLoad);
+  driver.step(80);
+  EXPECT_EQ(frame(), shell::kFrameLoad) << "the later rows and the medal do not run";
+  ASSERT_EQ(sent(), before + 1);
+  EXPECT_EQ(operation(http.last()), "verificaConexion");
+  EXPECT_EQ(shell().rutaSWF, "U1/L1P1.json");
+}
+
 TEST_F(UnitMenuTest, NotOpenAndUnreadableAnswersKeepTheMenuClosed) {
   struct Case {
     Unit unit;
@@ -235,6 +255,22 @@ TEST_F(UnitMenuTest, TheMedalSpeaksAtFullVolumeAtEveryVisit) {
     } else {
       EXPECT_EQ(mixer.vol, 0);
     }
+  }
+}
+
+TEST_F(UnitMenuTest, FivePassedQuizzesSpeakAtEveryVisit) {
+  rt::RecordingAudio audio(driver.clock());
+  rt::SoundService sounds(driver.stage(), audio);
+  loginToMain();
+  for (int visit = 1; visit <= 3; ++visit) {
+    mixer.vol = 0;
+    toUnitMenu(passing(0, 5));
+    EXPECT_EQ(frameOf("medallas"), 2);
+    EXPECT_EQ(frameOf("mensaje_medalla"), 2);
+    EXPECT_EQ(mixer.vol, 1);
+    driver.step();
+    EXPECT_EQ(audio.starts("medalla1"), visit) << "visit " << visit;
+    EXPECT_EQ(audio.starts("medalla2"), 0);
   }
 }
 
