@@ -366,9 +366,16 @@ void Container::setChildIndex(DisplayObject* c, int index) {
 }
 
 void Container::insertPlaced(DisplayObjectPtr c) {
-  // Placed instances keep depth order; code-added children stay above them.
-  std::size_t i = 0;
-  while (i < children_.size() && children_[i]->placement_ >= 0 && children_[i]->depth_ < c->depth_) ++i;
+  // Placed instances keep depth order among themselves, wherever code put
+  // other children in between (a movie container at index 1, trails under
+  // older ones): a new one goes right under the first placed child of a
+  // greater depth, or on top when there is none.
+  std::size_t i = children_.size();
+  for (std::size_t j = 0; j < children_.size(); ++j)
+    if (children_[j] && children_[j]->placement_ >= 0 && children_[j]->depth_ > c->depth_) {
+      i = j;
+      break;
+    }
   c->parent_ = this;
   if (!c->movie_) c->movie_ = movie_;
   children_.insert(children_.begin() + static_cast<long>(i), std::move(c));

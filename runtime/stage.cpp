@@ -421,7 +421,9 @@ void Stage::textInput(const std::string& utf8) {
 std::string Stage::effectiveCursor() const {
   if (cursor != "auto") return cursor;
   for (DisplayObject* o = hover_.lock().get(); o; o = o->parent())
-    if ((o->buttonMode && o->useHandCursor) || o->kind() == Kind::Button) return "hand";
+    if (o->kind() == Kind::Button ? static_cast<const Button*>(o)->enabled && o->useHandCursor
+                                  : o->buttonMode && o->useHandCursor)
+      return "hand";
   return "arrow";
 }
 
