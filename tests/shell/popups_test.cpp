@@ -44,6 +44,7 @@ TEST_P(MenuRetries, FourTransportFailuresShowRetryThriceThenGiveUp) {
       ASSERT_EQ(sent(), before + 1);
       EXPECT_EQ(param(http.last(), "modulo"), menu == "main" ? "Level 1_u1_pretest1" : "Level 1_u1_l1");
       EXPECT_EQ(http.last().headerCount("SOAPAction"), 1u);
+      EXPECT_EQ(http.last().headerCount("content-type"), 1u);
     }
   }
   EXPECT_EQ(frames, (std::vector<int>{4, 4, 4, 5}));
@@ -184,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuExit,
                          ::testing::Values(ExitCase{"Closed", ExitCase::Answer, returnText("cerrarSesion", "1"), 1},
                                            ExitCase{"NotClosed", ExitCase::Answer, returnText("cerrarSesion", "0"), 1},
                                            ExitCase{"NoXml", ExitCase::Answer, "Service Unavailable", 4},
+                                           ExitCase{"EmptyAnswer", ExitCase::Answer, "", 4},
                                            ExitCase{"Unreachable", ExitCase::Transport, "", 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
