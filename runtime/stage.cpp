@@ -1,6 +1,7 @@
 #include "runtime/stage.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "runtime/movie.h"
 
@@ -170,6 +171,23 @@ void Stage::notifyMovieUnloaded(Movie& m) {
   if (auto d = drag_.target.lock(); d && (d->movie() == &m || (drag_.owner.owned() && !drag_.owner.alive())))
     drag_.target.reset();
   dropEnded(*this, [](DisplayObject& o) { o.dropEndedListeners(); });
+  // Objects the movie made and put outside its own tree (on the stage, into
+  // the shell) go with it; its main timeline is taken down by the movie.
+  std::vector<DisplayObjectPtr> strays;
+  std::function<void(Container&)> gather = [&](Container& c) {
+    for (auto& k : c.children()) {
+      if (!k || k->destroyed() || k.get() == m.root()) continue;
+      if (k->movie() == &m)
+        strays.push_back(k);
+      else if (k->isContainer())
+        gather(static_cast<Container&>(*k));
+    }
+  };
+  gather(*this);
+  for (auto& o : strays) {
+    o->destroy();
+    if (Container* p = o->parent()) p->removeChild(o.get());
+  }
   for (auto* s : std::vector<LoopService*>(services_)) s->movieUnloaded(m);
 }
 

@@ -177,6 +177,44 @@ TEST_F(UnloadFixture, ADragTheMovieStartedOnAnObjectItDoesNotOwnEndsWithIt) {
   EXPECT_EQ(piece->x(), 300);
 }
 
+TEST_F(UnloadFixture, ObjectsTheMoviePutOutsideItsTreeGoWithIt) {
+  std::weak_ptr<rt::DisplayObject> onStage, inShell;
+  int clicks = 0;
+  auto shellClip = std::make_shared<rt::Clip>();
+  shellClip->name = "shell";
+  d.stage().addChildAt(shellClip, 0);
+  auto shellOwn = std::make_shared<rt::Shape>();
+  shellClip->addChild(shellOwn);
+  loadPage([&](rt::Clip& root) {
+    rt::Movie* m = root.movie();
+    m->library["pieza"] = testsym::box(1, 40, 40, "pieza");
+    auto a = m->create("pieza");
+    a->addEventListener(rt::EventType::Click, "c", [&](rt::Event&) { ++clicks; });
+    a->name = "pieza";
+    a->setX(500);
+    root.stage()->addChild(a);
+    // Made by code, adopted by the page, then moved into the shell's tree.
+    auto b = std::make_shared<rt::Shape>();
+    root.addChild(b);
+    shellClip->addChild(b);
+    onStage = a;
+    inShell = b;
+  });
+  ASSERT_FALSE(onStage.expired());
+  d.clickAt(510, 10);
+  EXPECT_EQ(clicks, 1);
+  container->unload();
+  EXPECT_EQ(d.stage().getChildByName("pieza"), nullptr);
+  EXPECT_EQ(d.stage().numChildren(), 2);  // the shell and the container
+  EXPECT_EQ(shellClip->numChildren(), 1);
+  EXPECT_EQ(shellClip->getChildAt(0), shellOwn.get());
+  d.step(1);
+  EXPECT_TRUE(onStage.expired());
+  EXPECT_TRUE(inShell.expired());
+  d.clickAt(510, 10);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UnloadFixture, UnloadEndsTheMoviesTimelinesSoundsAndOwnListeners) {
   rt::SoundInfo s;
   s.id = "snd_bg";
