@@ -239,6 +239,17 @@ TEST_F(MainMenuTest, UnitButtonOpensTheUnitMenuOnlyWhenOpen) {
   EXPECT_EQ(param(http.last(), "usuario_id"), "77");
 }
 
+TEST_F(MainMenuTest, TheUnitButtonTakesClicksOnFramesTwoAndThreeOnly) {
+  for (int f : {1, 2, 3}) {
+    loginToMain();
+    answer(unitAnswer(Unit{}));
+    driver.clip("shell.btn_unidad")->gotoAndStop(f);
+    ASSERT_TRUE(click("btn_unidad"));
+    EXPECT_EQ(scene(), f == 1 ? "main" : "unidad1") << "frame " << f;
+    shell().timeline().gotoAndPlay(1, "login");
+  }
+}
+
 TEST_F(MainMenuTest, AnAnswerAfterTheVisitEndedIsIgnored) {
   loginToMain();
   std::size_t mainRequest = sent() - 1;
