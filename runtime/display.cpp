@@ -164,6 +164,12 @@ bool DisplayObject::hitTestPoint(double sx, double sy, bool shapeFlag) const {
   return shapeHit(*this, concatenatedMatrix(), sx, sy);
 }
 
+void DisplayObject::setMask(DisplayObject* m) {
+  if (auto old = mask.lock(); old && old.get() != m) old->isMask = false;
+  mask = m ? m->weak_from_this() : std::weak_ptr<DisplayObject>{};
+  if (m) m->isMask = true;
+}
+
 void DisplayObject::addEventListener(EventType type, const std::string& id, Handler h) {
   // A movie's listener on its own objects dies with them; on anything else it
   // must end when the movie does.

@@ -118,6 +118,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // A mask shows this object only where the mask draws; the mask itself is not drawn.
   std::weak_ptr<DisplayObject> mask;
   bool isMask = false;
+  // Sets the mask and marks it as one (nullptr: no mask); a mask that is
+  // replaced draws and takes the pointer again.
+  void setMask(DisplayObject* m);
 
   // Pointer flags.
   bool mouseEnabled = true;

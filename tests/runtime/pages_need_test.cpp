@@ -182,6 +182,27 @@ TEST(PagesNeed, TheHandShowsOverButtonModeObjectsAndButtonsThatWantIt) {
   }
 }
 
+TEST(PagesNeed, AMaskSetOnAClipIsNotHitAndAReplacedOneIsAgain) {
+  rt::Driver d;
+  auto pie = make(testsym::box(1, 100, 100, "pie"));
+  auto first = make(testsym::box(1, 100, 100, "mask1"));
+  auto second = make(testsym::box(1, 100, 100, "mask2"));
+  for (auto& o : {pie, first, second}) d.stage().addChild(o);
+  pie->setMask(first.get());
+  EXPECT_TRUE(first->isMask);
+  EXPECT_EQ(pie->mask.lock(), first);
+  EXPECT_EQ(d.stage().hitTarget(50, 50), second.get());
+  second->visible = false;
+  EXPECT_EQ(d.stage().hitTarget(50, 50), pie.get());  // the mask lets the pointer through
+  pie->setMask(second.get());
+  EXPECT_FALSE(first->isMask);
+  EXPECT_TRUE(second->isMask);
+  EXPECT_EQ(d.stage().hitTarget(50, 50), first.get());
+  pie->setMask(nullptr);
+  EXPECT_FALSE(second->isMask);
+  EXPECT_TRUE(pie->mask.expired());
+}
+
 TEST(PagesNeed, ColourTransformsAreCopiedByValue) {
   rt::Driver d;
   auto a = make(testsym::box(1));
