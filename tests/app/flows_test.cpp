@@ -105,8 +105,9 @@ class CourseFlow : public ::testing::Test {
     ASSERT_TRUE(stepUntil([&] { return frame() == shell::kFrameMainRest; }));
     // The platform's message box greets the demo child; close it.
     driver.step(24);
-    if (driver.frameOf("shell.popMensajePlataforma_mc") == 2)
+    if (driver.frameOf("shell.popMensajePlataforma_mc") == 2) {
       ASSERT_TRUE(driver.click("shell.popMensajePlataforma_mc.cerrar_btn"));
+    }
     driver.step(2);
   }
 
