@@ -108,7 +108,9 @@ TEST_F(LoginTest, ANewLoginFrameCountsDirectoryFailuresFromOneAgain) {
   typeLogin("ana", "x");
   std::vector<int> frames;
   for (int i = 0; i < 4; ++i) {
-    if (i > 0) ASSERT_TRUE(click("login_btn"));
+    if (i > 0) {
+      ASSERT_TRUE(click("login_btn"));
+    }
     failLast();
     frames.push_back(frameOf("popMensajes"));
   }
