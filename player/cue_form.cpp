@@ -80,7 +80,7 @@ std::vector<std::string> checkCueForm(const json& tables) {
   if (form.value("offPageFrames", false)) {
     for (const auto& f : sheet.frames) {
       int fr = f.frame;
-      if (fr == 1 || fr == 2 || fr == row.report || fr == row.nextPage || fr == row.exit)
+      if (fr == 1 || fr == 2 || fr == row.report || fr == row.nextPage || fr == row.rest || fr == row.exit)
         bad.push_back(at(fr) + "a cue on a frame of the page frame");
       else if (fr > row.report)
         bad.push_back(at(fr) + "a cue after the report frame");

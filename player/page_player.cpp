@@ -64,6 +64,7 @@ PagePlayer::PagePlayer(rt::Movie& movie, const nlohmann::json& tables, const pla
   root_->addFrameScript(2, guarded(&PagePlayer::setupFrame));
   root_->addFrameScript(row_.report, guarded(&PagePlayer::reportFrame));
   if (row_.form == PageForm::HandOver) root_->addFrameScript(row_.nextPage, guarded(&PagePlayer::nextPageFrame));
+  if (row_.form == PageForm::Resting) root_->addFrameScript(row_.rest, guarded(&PagePlayer::restFrame));
   root_->addFrameScript(row_.exit, guarded(&PagePlayer::exitFrame));
   root_->setFrameHook([this, alive](int frame) {
     if (!alive.expired()) afterFrame(frame);
@@ -264,9 +265,19 @@ void PagePlayer::nextPageFrame() {
   }
 }
 
+void PagePlayer::restFrame() {
+  if (left_) return;
+  // The page falls silent and still here until the child leaves it: back, a
+  // page button, or play (or an answer that comes now), which moves it on into
+  // the exit frame.
+  silence();
+  stopAll(*root_);
+  root_->stop();
+}
+
 void PagePlayer::exitFrame() {
   if (left_) return;
-  if (row_.form == PageForm::Closing) {
+  if (row_.form != PageForm::HandOver) {
     // Reached by playing on as well as by back: it silences and stops the page itself.
     silence();
     stopAll(*root_);
@@ -274,7 +285,8 @@ void PagePlayer::exitFrame() {
     std::string own = row_.tag();
     leave();
     if (host()) {
-      host()->avancePaginas(own);
+      // The resting page leaves its tag to exitMovie, which passes it on itself.
+      if (row_.form == PageForm::Closing) host()->avancePaginas(own);
       host()->exitMovie(own);
     }
     return;
@@ -343,6 +355,8 @@ void PagePlayer::unloader() {
 }
 
 void PagePlayer::leave() {
+  // Also when a paused page is moved to its exit frame by its content.
+  restoreRate();
   left_ = true;
   // A report on its way is dropped: its answer must not reach a page that is gone.
   for (auto& c : calls_) c->cancel();

@@ -5,7 +5,8 @@
 // table row says which page it is and where the frames lie.
 //
 // Frame scripts it puts on the page's main timeline: 1 (mute), 2 (setup), the
-// report frame, the next-page frame and the exit frame. The timeline's frame
+// report frame, the next-page frame (or a resting closing page's rest frame)
+// and the exit frame. The timeline's frame
 // hook is the player's too: after each frame's own script it runs the page's
 // extra steps for that frame, then the cue sheet, then the work added with
 // addFrameWork. Activity pages put their own scripts on other frames.
@@ -89,6 +90,7 @@ class PagePlayer {
   void completeHandlerGrabarAvance(const platform::SoapAnswer& a);
   void ioErrorHandlerGrabarAvance(const rt::HttpResult& r);
   void nextPageFrame();
+  void restFrame();
   void exitFrame();
   void afterFrame(int frame);
   void runExtras(ExtraStep::At at, int frame);

@@ -43,11 +43,13 @@ PageRow readPageRow(const json& row) {
   std::string form = text(row, "form", false);
   if (form.empty() || form == "handOver") r.form = PageForm::HandOver;
   else if (form == "closing") r.form = PageForm::Closing;
-  else bad("form", "must be \"handOver\" or \"closing\"");
+  else if (form == "resting") r.form = PageForm::Resting;
+  else bad("form", "must be \"handOver\", \"closing\" or \"resting\"");
   r.PNEXT = text(row, "PNEXT", r.form == PageForm::HandOver);
   r.report = whole(row, "report", true);
   r.withoutScript = whole(row, "withoutScript", false);
   r.nextPage = whole(row, "nextPage", r.form == PageForm::HandOver);
+  r.rest = whole(row, "rest", r.form == PageForm::Resting);
   r.exit = whole(row, "exit", true);
   r.backLabel = text(row, "backLabel", true);
 
@@ -64,10 +66,16 @@ PageRow readPageRow(const json& row) {
     if (r.nextPage != r.report + r.withoutScript + 1)
       bad("nextPage", "must follow the report frame and the frames without script");
     if (r.exit != r.nextPage + 1) bad("exit", "must be the frame after the next-page frame");
-  } else {
+  } else if (r.form == PageForm::Closing) {
     r.nextPage = 0;
+    r.rest = 0;
     if (r.exit <= r.report) bad("exit", "must come after the report frame");
     r.withoutScript = r.exit - r.report - 1;
+  } else {
+    r.nextPage = 0;
+    if (r.rest <= r.report) bad("rest", "must come after the report frame");
+    if (r.exit != r.rest + 1) bad("exit", "must be the frame after the rest frame");
+    r.withoutScript = r.rest - r.report - 1;
   }
 
   if (auto it = row.find("extraSteps"); it != row.end()) {

@@ -16,6 +16,10 @@ enum class PageForm {
   // closing page: report early, the rest of the scene, then the exit frame
   // tells the shell the page is done and returns to the menu by itself
   Closing,
+  // closing page that rests: report early, the rest of the scene, then a rest
+  // frame where the page falls silent and still until the child leaves (back,
+  // play or a page button); the exit frame right after it returns to the menu
+  Resting,
 };
 
 // A step a page adds to a frame of the page frame (or to a frame of its own).
@@ -33,12 +37,13 @@ struct ExtraStep {
 struct PageRow {
   std::string LEX;      // "L1".."L8"
   std::string PACTUAL;  // "P1".."P12"
-  std::string PNEXT;    // "P2".."P12"; empty on a closing page
+  std::string PNEXT;    // "P2".."P12"; on a closing page empty or whatever the row says (no frame reads it)
   int number = 0;       // 1..12, the N of unloaderN, pausaN, backN...
   PageForm form = PageForm::HandOver;
   int report = 0;         // R
   int withoutScript = 0;  // g
   int nextPage = 0;       // R + g + 1; 0 on a closing page
+  int rest = 0;           // the rest frame of a resting closing page; 0 otherwise
   int exit = 0;           // the frame labelled backLabel
   std::string backLabel;  // "backN"
   std::vector<ExtraStep> extraSteps;

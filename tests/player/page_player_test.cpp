@@ -355,6 +355,18 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"missingPage", When::Content, "btn_p4", {"goMovie L2P4"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Leaving, APausedPageThatItsContentSendsToTheExitFrameLeavesTheRateRunning) {
+  // An activity's own routine may jump to the exit label while the child has paused.
+  World w;
+  ASSERT_TRUE(w.open("U1/L2P7"));
+  ASSERT_TRUE(w.stepTo(5));
+  ASSERT_TRUE(w.click("pause_btn"));
+  ASSERT_EQ(w.driver.stage().frameRate(), 0);
+  w.root()->gotoAndPlay("back7");
+  EXPECT_EQ(w.host.calls, (std::vector<std::string>{"exitMovie L2P7", "menu unidad1"}));
+  EXPECT_EQ(w.driver.stage().frameRate(), 24);
+}
+
 TEST(Leaving, OwnButtonStartsThePageAgainWithANewStartMark) {
   World w;
   ASSERT_TRUE(w.open("U1/L2P7"));

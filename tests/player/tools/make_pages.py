@@ -196,10 +196,16 @@ def prop_symbol(caption, frames=48):
 
 # ------------------------------------------------------------------ pages
 
-def page_row(lesson, page, report, g=None, closing_exit=None, extras=None):
+def page_row(lesson, page, report, g=None, closing_exit=None, extras=None, rest=None):
     row = {"LEX": "L%d" % lesson, "PACTUAL": "P%d" % page, "number": page, "report": report,
            "backLabel": "back%d" % page}
-    if closing_exit:
+    if rest:
+        # A closing page in its resting form: it rests on `rest`, the exit frame follows.
+        row["form"] = "resting"
+        row["PNEXT"] = "P1"
+        row["rest"] = rest
+        row["exit"] = rest + 1
+    elif closing_exit:
         row["form"] = "closing"
         row["exit"] = closing_exit
     else:
@@ -461,6 +467,9 @@ def test_pages():
         note="Test page standing for L8P10: the game starts at frame 5 and adds its end routine to the back button.")
     out["U1/L2P12"] = page_package("L2P12", page_row(2, 12, 6, closing_exit=12), talker_symbols(pre), [casp_placement(pre)],
                                    note="Test closing page: report at 6, exit at 12.", narration_to=11)
+    out["U1/L5P12"] = page_package("L5P12", page_row(5, 12, 6, rest=11), talker_symbols(pre), [casp_placement(pre)],
+                                   note="Test closing page in its resting form: report at 6, rest at 11, exit at 12.",
+                                   narration_to=10)
     # Cue kinds that lessons 1 and 2 do not use, and a cue whose target is not on the stage.
     kinds = talker_symbols(pre)
     kinds[pre + "brillo"] = {"behaviour": "player.restFrames", "params": {"frames": [1, 5]}, "frames": 6, "labels": {"in": 3},
