@@ -381,7 +381,7 @@ void PagePlayer::pausa() {
   if (rt::Stage* st = stage()) st->setFrameRate(0);
   stoppedByPause_.clear();
   eachClip(*root_, [this](rt::Clip& c) {
-    if (&c != root_ && c.isPlaying()) stoppedByPause_.push_back(c.weak_from_this());
+    if (&c != root_ && c.isPlaying()) stoppedByPause_.push_back({c.weak_from_this(), c.currentFrame()});
     c.stop();
   });
   root_->stop();
@@ -390,10 +390,14 @@ void PagePlayer::pausa() {
 void PagePlayer::playAll() {
   auto clips = std::move(stoppedByPause_);
   stoppedByPause_.clear();
-  for (auto& w : clips) {
-    auto o = w.lock();
+  for (auto& s : clips) {
+    auto o = s.clip.lock();
     if (!o || o->destroyed()) continue;
-    if (rt::Clip* c = o->asClip()) c->play();
+    rt::Clip* c = o->asClip();
+    // Moved and stopped while the page was paused (a click's handler closed a
+    // mouth, parked a clip): it rests where it was put.
+    if (!c || (!c->isPlaying() && c->currentFrame() != s.frame)) continue;
+    c->play();
   }
 }
 

@@ -115,8 +115,14 @@ class PagePlayer {
   std::unique_ptr<platform::PlatformClient> client_;
   bool paused_ = false;
   bool left_ = false;
-  // The clips pause stopped while they played; play sets only these going.
-  std::vector<std::weak_ptr<rt::DisplayObject>> stoppedByPause_;
+  // The clips pause stopped while they played, with the frame each stood on;
+  // play sets only these going, and only those still standing where pause
+  // left them (a clip that a handler parked meanwhile stays parked).
+  struct Stopped {
+    std::weak_ptr<rt::DisplayObject> clip;
+    int frame;
+  };
+  std::vector<Stopped> stoppedByPause_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

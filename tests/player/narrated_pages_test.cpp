@@ -2,6 +2,10 @@
 // frame to the hand-over with the scripted platform.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+
 #include "page_world.h"
 
 using playertest::timeAnswer;
@@ -112,6 +116,90 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"L2P11", 1245, 1, {"avancePaginas L2P11", "goMovie L2P12"}, true},
                       PageCase{"L2P12", 300, 1506, {"avancePaginas L2P12", "exitMovie L2P12"}, true}),
     nameOf);
+
+// The page table of lessons 1 and 2, as the lessons' description gives it,
+// against the packages: every narrated page is there with its row, its sheet's
+// counts and its talkers.
+struct TableRow {
+  const char* tag;
+  bool closing;
+  int report, nextPage, exit, withoutScript;
+  std::size_t cueFrames, cues;
+  int first, last;  // 0: none
+  std::map<std::string, int> byKind;
+  bool teacher;
+};
+
+TEST(PageTable, EveryNarratedPageCarriesItsRow) {
+  const std::vector<TableRow> table = {
+      {"L1P1", false, 875, 878, 879, 2, 0, 0, 0, 0, {}, false},
+      {"L1P2", false, 1804, 1807, 1808, 2, 4, 8, 402, 728,
+       {{"BodyStop", 1}, {"MouthClose", 1}, {"BodyPlay", 3}, {"MouthOpen", 3}}, true},
+      {"L1P3", false, 2252, 2253, 2254, 0, 51, 59, 3, 2191,
+       {{"MouthClose", 23}, {"MouthOpen", 20}, {"ArmPose", 8}, {"ArmPlay", 8}}, false},
+      {"L1P6", false, 1649, 1651, 1652, 1, 29, 29, 105, 1457, {{"MouthClose", 15}, {"MouthOpen", 14}}, false},
+      {"L1P7", false, 1718, 1720, 1721, 1, 0, 0, 0, 0, {}, false},
+      {"L1P11", false, 1678, 1679, 1680, 0, 4, 8, 237, 448,
+       {{"BodyStop", 2}, {"MouthClose", 2}, {"BodyPlay", 2}, {"MouthOpen", 2}}, true},
+      {"L1P12", true, 300, 0, 1806, 1505, 0, 0, 0, 0, {}, false},
+      {"L2P2", false, 1341, 1344, 1345, 2, 0, 0, 0, 0, {}, false},
+      {"L2P3", false, 1162, 1163, 1164, 0, 25, 25, 3, 1112, {{"MouthClose", 13}, {"MouthOpen", 12}}, false},
+      {"L2P7", false, 924, 926, 927, 1, 0, 0, 0, 0, {}, false},
+      {"L2P11", false, 1245, 1246, 1247, 0, 0, 0, 0, 0, {}, false},
+      {"L2P12", true, 300, 0, 1806, 1505, 0, 0, 0, 0, {}, false},
+  };
+  World w(playertest::realContentDir());
+  for (const TableRow& t : table) {
+    SCOPED_TRACE(t.tag);
+    std::ifstream in(std::filesystem::path(playertest::realContentDir()) / "U1" / (std::string(t.tag) + ".json"));
+    ASSERT_TRUE(in.good());
+    nlohmann::json tables = nlohmann::json::parse(in)["tables"];
+    player::PageRow row = player::readPageRow(tables["page"]);
+    EXPECT_EQ(row.tag(), t.tag);
+    EXPECT_EQ(row.form, t.closing ? player::PageForm::Closing : player::PageForm::HandOver);
+    EXPECT_EQ(row.report, t.report);
+    EXPECT_EQ(row.nextPage, t.nextPage);
+    EXPECT_EQ(row.exit, t.exit);
+    EXPECT_EQ(row.withoutScript, t.withoutScript);
+    EXPECT_EQ(row.backLabel, "back" + std::to_string(row.number));
+    EXPECT_TRUE(row.extraSteps.empty());  // frames 1 and 2 with nothing added
+    player::CueSheet sheet = player::readCueSheet(tables.contains("cues") ? tables["cues"] : nlohmann::json());
+    EXPECT_EQ(sheet.frames.size(), t.cueFrames);
+    EXPECT_EQ(sheet.cueCount(), t.cues);
+    EXPECT_EQ(sheet.empty() ? 0 : sheet.frames.front().frame, t.first);
+    EXPECT_EQ(sheet.empty() ? 0 : sheet.frames.back().frame, t.last);
+    std::map<std::string, int> byKind;
+    for (const auto& f : sheet.frames)
+      for (const auto& c : f.cues) ++byKind[player::cueKindName(c.kind)];
+    EXPECT_EQ(byKind, t.byKind);
+    // Its talkers stand on the stage.
+    ASSERT_TRUE(w.open(std::string("U1/") + t.tag)) << w.lastError;
+    EXPECT_NE(w.clip("casp"), nullptr);
+    EXPECT_EQ(w.clip("profe") != nullptr, t.teacher);
+    w.container->unload();
+  }
+}
+
+TEST(PageTable, TheTeacherSheetsWhole) {
+  const std::map<std::string, std::vector<std::pair<int, bool>>> sheets = {
+      {"L1P2", {{402, false}, {489, true}, {613, true}, {728, true}}},
+      {"L1P11", {{237, false}, {324, true}, {350, false}, {448, true}}},
+  };
+  for (const auto& [tag, rows] : sheets) {
+    std::ifstream in(std::filesystem::path(playertest::realContentDir()) / "U1" / (tag + ".json"));
+    player::CueSheet sheet = player::readCueSheet(nlohmann::json::parse(in)["tables"]["cues"]);
+    ASSERT_EQ(sheet.frames.size(), rows.size()) << tag;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const auto& cues = sheet.frames[i].cues;
+      EXPECT_EQ(sheet.frames[i].frame, rows[i].first) << tag;
+      using K = player::CueKind;
+      std::vector<player::Cue> pair = rows[i].second
+                                          ? std::vector<player::Cue>{{K::BodyPlay, "profe", 0, ""}, {K::MouthOpen, "profe.boca", 0, ""}}
+                                          : std::vector<player::Cue>{{K::BodyStop, "profe", 0, ""}, {K::MouthClose, "profe.boca", 0, ""}};
+      EXPECT_EQ(cues, pair) << tag << " frame " << rows[i].first;
+    }
+  }
+}
 
 TEST(TeacherPage, AStartPairOnATalkingTeacherRestartsTheMouthAndKeepsTheBodyMoving) {
   World w(playertest::realContentDir());

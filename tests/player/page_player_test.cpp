@@ -450,6 +450,22 @@ TEST(PauseAndPlay, OnlyTheClipsPauseStoppedResume) {
   EXPECT_EQ(w.clip("popMensajes")->currentFrame(), 1);
 }
 
+TEST(PauseAndPlay, AClipParkedByAHandlerDuringThePauseStaysParked) {
+  World w;
+  ASSERT_TRUE(w.open("U1/L2P7"));
+  ASSERT_TRUE(w.stepTo(3));
+  rt::Clip* talking = w.clip("profe.boca");
+  ASSERT_TRUE(talking->isPlaying());
+  ASSERT_TRUE(w.click("pause_btn"));
+  // A click on the content while paused closes the mouth (its handler's own cue).
+  player::applyCue(*w.root(), {player::CueKind::MouthClose, "profe.boca", 0, ""});
+  ASSERT_TRUE(w.click("play_btn"));
+  w.step(3);
+  EXPECT_EQ(talking->currentFrame(), 1);
+  EXPECT_FALSE(talking->isPlaying());
+  EXPECT_TRUE(w.clip("casp")->isPlaying());  // what pause stopped and nothing touched goes on
+}
+
 TEST(PauseAndPlay, PlayWithoutPauseKeepsRestingClipsAtRestAndMovesTheReportOn) {
   World w;
   ASSERT_TRUE(w.open("U1/L2P7"));
