@@ -128,6 +128,21 @@ TEST(ClosingPage, PlayWhileWaitingEndsThePageWithoutTheAnswer) {
   EXPECT_EQ(w.host.calls, (std::vector<std::string>{"avancePaginas L2P12", "exitMovie L2P12", "menu unidad1"}));
 }
 
+TEST(ClosingPage, AnAnswerDuringTheClosingSceneStillReplacesTheStepList) {
+  World w;
+  ASSERT_TRUE(w.open("U1/L2P12"));
+  ASSERT_TRUE(w.stepTo(6));
+  ASSERT_TRUE(w.click("play_btn"));
+  w.step(2);
+  ASSERT_EQ(w.frame(), 8);
+  w.answer(0, timeAnswer("1,12"));
+  w.step();
+  EXPECT_EQ(w.host.state.v_modulo_pasosLeccionesApp, "1,12");
+  EXPECT_EQ(w.frame(), 9);  // the scene goes on as it went
+  w.step(3);
+  EXPECT_EQ(w.host.calls, (std::vector<std::string>{"avancePaginas L2P12", "exitMovie L2P12", "menu unidad1"}));
+}
+
 TEST(ClosingPage, OwnButtonLoadsItAgainAndItReportsAgain) {
   World w;
   ASSERT_TRUE(w.open("U1/L2P12"));

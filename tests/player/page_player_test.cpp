@@ -231,6 +231,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"noanswer", Reply::Nothing, 1, "2", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Report, ASecondChildHoldingElementsMarksNoPage) {
+  World w;
+  ASSERT_TRUE(w.open("U1/L2P7"));
+  ASSERT_TRUE(w.stepTo(kR));
+  w.answer(0, "<E><B><r><return><res>1</res><modulo_pasos><a>1</a><b>3</b></modulo_pasos></return></r></B></E>");
+  w.step(3);  // the page plays on and hands over
+  EXPECT_EQ(w.host.calls, (std::vector<std::string>{"avancePaginas L2P7", "goMovie L2P8"}));
+  EXPECT_FALSE(w.host.state.v_modulo_pasosLeccionesApp.empty());
+  w.step(2);
+  ASSERT_EQ(w.tag(), "L2P8");
+  EXPECT_TRUE(markedPages(w).empty());
+}
+
 TEST(Report, AnswerAfterThePageWasLeftChangesNothing) {
   for (const char* way : {"btnUnload", "btn_p3"}) {
     World w;
