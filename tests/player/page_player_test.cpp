@@ -74,6 +74,18 @@ TEST(Setup, CopiesTheSessionOnceAndSetsTheSoundAndTheTags) {
   EXPECT_NE(w.http.last().body.find("<usuario_id xsi:type=\"xsd:string\">77</usuario_id>"), std::string::npos);
 }
 
+TEST(Setup, MuteFrameExtraStepClosesTheMouthOnFrame1) {
+  World w;  // L3P11 test page: its mouth inside cabeza talks unless the mute frame closes it
+  ASSERT_TRUE(w.open("U1/L3P11")) << w.lastError;
+  rt::Clip* mouth = w.clip("cabeza.boca");
+  ASSERT_NE(mouth, nullptr);
+  EXPECT_EQ(w.mixer.vol, 0);  // after the common steps
+  EXPECT_EQ(mouth->currentFrame(), 1);
+  EXPECT_FALSE(mouth->isPlaying());
+  w.step(5);
+  EXPECT_EQ(mouth->currentFrame(), 1);
+}
+
 TEST(Setup, BadRowsRefuseTheLoad) {
   // A row that contradicts itself is a load error naming the field, never a page that misbehaves.
   rt::Movie movie("x");

@@ -470,6 +470,15 @@ def test_pages():
     out["U1/L5P12"] = page_package("L5P12", page_row(5, 12, 6, rest=11), talker_symbols(pre), [casp_placement(pre)],
                                    note="Test closing page in its resting form: report at 6, rest at 11, exit at 12.",
                                    narration_to=10)
+    # A mute-frame extra step: a mouth that talks from its start is closed on frame 1.
+    cab = talker_symbols(pre)
+    cab[pre + "cabeza_boca"] = mouth(False)
+    cab[pre + "cabeza"] = {"draw": [{"ellipse": [0, 0, 80, 90], "style": "face"}],
+                           "placements": [{"symbol": pre + "cabeza_boca", "name": "boca", "x": 28, "y": 58}]}
+    out["U1/L3P11"] = page_package("L3P11", page_row(3, 11, 8, 0, extras=[
+        {"at": "mute", "do": "rest", "target": "cabeza.boca"}]), cab,
+        [casp_placement(pre), {"symbol": pre + "cabeza", "name": "cabeza", "depth": 30, "x": 600, "y": 100}],
+        note="Test page standing for L3P11: its mute frame closes the mouth inside cabeza.")
     # Cue kinds that lessons 1 and 2 do not use, and a cue whose target is not on the stage.
     kinds = talker_symbols(pre)
     kinds[pre + "brillo"] = {"behaviour": "player.restFrames", "params": {"frames": [1, 5]}, "frames": 6, "labels": {"in": 3},
