@@ -223,4 +223,43 @@ TEST_F(CourseFlow, ThePretestLeftByItsBackButtonReturnsToTheMainMenuWhichAsksAga
   EXPECT_EQ(recorded("registraEvaluacion"), 0u);
 }
 
+// Each narrated page of lesson 1, reached as a child reaches it: the unit
+// menu's lesson button opens page 1, whose page button opens the page; the page
+// then plays to its report and hands over (page 12 returns to the menu itself).
+class NarratedPageFlow : public CourseFlow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NarratedPageFlow, PlaysFromTheMenuToItsHandOver) {
+  const int page = GetParam();
+  const std::string tag = "L1P" + std::to_string(page);
+  start();
+  login();
+  toUnitMenu();
+  ASSERT_TRUE(driver.click("shell.btn_leccion1"));
+  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L1P1"; }, 200));
+  if (page != 1) {
+    driver.step(24);  // the page buttons answer from the page's setup frame on
+    ASSERT_TRUE(driver.click(shownMovie()->root()->find("btn_p" + std::to_string(page))));
+    ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/" + tag; }, 200));
+  }
+  std::string next = "U1/L1P" + std::to_string(page + 1);
+  ASSERT_TRUE(stepUntil([&] { return shownPath() == next || scene() == "unidad1"; }, 60000));
+  ASSERT_EQ(recorded("registraTiempo"), 1u);
+  // The report carried the page's number, and the platform's answer became the step list.
+  for (const auto& r : platform->requests())
+    if (r.operation == "registraTiempo") {
+      EXPECT_NE(r.body.find("<nombre_paso xsi:type=\"xsd:string\">" + std::to_string(page) + "</nombre_paso>"),
+                std::string::npos);
+    }
+  EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, std::to_string(page));
+  if (page == 12) {
+    EXPECT_EQ(shownMovie(), nullptr);
+    EXPECT_EQ(scene(), "unidad1");
+  } else {
+    // The next page was asked for: shown, or (an activity page not carried yet) the unit menu.
+    EXPECT_TRUE(shownPath() == next || scene() == "unidad1") << shownPath();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LessonOne, NarratedPageFlow, ::testing::Values(1, 2, 3, 6, 7, 11, 12));
+
 }  // namespace
