@@ -98,9 +98,20 @@ SoapAnswer readAnswer(std::string_view body, int status) {
   pugi::xml_document doc;
   // Only the five standard entities and character references are replaced;
   // a document type's entities are never expanded.
-  pugi::xml_parse_result parsed = doc.load_buffer(body.data(), body.size(), pugi::parse_default, pugi::encoding_auto);
+  // Parsed as a fragment so that text and further elements around the root
+  // stay visible: pugixml would otherwise drop them silently, and a document
+  // with anything but one root element (say, a server warning printed after
+  // the envelope) is no well-formed XML.
+  pugi::xml_parse_result parsed =
+      doc.load_buffer(body.data(), body.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
   if (!parsed) return a;
-  pugi::xml_node node = doc.document_element();
+  pugi::xml_node node;
+  for (pugi::xml_node top = doc.first_child(); top; top = top.next_sibling()) {
+    if (top.type() == pugi::node_pcdata || top.type() == pugi::node_cdata) return a;
+    if (top.type() != pugi::node_element) continue;
+    if (node) return a;  // a second root element
+    node = top;
+  }
   if (!node) return a;
   a.levels = 1;
   for (int level = 2; level <= 4; ++level) {
