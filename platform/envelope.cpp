@@ -2,7 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include <sstream>
 
 namespace platform {
 
@@ -62,10 +61,28 @@ pugi::xml_node param(pugi::xml_node op, const std::string& name) {
   return p;
 }
 
+// The serialiser writes a carriage return inside text as it is, and the
+// receiving parser would turn it into a line feed; as a character reference it
+// arrives unchanged. The markup itself holds no carriage return, so every one
+// written comes from a value.
+struct KeepCarriageReturns : pugi::xml_writer {
+  std::string out;
+  void write(const void* data, size_t size) override {
+    const char* p = static_cast<const char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+      if (p[i] == '\r') {
+        out += "&#13;";
+      } else {
+        out.push_back(p[i]);
+      }
+    }
+  }
+};
+
 std::string serialise(const pugi::xml_document& doc) {
-  std::ostringstream out;
-  doc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-  std::string s = out.str();
+  KeepCarriageReturns writer;
+  doc.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+  std::string s = std::move(writer.out);
   // Lines are separated by a line feed: none after the last one.
   if (!s.empty() && s.back() == '\n') s.pop_back();
   return s;

@@ -1,6 +1,7 @@
 #include "platform/envelope.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 namespace {
 
@@ -114,6 +115,16 @@ TEST(Envelope, AttributeValuesAreEscaped) {
 TEST(Envelope, ControlCharactersAreLeftOutSoTheRequestStaysWellFormed) {
   EXPECT_EQ(platform::envelopeObtieneWSUsuario(std::string("a\x01" "b\x1f" "c")),
             op("obtieneWSUsuario", p("usuario", "abc")));
+}
+
+TEST(Envelope, LineBreaksAndTabsArriveAsTheyWereTyped) {
+  // A raw carriage return would reach the platform as a line feed.
+  const std::string value = "a\r\nb\tc\rd\ne";
+  const std::string body = platform::envelopeObtieneWSUsuario(value);
+  EXPECT_EQ(body, op("obtieneWSUsuario", p("usuario", "a&#13;\nb\tc&#13;d\ne")));
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(body.c_str()));
+  EXPECT_EQ(doc.document_element().child("soapenv:Body").first_child().child("usuario").text().get(), value);
 }
 
 TEST(MaskSecrets, HidesThePasswordAndNothingElse) {
