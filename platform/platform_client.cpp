@@ -27,7 +27,12 @@ pugi::xml_node childAt(pugi::xml_node parent, std::size_t i) {
   return {};
 }
 
-AnswerNode convert(pugi::xml_node n) {
+// Records are read no deeper than a few levels below the return element
+// (module list, module, field). Deeper nodes keep their value but not their
+// children, so a deeply nested answer cannot exhaust the stack.
+constexpr int kKeptDepth = 8;
+
+AnswerNode convert(pugi::xml_node n, int depth = 0) {
   AnswerNode out;
   if (n.type() != pugi::node_element) {
     out.element = false;
@@ -42,7 +47,7 @@ AnswerNode convert(pugi::xml_node n) {
     } else {
       out.value += c.value();
     }
-    out.children.push_back(convert(c));
+    if (depth < kKeptDepth) out.children.push_back(convert(c, depth + 1));
   }
   if (holdsElements) {
     std::ostringstream markup;

@@ -132,6 +132,20 @@ TEST(AnswerReading, AnElementHoldingElementsReadsAsNoNumber) {
   EXPECT_FALSE(v->empty());
 }
 
+TEST(AnswerReading, ADeeplyNestedAnswerIsReadWithoutExhaustingTheStack) {
+  const int depth = 200000;
+  std::string inner;
+  inner.reserve(depth * 7);
+  for (int i = 0; i < depth; ++i) inner += "<a>";
+  for (int i = 0; i < depth; ++i) inner += "</a>";
+  auto a = platform::readAnswer(answerWith("<flag>1</flag>" + inner));
+  ASSERT_TRUE(a.readable());
+  EXPECT_EQ(a.returnElement->field(0), "1");
+  platform::Value deep = a.returnElement->field(1);
+  ASSERT_TRUE(deep);
+  EXPECT_FALSE(platform::isOne(deep));
+}
+
 TEST(Flags, OneZeroAndMissing) {
   using platform::isOne;
   using platform::isZero;
