@@ -68,6 +68,23 @@ TEST_F(DoubleLogic, DirectoryGivesTheChildsEndpointOrZero) {
   EXPECT_EQ(call("/ws/nobody", "login", {{"usuario", "ana"}}).status, 500);
 }
 
+TEST(DoubleLogicBlanks, ParametersOfBlanksKeepThem) {
+  json doc = double_test::small_document();
+  doc["children"][1]["user"] = "  ";
+  doc["children"][1]["password"] = " ";
+  PlatformDouble d(doc, "");
+  d.set_base_url("http://127.0.0.1:4321");
+  auto call = [&](const std::string& path, const std::string& op, const Params& params) {
+    return d.handle("POST", path, kHeaders, double_test::soap_request(op, params));
+  };
+  EXPECT_EQ(Read(call("/directory", "obtieneWSUsuario", {{"usuario", "  "}}).body).text(),
+            "http://127.0.0.1:4321/ws/502");
+  EXPECT_EQ(Read(call("/directory", "obtieneWSUsuario", {{"usuario", ""}}).body).text(), "0");
+  EXPECT_EQ(Read(call("/ws/502", "login", {{"usuario", "  "}, {"clave", " "}, {"modulo", "m"}}).body).field(0), "1");
+  EXPECT_EQ(Read(call("/ws/502", "login", {{"usuario", "  "}, {"clave", ""}, {"modulo", "m"}}).body).field(0), "0");
+  for (const RecordedRequest& r : d.requests()) EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+}
+
 TEST_F(DoubleLogic, AcceptedLoginAnswersTheRecordByPosition) {
   Reply r = ana("login", {{"usuario", "ana"}, {"clave", "s3cr<t&pw"}, {"modulo", "Level 1_u1_l1"}});
   Read a(r.body);

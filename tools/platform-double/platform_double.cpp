@@ -24,6 +24,8 @@ namespace {
 const std::vector<std::string> kOperations = {"obtieneWSUsuario", "login", "verificaConexion", "cerrarSesion",
                                               "obtieneDatosModulo", "registraTiempo", "registraEvaluacion"};
 
+constexpr unsigned kRequestParse = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
 struct Invalid : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -482,7 +484,10 @@ Reply PlatformDouble::handle(const std::string& method, const std::string& path,
   else if (action != "/soap/action/query") rec.warnings.push_back("SOAPAction is " + action);
 
   pugi::xml_document doc;
-  pugi::xml_parse_result parsed = doc.load_buffer(body.data(), body.size(), pugi::parse_default, pugi::encoding_utf8);
+  // A parameter holding only blanks (a user name of spaces) keeps them: the
+  // client sends what was typed, untrimmed.
+  pugi::xml_parse_result parsed =
+      doc.load_buffer(body.data(), body.size(), kRequestParse, pugi::encoding_utf8);
   pugi::xml_node op = parsed ? find_operation(doc) : pugi::xml_node();
   if (op) {
     rec.operation = std::string(local_name(op.name()));
@@ -709,7 +714,7 @@ Reply PlatformDouble::answer_time(json& child, const Params& p, bool no) {
 Reply PlatformDouble::answer_evaluation(json& child, const std::string& body, bool no) {
   if (no) return text_return("registraEvaluacion", "0");
   pugi::xml_document doc;
-  doc.load_buffer(body.data(), body.size());
+  doc.load_buffer(body.data(), body.size(), kRequestParse, pugi::encoding_utf8);
   pugi::xml_node datos = child_by_local(find_operation(doc), "datos");
   pugi::xml_node user = child_by_local(datos, "datos_usuario");
   pugi::xml_node questions = child_by_local(datos, "preguntas");

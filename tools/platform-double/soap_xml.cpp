@@ -66,6 +66,22 @@ const std::vector<std::string>* expected_parameters(const std::string& operation
   return it == table.end() ? nullptr : &it->second;
 }
 
+namespace {
+
+// Elements or text other than blanks.
+bool holds_content(pugi::xml_node n) {
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_element) return true;
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+      std::string_view v = c.value();
+      if (v.find_first_not_of(" \t\r\n") != std::string_view::npos) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void check_envelope(const std::string& body, const pugi::xml_document& doc, const std::string& operation,
                     std::vector<std::string>& warnings) {
   auto warn = [&](std::string w) { warnings.push_back(std::move(w)); };
@@ -88,7 +104,7 @@ void check_envelope(const std::string& body, const pugi::xml_document& doc, cons
   pugi::xml_node bodyEl = child_by_local(env, "Body");
   if (!header || local_name(header.name()) != "Header" || element_namespace(header) != kEnvelopeNs)
     warn("the envelope's first child is not a Header");
-  else if (header.first_child())
+  else if (holds_content(header))
     warn("the Header is not empty");
   if (!bodyEl || bodyEl != element_child(env, 1) || element_namespace(bodyEl) != kEnvelopeNs)
     warn("the envelope's second child is not the Body");
@@ -129,7 +145,8 @@ void check_envelope(const std::string& body, const pugi::xml_document& doc, cons
                    local_name(tv) == "string" && namespace_for_prefix(p, prefix_of(tv)) == kXsdNs &&
                    prefix_of(type.name()) == "xsi" && prefix_of(tv) == "xsd";
       if (!typed || pattrs != 1) warn(std::string("parameter ") + p.name() + " is not typed xsi:type=\"xsd:string\"");
-    } else if (p.type() == pugi::node_pcdata || p.type() == pugi::node_cdata) {
+    } else if ((p.type() == pugi::node_pcdata || p.type() == pugi::node_cdata) &&
+               std::string_view(p.value()).find_first_not_of(" \t\r\n") != std::string_view::npos) {
       warn("the operation element holds text");
     }
   }
