@@ -266,12 +266,7 @@ TEST_F(HostTest, ThePretestAfterALessonReadsTheMainMenusIds) {
   driver.step(2);
   ASSERT_EQ(scene(), "main");
   Unit u;
-  Module pre;
-  pre.cod = "Level 1_u1_pretest1";
-  pre.id = "900";
-  pre.idUnidadModulo = "1900";
-  pre.cursar = "1";
-  u.modules = {pre};
+  u.modules = {pretest("1")};
   answer(unitAnswer(u));
   ASSERT_TRUE(click("btn_pretest1"));
   answer(returnText("verificaConexion", "1"));
@@ -284,12 +279,7 @@ TEST_F(HostTest, ThePretestReturnsToTheMainMenuButAFailedCheckShowsTheUnitMenu) 
   for (bool checkPasses : {true, false}) {
     loginToMain();
     Unit u;
-    Module pre;
-    pre.cod = "Level 1_u1_pretest1";
-    pre.id = "900";
-    pre.idUnidadModulo = "1900";
-    pre.cursar = "1";
-    u.modules = {pre};
+    u.modules = {pretest("1")};
     answer(unitAnswer(u));
     ASSERT_EQ(frameOf("btn_pretest1"), 3);
     shell().chooseAvatar(5);

@@ -10,17 +10,6 @@ namespace {
 
 using MainMenuTest = ShellTest;
 
-Module pretest(std::string cursar, std::string cursado, std::string aprobado) {
-  Module m;
-  m.cod = "Level 1_u1_pretest1";
-  m.id = "900";
-  m.idUnidadModulo = "1900";
-  m.cursar = std::move(cursar);
-  m.cursado = std::move(cursado);
-  m.aprobado = std::move(aprobado);
-  return m;
-}
-
 struct PretestCase {
   const char* name;
   std::string cursar, cursado, aprobado, libre;

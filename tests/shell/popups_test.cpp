@@ -241,11 +241,7 @@ TEST_F(PopupTest, TheAvatarChosenOnTheMainMenuShowsOnTheUnitMenuUntilLogout) {
   rt::SoundService sounds(driver.stage(), audio);
   loginToMain();
   Unit u;
-  Module pre;
-  pre.cod = "Level 1_u1_pretest1";
-  pre.cursar = "1";
-  pre.aprobado = "1";
-  u.modules = {pre};
+  u.modules = {pretest("1", "0", "1")};
   answer(unitAnswer(u));
   ASSERT_EQ(frameOf("btn_unidad"), 2);
   EXPECT_EQ(frameOf("avatar_mc"), 1);

@@ -64,6 +64,18 @@ struct Module {
   std::string cod, id = "1", idUnidadModulo = "2", tipo = "leccion", cursar = "0", cursado = "0",
                    puntaje = "0", total = "12", aprobado = "0", pasos = "\x01";
 };
+// The pretest's module record as the main menu reads it.
+inline Module pretest(std::string cursar, std::string cursado = "0", std::string aprobado = "0") {
+  Module m;
+  m.cod = "Level 1_u1_pretest1";
+  m.id = "900";
+  m.idUnidadModulo = "1900";
+  m.cursar = std::move(cursar);
+  m.cursado = std::move(cursado);
+  m.aprobado = std::move(aprobado);
+  return m;
+}
+
 inline std::string moduleXml(const Module& m) {
   std::string x = "<item><cod_modulo>" + escapeXml(m.cod) + "</cod_modulo><id_modulo>" + escapeXml(m.id) +
                   "</id_modulo><id_unidad_modulo>" + escapeXml(m.idUnidadModulo) + "</id_unidad_modulo><tipo>" +
