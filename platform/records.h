@@ -65,13 +65,13 @@ struct LoginRecord {
 // One module of the unit's module list: ten children read by position.
 struct ModuleRecord {
   Value cod_modulo;              // 0 module code
-  Value id_modulo;               // 1
-  Value id_unidad_modulo;        // 2
-  Value tipo_modulo;             // 3
+  Value id_modulo;               // 1 module id, handed to the movie that plays it
+  Value id_unidad_modulo;        // 2 unit-module id, handed to the movie that plays it
+  Value tipo_modulo;             // 3 module type
   Value cursar_modulo;           // 4 1: to be taken now
   Value modulo_cursado;          // 5 1: taken
-  Value modulo_puntaje_usuario;  // 6
-  Value modulo_puntaje_total;    // 7
+  Value modulo_puntaje_usuario;  // 6 the child's score
+  Value modulo_puntaje_total;    // 7 the module's total score
   Value modulo_aprobado;         // 8 1: passed
   Value modulo_pasos;            // 9 the lesson's step list; may be missing
 };
@@ -79,10 +79,10 @@ struct ModuleRecord {
 // The return element of `obtieneDatosModulo`.
 struct UnitRecord {
   Value curso;              // 0 course id; present and "" means no course
-  Value id_unidad;          // 1
+  Value id_unidad;          // 1 unit id
   Value unidad_libre;       // 2 0: modules open one after the other
   Value cursar_unidad;      // 3 1: the child may take the unit
-  Value aprueba_post_test;  // 4
+  Value aprueba_post_test;  // 4 carried; nothing decides on it
   // 5: every module of the unit in the platform's order; nullopt when the list
   // is missing (callers treat that as they need: the menus as an unreadable answer).
   std::optional<std::vector<ModuleRecord>> modulos;

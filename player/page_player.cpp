@@ -126,7 +126,7 @@ void PagePlayer::muteFrame() {
 
 void PagePlayer::setupFrame() {
   const platform::SessionState* s = host() ? &host()->session() : nullptr;
-  // 1-3: the endpoint and the ids the report sends, copied once.
+  // The endpoint and the ids the report sends, copied once.
   if (s) {
     f_.urlIxoSoap = s->urlIxoSoapApp;
     f_.idUsuarioAppGrabarAvance = s->idUsuarioApp;
@@ -135,29 +135,29 @@ void PagePlayer::setupFrame() {
     f_.v_id_moduloAppGrabarAvance = s->v_id_moduloApp;
     f_.v_id_unidad_moduloAppEval = s->v_id_unidad_moduloApp;
   }
-  // 4: the start mark; the clock counts from the application's start.
+  // The start mark; the clock counts from the application's start.
   f_.Tini = ctx_.clock ? wholeSeconds(ctx_.clock->nowMs()) : 0;
-  // 5
+  // A page starts audible, whatever the page before it left.
   if (ctx_.mixer) ctx_.mixer->setVolume(1);
-  // 6
+  // Back and the twelve page buttons.
   wire("btnUnload", "unloader" + n(), [this] { unloader(); });
   for (int k = 1; k <= 12; ++k)
     wire("btn_p" + std::to_string(k), std::string("escena") + char('A' + k - 1), [this, k] { escena(k); });
-  // 7
+  // Where the page stands in its lesson, for the hand-over.
   f_.LEX = row_.LEX;
   f_.PACTUAL = row_.PACTUAL;
   f_.PNEXT = row_.PNEXT;
-  // 8
+  // The steps the platform has recorded, marked beside the page buttons.
   if (s) {
     f_.datosString = s->v_modulo_pasosLeccionesApp;
     markSteps();
   }
-  // 9
+  // The rate pause stops and play and leaving restore.
   if (rt::Stage* st = stage()) f_.origFR = static_cast<int>(st->frameRate());
-  // 10
+  // Pause and play.
   wire("pause_btn", "pausa" + n(), [this] { pausa(); });
   wire("play_btn", "tocar" + n(), [this] { tocar(); });
-  // 11
+  // The row's extra steps for the setup frame, then the page's own.
   runExtras(ExtraStep::At::Setup, 2);
   for (auto& step : setupSteps_) {
     if (left_ || root_->destroyed()) return;

@@ -839,6 +839,7 @@ void commonScope(Scope& sc, const json& doc) {
 struct SharedFile {
   std::map<std::string, SymbolPtr> symbols;
   std::map<std::string, SoundInfo> sounds;
+  json styles = json::object();
 };
 
 class SharedDefinitions {
@@ -871,6 +872,7 @@ class SharedDefinitions {
     auto out = std::make_shared<SharedFile>();
     for (auto& [n, s] : sc.own) out->symbols[n] = s;
     out->sounds = sc.sounds;
+    if (sc.draw.styles) out->styles = *sc.draw.styles;
     return out;
   }
 
@@ -904,6 +906,15 @@ std::shared_ptr<Package> buildPackage(const std::string& file, const std::string
   // Shared definitions first: the package's own symbols may place them.
   std::map<std::string, SymbolPtr> visible;
   std::map<std::string, SoundInfo> sharedSounds;
+  // The package's drawings may name the styles of the files it uses, so a look
+  // many pages share is written once; a name must mean one style throughout.
+  json styles = json::object();
+  auto addStyles = [&](const json& from, const std::function<std::string(const std::string&)>& fieldOf) {
+    for (auto s = from.begin(); s != from.end(); ++s) {
+      auto [at, fresh] = styles.emplace(s.key(), *s);
+      if (!fresh && *at != *s) r.fail(fieldOf(s.key()), "style '" + s.key() + "' is defined differently by another file");
+    }
+  };
   if (auto it = doc.find("uses"); it != doc.end()) {
     if (!it->is_array()) r.fail("uses", "must be a list of shared definitions names");
     for (std::size_t i = 0; i < it->size(); ++i) {
@@ -915,12 +926,15 @@ std::shared_ptr<Package> buildPackage(const std::string& file, const std::string
         if (!visible.emplace(n, s).second) r.fail(f, "symbol '" + n + "' is defined by two shared files");
       for (const auto& [n, s] : shared->sounds)
         if (!sharedSounds.emplace(n, s).second) r.fail(f, "sound '" + n + "' is defined by two shared files");
+      addStyles(shared->styles, [&](const std::string&) { return f; });
     }
   }
 
   Scope sc;
   sc.reader = r;
   commonScope(sc, doc);
+  if (sc.draw.styles) addStyles(*sc.draw.styles, [](const std::string& n) { return "styles." + n; });
+  sc.draw.styles = &styles;
   sc.visible = &visible;
   parseSounds(sc, contentDir);
   for (const auto& [n, s] : sharedSounds)

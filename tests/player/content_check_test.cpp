@@ -7,7 +7,7 @@
 #include <map>
 
 #include "page_world.h"
-#include "player/cue_form.h"
+#include "tests/player/cue_form.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ TEST(ContentCueSheets, EachKeepsTheFormItsPageStates) {
   ASSERT_GE(sheets.size(), 5u);  // at least the sheets of lessons 1 and 2
   std::map<std::string, std::string> byKey;
   for (const auto& [file, tables] : sheets) {
-    for (const auto& problem : player::checkCueForm(tables)) ADD_FAILURE() << file << ": " << problem;
+    for (const auto& problem : playertest::checkCueForm(tables)) ADD_FAILURE() << file << ": " << problem;
     if (!tables.contains("cueForm") || !tables["cueForm"].value("unique", false)) continue;
-    std::string key = player::shiftFreeKey(player::readCueSheet(tables["cues"]));
+    std::string key = playertest::shiftFreeKey(player::readCueSheet(tables["cues"]));
     auto [it, fresh] = byKey.emplace(key, file);
     EXPECT_TRUE(fresh) << file << " carries the same sheet as " << it->second << " (up to a shift)";
   }
@@ -63,7 +63,7 @@ json l1p3() {
 }
 
 TEST(CueFormCheck, FindsBrokenSheets) {
-  ASSERT_TRUE(player::checkCueForm(l1p3()).empty());
+  ASSERT_TRUE(playertest::checkCueForm(l1p3()).empty());
   struct Fault {
     const char* what;
     std::function<void(json&)> apply;
@@ -81,7 +81,7 @@ TEST(CueFormCheck, FindsBrokenSheets) {
   for (auto& f : faults) {
     json t = l1p3();
     f.apply(t);
-    EXPECT_FALSE(player::checkCueForm(t).empty()) << f.what;
+    EXPECT_FALSE(playertest::checkCueForm(t).empty()) << f.what;
   }
 }
 
@@ -91,26 +91,26 @@ TEST(CueFormCheck, TeacherPairsAndAlternation) {
                   {"cues", json::parse(R"([{"frame": 10, "cues": [["BodyStop", "profe"], ["MouthClose", "profe.boca"]]},
                                            {"frame": 20, "cues": [["BodyPlay", "profe"], ["MouthOpen", "profe.boca"]]}])")},
                   {"cueForm", {{"teacherPairs", {{"body", "profe"}, {"mouth", "profe.boca"}}}, {"firstCueCloses", true}}}};
-  EXPECT_TRUE(player::checkCueForm(teacher).empty());
+  EXPECT_TRUE(playertest::checkCueForm(teacher).empty());
   json bodyOnly = teacher;
   bodyOnly["cues"][1]["cues"].erase(1);
-  EXPECT_FALSE(player::checkCueForm(bodyOnly).empty());
+  EXPECT_FALSE(playertest::checkCueForm(bodyOnly).empty());
   json opensFirst = teacher;
   std::swap(opensFirst["cues"][0]["cues"], opensFirst["cues"][1]["cues"]);
-  EXPECT_FALSE(player::checkCueForm(opensFirst).empty());
+  EXPECT_FALSE(playertest::checkCueForm(opensFirst).empty());
 
   json talker = teacher;
   talker["cues"] = json::parse(R"([{"frame": 3, "cues": [["MouthClose", "casp.cara.boca"]]},
                                    {"frame": 20, "cues": [["MouthOpen", "casp.cara.boca"]]},
                                    {"frame": 40, "cues": [["MouthClose", "casp.cara.boca"]]}])");
   talker["cueForm"] = {{"alternate", {{"mouth", "casp.cara.boca"}}}, {"gaps", {{"mouth", "casp.cara.boca"}, {"min", 12}, {"max", 27}}}};
-  EXPECT_TRUE(player::checkCueForm(talker).empty());
+  EXPECT_TRUE(playertest::checkCueForm(talker).empty());
   json twoOpens = talker;
   twoOpens["cues"][2]["cues"][0][0] = "MouthOpen";
-  EXPECT_FALSE(player::checkCueForm(twoOpens).empty());
+  EXPECT_FALSE(playertest::checkCueForm(twoOpens).empty());
   json longGap = talker;
   longGap["cues"][1]["frame"] = 35;
-  EXPECT_FALSE(player::checkCueForm(longGap).empty());
+  EXPECT_FALSE(playertest::checkCueForm(longGap).empty());
 }
 
 }  // namespace

@@ -2,15 +2,15 @@
 // that has a definition of its own replays on a touch and rests at "normal"
 // from its own last frame while the question waits; the pretest's clock
 // animation starts its hand on its frame 213 and only then.
-#include "tests/quiz/part_tables.h"
+#include "tests/quiz/expected_quiz_movies.h"
 #include "tests/quiz/quiz_fixture.h"
 
 namespace quiztest {
 namespace {
 
 struct ReplayCase {
-  const PartMovie* movie;
-  PartClip clip;
+  const ExpectedQuizMovie* movie;
+  ExpectedPromptClip clip;
 };
 
 std::ostream& operator<<(std::ostream& os, const ReplayCase& c) {
@@ -19,8 +19,8 @@ std::ostream& operator<<(std::ostream& os, const ReplayCase& c) {
 
 std::vector<ReplayCase> replayCases() {
   std::vector<ReplayCase> out;
-  for (const PartMovie& m : partMovies())
-    for (const PartClip& c : m.clips) out.push_back({&m, c});
+  for (const ExpectedQuizMovie& m : expectedQuizMovies())
+    for (const ExpectedPromptClip& c : m.clips) out.push_back({&m, c});
   return out;
 }
 
@@ -77,13 +77,13 @@ INSTANTIATE_TEST_SUITE_P(NamedPromptClips, PromptReplay, ::testing::ValuesIn(rep
 // definition behind every position writes its own name and moves the movie to
 // its own question's label.
 struct PositionCase {
-  const PartMovie* movie;
+  const ExpectedQuizMovie* movie;
   int position;
 };
 
 std::vector<PositionCase> positionCases() {
   std::vector<PositionCase> out;
-  for (const PartMovie& m : partMovies())
+  for (const ExpectedQuizMovie& m : expectedQuizMovies())
     for (int p = 1; p <= (m.pretest ? 2 : 4); ++p) out.push_back({&m, p});
   return out;
 }
@@ -92,13 +92,13 @@ class EveryPicture : public QuizFixture, public ::testing::WithParamInterface<Po
 
 TEST_P(EveryPicture, RecordsItsOwnPositionAndMovesToItsQuestionsLabel) {
   const PositionCase& c = GetParam();
-  const PartMovie& m = *c.movie;
+  const ExpectedQuizMovie& m = *c.movie;
   load(m.path);
   ASSERT_FALSE(HasFatalFailure());
   const auto& qs = player().table().questions;
   int right = 0;
   for (std::size_t i = 0; i < m.rows.size(); ++i) {
-    const PartRow& r = m.rows[i];
+    const ExpectedQuestion& r = m.rows[i];
     const std::string k = std::to_string(i + 1);
     SCOPED_TRACE("question " + k);
     touchAtWait(qs[i], c.position);

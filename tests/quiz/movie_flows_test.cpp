@@ -2,28 +2,28 @@
 // answers among them); the evaluation report must be the one the course's
 // table gives for those touches.
 #include "platform/envelope.h"
-#include "tests/quiz/part_tables.h"
+#include "tests/quiz/expected_quiz_movies.h"
 #include "tests/quiz/quiz_fixture.h"
 
 namespace quiztest {
 namespace {
 
 // Odd questions right, even questions wrong (the first wrong picture).
-int touchFor(const PartMovie& m, std::size_t i) {
+int touchFor(const ExpectedQuizMovie& m, std::size_t i) {
   int right = m.rows[i].right;
   if (i % 2 == 0) return right;
   return right == 1 ? 2 : 1;
 }
 
-class MovieFlows : public QuizFixture, public ::testing::WithParamInterface<PartMovie> {};
+class MovieFlows : public QuizFixture, public ::testing::WithParamInterface<ExpectedQuizMovie> {};
 
 TEST_P(MovieFlows, TouchesGiveTheExpectedReportAndTheMovieLeavesUnderItsTag) {
-  const PartMovie& m = GetParam();
+  const ExpectedQuizMovie& m = GetParam();
   load(m.path);
   ASSERT_FALSE(HasFatalFailure());
   const auto& qs = player().table().questions;
   for (std::size_t i = 0; i < m.rows.size(); ++i) {
-    const PartRow& r = m.rows[i];
+    const ExpectedQuestion& r = m.rows[i];
     const std::string k = std::to_string(i + 1);
     SCOPED_TRACE("question " + k);
     const std::string clip = path("audio_pregunta" + k + "_mc");
@@ -89,7 +89,7 @@ TEST_P(MovieFlows, TouchesGiveTheExpectedReportAndTheMovieLeavesUnderItsTag) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{std::string("avancePaginas ") + m.tag, std::string("exitMovie ") + m.tag}));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllQuizzes, MovieFlows, ::testing::ValuesIn(partMovies()),
+INSTANTIATE_TEST_SUITE_P(AllQuizzes, MovieFlows, ::testing::ValuesIn(expectedQuizMovies()),
                          [](const auto& info) { return std::string(info.param.tag); });
 
 // ---------------------------------------------------------------- the pretest

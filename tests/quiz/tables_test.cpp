@@ -9,7 +9,7 @@
 
 #include "quiz/question_table.h"
 #include "runtime/clip.h"
-#include "tests/quiz/part_tables.h"
+#include "tests/quiz/expected_quiz_movies.h"
 #include "tests/quiz/quiz_fixture.h"
 
 namespace quiztest {
@@ -33,10 +33,10 @@ json definition(const json& pkg, const std::string& name) {
   return json();
 }
 
-class QuizTables : public QuizFixture, public ::testing::WithParamInterface<PartMovie> {};
+class QuizTables : public QuizFixture, public ::testing::WithParamInterface<ExpectedQuizMovie> {};
 
 TEST_P(QuizTables, PackageKeepsTheCourseTable) {
-  const PartMovie& m = GetParam();
+  const ExpectedQuizMovie& m = GetParam();
   load(m.path);
   ASSERT_FALSE(HasFatalFailure());
   const quiz::QuestionTable& t = player().table();
@@ -57,7 +57,7 @@ TEST_P(QuizTables, PackageKeepsTheCourseTable) {
   auto label = [&](const std::string& l) { return main.frameOfLabel(l).value_or(0); };
 
   for (std::size_t i = 0; i < m.rows.size(); ++i) {
-    const PartRow& r = m.rows[i];
+    const ExpectedQuestion& r = m.rows[i];
     const quiz::Question& q = t.questions[i];
     const int k = static_cast<int>(i) + 1;
     SCOPED_TRACE("question " + std::to_string(k));
@@ -125,7 +125,7 @@ TEST_P(QuizTables, PackageKeepsTheCourseTable) {
     EXPECT_EQ(def.value("behaviour", ""), "promptClip") << q.promptClip;
     EXPECT_EQ(def["params"].value("last", 0), q.promptLast) << q.promptClip;
     EXPECT_LT(placed->symbol->frameOfLabel("in").value_or(0), q.promptLast) << q.promptClip;
-    for (const PartClip& c : m.clips)
+    for (const ExpectedPromptClip& c : m.clips)
       if (c.question == q.number) {
         EXPECT_EQ(placed->symbol->id, c.definition);
         EXPECT_EQ(q.promptLast, c.last);
@@ -141,7 +141,7 @@ TEST_P(QuizTables, PackageKeepsTheCourseTable) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllQuizzes, QuizTables, ::testing::ValuesIn(partMovies()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(AllQuizzes, QuizTables, ::testing::ValuesIn(expectedQuizMovies()), [](const auto& info) {
   return std::string(info.param.tag);
 });
 

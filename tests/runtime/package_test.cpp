@@ -171,6 +171,42 @@ TEST_F(PackageTest, EveryFaultIsAnIoErrorNamingTheFileAndField) {
   }
 }
 
+// A look many packages share is written once: a package's drawings name the
+// styles of the shared files it uses, and a name means one style throughout.
+TEST_F(PackageTest, DrawingsNameTheStylesOfTheSharedFilesUsed) {
+  write("shared/look.json", R"({"styles": {"ink": {"fill": "#112233"}}})");
+  write("shared/same.json", R"({"styles": {"ink": {"fill": "#112233"}, "paper": {"fill": "#ffffff"}}})");
+  write("shared/other.json", R"({"styles": {"ink": {"fill": "#445566"}}})");
+  rt::PackageLoader loader(stage_.events(), registry_, tmp_.string());
+  struct Case {
+    std::vector<std::string> uses;
+    json ownStyles;
+    const char* field;  // empty: loads
+  };
+  const std::vector<Case> cases = {
+      {{"look"}, nullptr, ""},
+      {{"look", "same"}, nullptr, ""},
+      {{"look"}, json::parse(R"({"ink": {"fill": "#112233"}})"), ""},
+      {{}, nullptr, "symbols.box.draw[0].style"},
+      {{"look", "other"}, nullptr, "uses[1]"},
+      {{"look"}, json::parse(R"({"ink": {"fill": "#000000"}})"), "styles.ink"},
+  };
+  for (const auto& c : cases) {
+    json p = basePackage();
+    p["symbols"]["box"]["draw"][0]["style"] = "ink";
+    if (!c.uses.empty()) p["uses"] = c.uses;
+    if (!c.ownStyles.is_null()) p["styles"] = c.ownStyles;
+    write("T/styled.json", p.dump());
+    auto r = loader.loadNow("T/styled");
+    if (std::string(c.field).empty()) {
+      EXPECT_TRUE(r) << r.error;
+    } else {
+      EXPECT_FALSE(r) << c.field;
+      EXPECT_NE(r.error.find(std::string("T/styled.json: ") + c.field + ":"), std::string::npos) << r.error;
+    }
+  }
+}
+
 TEST_F(PackageTest, UnreadableOrMalformedFilesAreIoErrors) {
   rt::PackageLoader loader(stage_.events(), registry_, tmp_.string());
   write("T/bad.json", R"({"kind": "test", "symbols": {)");

@@ -1,19 +1,11 @@
-#!/usr/bin/env python3
-"""Writes the quiz content packages from the quiz tables below.
+"""The quiz content packages from the quiz tables below.
 
   content/shared/quiz_popup.json          message popup, retry countdown, back button
   content/shared/quiz_right_pictures.json right pictures of questions 1 to 6 (also placed by page L2P1)
   content/shared/quiz_pictures.json       the other answer pictures shared between quizzes
   content/U1/evaluacion1.json .. evaluacion8.json
   content/PRETEST/first_evaluation_1.json
-
-Run from anywhere: python3 quiz/tools/make_quiz_packages.py
 """
-import json
-import os
-
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-CONTENT = os.path.join(ROOT, "content")
 
 # ------------------------------------------------------------------ pictures
 
@@ -174,7 +166,7 @@ PRETEST = dict(tag="pre1", final=3756, exit=3879, end="final", rows=[
     clips={5: ("loc_pregunta5_mc_181", 55), 7: ("loc_pregunta7_mc_198", 50), 9: ("loc_pregunta9_mc_227", 59),
            10: ("loc_pregunta10_mc_228", 35), 11: ("loc_pregunta11_mc_233", 30), 13: ("loc_pregunta13_mc_252", 40)})
 
-OWN_PROMPT_LAST = 36  # spoken part of the prompt clips the Parts leave to us
+OWN_PROMPT_LAST = 36  # the spoken part of a prompt clip the course names no definition for
 
 STYLES = {
     "picture": {"fill": "#fff7d6", "line": "#8a6d1f", "lineWidth": 3, "color": "#4a3b0f", "size": 22, "bold": True},
@@ -217,12 +209,11 @@ def wrong_picture(name, question, position, label):
     return s
 
 
+OUT = {}
+
+
 def write(path, doc):
-    full = os.path.join(CONTENT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    OUT["content/" + path] = doc
 
 
 def shared_files():
@@ -461,5 +452,7 @@ def main():
     write("PRETEST/first_evaluation_1.json", doc)
 
 
-if __name__ == "__main__":
+def packages():
+    OUT.clear()
     main()
+    return dict(OUT)

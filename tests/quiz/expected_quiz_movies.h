@@ -7,19 +7,19 @@
 
 namespace quiztest {
 
-struct PartRow {
+struct ExpectedQuestion {
   int setup, promptStart, wait, rightFrame, jump;
   const char* jumpTo;
   int wrongFrame, right;
 };
 
-struct PartClip {
+struct ExpectedPromptClip {
   int question;
   const char* definition;
   int last;
 };
 
-struct PartMovie {
+struct ExpectedQuizMovie {
   const char* path;
   const char* tag;
   bool pretest;
@@ -27,13 +27,13 @@ struct PartMovie {
   const char* endLabel;
   const char* backLabel;
   const char* suffix;  // of the bien/mal labels
-  std::vector<PartRow> rows;
-  std::vector<PartClip> clips;
+  std::vector<ExpectedQuestion> rows;
+  std::vector<ExpectedPromptClip> clips;
   std::vector<std::vector<std::string>> pictures;  // per question, the definition at each position
 };
 
-inline const std::vector<PartMovie>& partMovies() {
-  static const std::vector<PartMovie> movies = {
+inline const std::vector<ExpectedQuizMovie>& expectedQuizMovies() {
+  static const std::vector<ExpectedQuizMovie> movies = {
       {"U1/evaluacion1", "eval1", false, 2429, 2591, 2592, "fin", "eval", "",
        {{542, 542, 641, 642, 678, "p2", 679, 1}, {808, 808, 908, 909, 935, "p3", 936, 2}, {1065, 1065, 1185, 1186, 1212, "p4", 1213, 4}, {1342, 1342, 1445, 1446, 1472, "p5", 1473, 4}, {1610, 1610, 1710, 1711, 1737, "p6", 1738, 1}, {1869, 1869, 1998, 1999, 2025, "p7", 2026, 3}, {2149, 2149, 2278, 2279, 2305, "fin", 2306, 2}},
        {{5, "audio_pregunta5_mc_199", 31}},

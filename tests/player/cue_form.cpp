@@ -1,13 +1,20 @@
-#include "player/cue_form.h"
+#include "tests/player/cue_form.h"
 
 #include <map>
 #include <set>
 
 #include "player/page_row.h"
 
-namespace player {
+namespace playertest {
 
 using nlohmann::json;
+using player::Cue;
+using player::CueFrame;
+using player::CueKind;
+using player::CueSheet;
+using player::PageRow;
+using player::readCueSheet;
+using player::readPageRow;
 
 namespace {
 
@@ -203,4 +210,4 @@ std::string shiftFreeKey(const CueSheet& sheet) {
   return key;
 }
 
-}  // namespace player
+}  // namespace playertest

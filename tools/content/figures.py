@@ -1,0 +1,182 @@
+"""The shared definitions every lesson page names: the page frame (page buttons
+with their step marks, back, pause, play, the page popup) and the talkers (the
+narrator casp, the teacher profe) with the styles of the pages' own drawings."""
+
+
+def rect(x, y, w, h, style, **kw):
+    d = {"rect": [x, y, w, h], "style": style}
+    d.update(kw)
+    return d
+
+
+def text(t, box, style, **kw):
+    d = {"text": t, "box": box, "style": style}
+    d.update(kw)
+    return d
+
+
+def button(caption, w, h, style):
+    return {
+        "kind": "button",
+        "up": [rect(0, 0, w, h, style), text(caption, [0, 0, w, h], style)],
+        "over": [rect(0, 0, w, h, style, fill="#ffd966"), text(caption, [0, 0, w, h], style)],
+        "down": [rect(0, 0, w, h, style, fill="#e6b800"), text(caption, [0, 0, w, h], style)],
+    }
+
+
+PAGE_BUTTONS = 12
+
+
+def page_frame():
+    symbols = {}
+    for k in range(1, PAGE_BUTTONS + 1):
+        symbols["page_btn_%d" % k] = button(str(k), 48, 34, "pageBtn")
+    symbols["ico_btn"] = {
+        "behaviour": "player.restFrames",
+        "frames": 2,
+        "drawings": [
+            {"from": 1, "to": 1, "ops": [{"ellipse": [0, 0, 14, 14], "style": "markOff"}]},
+            {"from": 2, "to": 2, "ops": [{"ellipse": [0, 0, 14, 14], "style": "markOn"}]},
+        ],
+    }
+    symbols["btn_unload"] = button("Volver", 110, 40, "frameBtn")
+    symbols["btn_pause"] = button("Pausa", 90, 40, "frameBtn")
+    symbols["btn_play"] = button("Play", 90, 40, "frameBtn")
+    symbols["btn_cerrar"] = button("Cerrar", 120, 40, "frameBtn")
+    symbols["popMensajes_mc_124"] = {
+        "behaviour": "popMensajes_mc_124",
+        "frames": 5,
+        "drawings": [
+            {"from": 4, "to": 4, "ops": [
+                rect(0, 0, 400, 200, "popup"),
+                text("No se pudo conectar con la plataforma.", [20, 40, 360, 40], "popup"),
+                text("Revisa tu conexión e inténtalo de nuevo.", [20, 80, 360, 30], "popupSmall"),
+            ]},
+        ],
+        "placements": [{"symbol": "btn_cerrar", "name": "cerrar_btn", "from": 4, "to": 4, "x": 140, "y": 140}],
+    }
+    return {
+        "_note": "The page frame every lesson page places: page buttons 1-12 with their step marks, back, pause, play and the page popup.",
+        "styles": {
+            "pageBtn": {"fill": "#fff2cc", "line": "#7f6000", "lineWidth": 2, "color": "#7f6000", "size": 16, "bold": True},
+            "frameBtn": {"fill": "#dae8fc", "line": "#1f4e79", "lineWidth": 2, "color": "#1f4e79", "size": 16, "bold": True},
+            "markOff": {"fill": "#d9d9d9", "line": "#808080"},
+            "markOn": {"fill": "#38a169", "line": "#1c5534"},
+            "popup": {"fill": "#ffffff", "line": "#c00000", "lineWidth": 3, "color": "#c00000", "size": 18, "bold": True},
+            "popupSmall": {"color": "#404040", "size": 14},
+        },
+        "symbols": symbols,
+    }
+
+
+def frame_placements(depth=1000):
+    """Where the page frame stands on every page's main timeline."""
+    out = []
+    for k in range(1, PAGE_BUTTONS + 1):
+        x = 40 + (k - 1) * 60
+        out.append({"symbol": "page_btn_%d" % k, "name": "btn_p%d" % k, "depth": depth + k, "x": x, "y": 8})
+        out.append({"symbol": "ico_btn", "name": "ico_btn_p%d" % k, "depth": depth + 20 + k, "x": x + 17, "y": 46})
+    out.append({"symbol": "btn_unload", "name": "btnUnload", "depth": depth + 40, "x": 20, "y": 712})
+    out.append({"symbol": "btn_pause", "name": "pause_btn", "depth": depth + 41, "x": 810, "y": 712})
+    out.append({"symbol": "btn_play", "name": "play_btn", "depth": depth + 42, "x": 910, "y": 712})
+    out.append({"symbol": "popMensajes_mc_124", "name": "popMensajes", "depth": depth + 50, "x": 312, "y": 280})
+    return out
+
+
+# The look of the talkers and of the pages' own drawings (backdrop, props, boards).
+PAGE_STYLES = {
+    "bg": {"fill": "#f4f9ff", "color": "#9fb3c8", "size": 14},
+    "body": {"fill": "#5b9bd5", "line": "#1f4e79", "lineWidth": 2, "color": "#ffffff", "size": 14},
+    "face": {"fill": "#ffe0bd", "line": "#8d5524", "lineWidth": 2, "color": "#8d5524", "size": 11},
+    "mouthShut": {"fill": "none", "line": "#8b0000", "lineWidth": 3},
+    "mouthOpen": {"fill": "#8b0000", "line": "#5a0000"},
+    "arm": {"fill": "#ffe0bd", "line": "#8d5524", "lineWidth": 2, "color": "#404040", "size": 11},
+    "phone": {"fill": "#404040", "line": "#000000", "color": "#ffffff", "size": 10},
+    "teacher": {"fill": "#a9d18e", "line": "#375623", "lineWidth": 2, "color": "#375623", "size": 14},
+    "prop": {"fill": "#ffd966", "line": "#7f6000", "color": "#7f6000", "size": 12},
+}
+
+
+def mouth(rest_on_first):
+    return {
+        "behaviour": "player.mouth",
+        "params": {"restOnFirst": rest_on_first},
+        "frames": 6,
+        "drawings": [
+            {"from": 1, "to": 1, "ops": [{"path": "M0 6 L24 6", "style": "mouthShut"}]},
+            {"from": 2, "to": 2, "ops": [{"ellipse": [4, 2, 16, 8], "style": "mouthOpen"}]},
+            {"from": 3, "to": 3, "ops": [{"ellipse": [2, 0, 20, 12], "style": "mouthOpen"}]},
+            {"from": 4, "to": 4, "ops": [{"ellipse": [6, 3, 12, 6], "style": "mouthOpen"}]},
+            {"from": 5, "to": 6, "ops": [{"ellipse": [3, 1, 18, 10], "style": "mouthOpen"}]},
+        ],
+    }
+
+
+def talkers():
+    face_ops = [{"ellipse": [0, 0, 80, 90], "style": "face"}, {"ellipse": [20, 25, 10, 10], "style": "body"},
+                {"ellipse": [50, 25, 10, 10], "style": "body"}]
+    s = {
+        # A mouth resting closed until a cue opens it, and one talking from its start.
+        "mouth": mouth(True),
+        "mouth_talking": mouth(False),
+        "casp_cara": {"draw": face_ops, "placements": [{"symbol": "mouth", "name": "boca", "x": 28, "y": 58}]},
+        # The face that holds a face, its mouth talking from the start (casp.cara.cara.boca).
+        "casp_nested_cara_in": {"draw": [{"ellipse": [10, 30, 60, 50], "style": "face"}],
+                                "placements": [{"symbol": "mouth_talking", "name": "boca", "x": 18, "y": 32}]},
+        "casp_nested_cara": {"draw": face_ops,
+                             "placements": [{"symbol": "casp_nested_cara_in", "name": "cara", "x": 0, "y": 10}]},
+        # The arm rests on 1, gestures over 2-12 (holding 12 when done) and holds the phone on 13.
+        "casp_brazo1": {
+            "behaviour": "player.restFrames",
+            "params": {"frames": [1, 12, 13]},
+            "frames": 13,
+            "labels": {"celu": 13},
+            "drawings": [
+                {"from": 1, "to": 1, "ops": [{"rect": [0, 0, 18, 70], "style": "arm"}]},
+                {"from": 2, "to": 6, "ops": [{"path": "M0 0 L18 0 L48 50 L34 60 Z", "style": "arm"}]},
+                {"from": 7, "to": 12, "ops": [{"path": "M0 0 L18 0 L60 20 L52 34 Z", "style": "arm"}]},
+                {"from": 13, "to": 13, "ops": [{"path": "M0 0 L18 0 L30 -40 L16 -46 Z", "style": "arm"},
+                                               {"rect": [14, -70, 20, 34], "style": "phone"},
+                                               {"text": "celu", "box": [0, -90, 50, 16], "style": "arm"}]},
+            ],
+        },
+    }
+    for name, face in (("casp", "casp_cara"), ("casp_nested", "casp_nested_cara")):
+        s[name] = {
+            "frames": 24,
+            "draw": [{"rect": [0, 100, 100, 160], "style": "body"},
+                     {"text": "casp", "box": [0, 230, 100, 20], "style": "body"}],
+            "placements": [
+                {"symbol": face, "name": "cara", "x": 10, "y": 0, "keys": [{"frame": 13, "y": -3}]},
+                {"symbol": "casp_brazo1", "name": "brazo1", "x": 100, "y": 110},
+            ],
+        }
+    s["profe"] = {
+        "frames": 30,
+        "drawings": [
+            {"from": 1, "to": 15, "ops": [{"rect": [0, 60, 110, 200], "style": "teacher"}, {"ellipse": [15, 0, 80, 80], "style": "face"},
+                                           {"text": "profe", "box": [0, 240, 110, 20], "style": "teacher"}]},
+            {"from": 16, "to": 30, "ops": [{"rect": [4, 62, 110, 198], "style": "teacher"}, {"ellipse": [19, 2, 80, 80], "style": "face"},
+                                            {"text": "profe", "box": [0, 240, 110, 20], "style": "teacher"}]},
+        ],
+        "placements": [{"symbol": "mouth_talking", "name": "boca", "x": 43, "y": 50}],
+    }
+    return {
+        "_note": "The talkers lesson pages place: the narrator casp (face cara with mouth boca, arm brazo1), "
+                 "casp_nested (its mouth inside a face inside the face, talking from the start), the teacher profe "
+                 "(talking and moving from the start); and the styles of the pages' own drawings.",
+        "styles": PAGE_STYLES,
+        "symbols": s,
+    }
+
+
+def prop_symbol(caption, frames):
+    """A prop: a caption on a disc that changes size halfway through its timeline."""
+    half = frames // 2
+    return {
+        "frames": frames,
+        "drawings": [
+            {"from": 1, "to": half, "ops": [{"ellipse": [0, 0, 90, 90], "style": "prop"}, {"text": caption, "box": [0, 35, 90, 20], "style": "prop"}]},
+            {"from": half + 1, "to": frames, "ops": [{"ellipse": [5, 5, 80, 80], "style": "prop"}, {"text": caption, "box": [0, 35, 90, 20], "style": "prop"}]},
+        ],
+    }

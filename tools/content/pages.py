@@ -1,0 +1,128 @@
+"""A lesson page's package from its descriptor (the format is in README.md)."""
+import re
+
+import figures
+from descriptor import at, join
+
+FRAME_RATE = 24
+NARRATION_START = 3
+PAGE_USES = ["page_frame", "talkers"]
+DESCRIPTOR_KEYS = {"note", "page", "scene", "symbols", "cues", "cueForm", "uses", "narrationTo", "tables"}
+FORMS = ("handOver", "closing", "resting")
+ROW_KEYS = {
+    "handOver": {"form", "report", "withoutScript", "extraSteps"},
+    "closing": {"form", "report", "exit", "extraSteps"},
+    "resting": {"form", "report", "rest", "extraSteps"},
+}
+ENGINE_TABLES = {"page", "cues", "cueForm"}
+
+
+def page_row(r, tag, d):
+    """The page row: the descriptor gives the form and its frames; the names and
+    the frames the form implies follow from the tag and the report frame."""
+    m = re.fullmatch(r"L(\d+)P(\d+)", tag)
+    if not m:
+        r.fail("", "a page descriptor is named L<lesson>P<page>, not '%s'" % tag)
+    lesson, number = int(m.group(1)), int(m.group(2))
+    row_in = r.obj(d, "page", "")
+    form = r.str(row_in, "form", "page", choices=FORMS)
+    r.keys(row_in, "page", ROW_KEYS[form])
+    report = r.int(row_in, "report", "page", low=NARRATION_START + 1)
+    row = {"LEX": "L%d" % lesson, "PACTUAL": "P%d" % number, "number": number, "report": report,
+           "backLabel": "back%d" % number, "form": form}
+    if form == "resting":
+        rest = r.int(row_in, "rest", "page", low=report + 1)
+        row.update({"PNEXT": "P1", "rest": rest, "exit": rest + 1})
+    elif form == "closing":
+        row["exit"] = r.int(row_in, "exit", "page", low=report + 1)
+    else:
+        g = r.int(row_in, "withoutScript", "page", low=0)
+        row.update({"PNEXT": "P%d" % (number + 1), "withoutScript": g, "nextPage": report + g + 1,
+                    "exit": report + g + 2})
+    steps = r.list(row_in, "extraSteps", "page", required=False)
+    if steps is not None:
+        row["extraSteps"] = steps
+    return row
+
+
+def check_cues(r, cues, frames):
+    for i, row in enumerate(cues):
+        f = at("cues", i)
+        if not isinstance(row, dict):
+            r.fail(f, "must be an object with frame and cues")
+        r.keys(row, f, {"frame", "cues"})
+        r.int(row, "frame", f, low=1, high=frames)
+        for j, cue in enumerate(r.list(row, "cues", f)):
+            if not isinstance(cue, list) or not cue or not isinstance(cue[0], str):
+                r.fail(at(join(f, "cues"), j), "must be a list naming the cue kind first")
+
+
+def scene(r, d, own_symbols):
+    """The page's own objects in depth order of the descriptor: placements of
+    shared or own symbols, and props (a caption on a disc) made here."""
+    out = []
+    for i, entry in enumerate(r.list(d, "scene", "", required=False) or []):
+        f = at("scene", i)
+        if not isinstance(entry, dict):
+            r.fail(f, "must be an object")
+        r.str(entry, "name", f)
+        if "prop" in entry:
+            caption = r.str(entry, "prop", f)
+            frames = r.int(entry, "frames", f, required=False, low=2, default=48)
+            name = entry["name"]
+            if name in own_symbols:
+                r.fail(join(f, "name"), "a symbol '%s' is defined twice" % name)
+            own_symbols[name] = figures.prop_symbol(caption, frames)
+            placed = {k: v for k, v in entry.items() if k not in ("prop", "frames")}
+            out.append(dict({"symbol": name}, **placed))
+        else:
+            r.str(entry, "symbol", f)
+            out.append(entry)
+    return out
+
+
+def build(r, tag, d):
+    r.keys(d, "", DESCRIPTOR_KEYS)
+    row = page_row(r, tag, d)
+    frames = row["exit"]
+    own = dict(r.obj(d, "symbols", "", required=False) or {})
+    placements = scene(r, d, own)
+    if "main" in own:
+        r.fail("symbols.main", "the page's main timeline is made by the generator")
+    narration_to = r.int(d, "narrationTo", "", required=False, low=NARRATION_START, high=frames,
+                         default=row["report"] - 1)
+    own["main"] = {
+        "frames": frames,
+        "labels": {row["backLabel"]: frames},
+        "draw": [{"rect": [0, 0, 1024, 768], "style": "bg"},
+                 {"text": tag + "  ${frame}", "box": [860, 60, 150, 20], "style": "bg"}],
+        "sounds": [{"frame": NARRATION_START, "id": "narracion", "stream": True, "to": narration_to}],
+        "placements": placements + figures.frame_placements(),
+    }
+    tables = {"page": row}
+    extra = r.obj(d, "tables", "", required=False) or {}
+    for k in extra:
+        if k in ENGINE_TABLES:
+            r.fail(join("tables", k), "is a descriptor field of its own")
+    tables.update(extra)
+    cues = r.list(d, "cues", "", required=False)
+    if cues is not None:
+        check_cues(r, cues, frames)
+        tables["cues"] = cues
+        form = r.obj(d, "cueForm", "", required=False)
+        if form is not None:
+            tables["cueForm"] = form
+    elif "cueForm" in d:
+        r.fail("cueForm", "states the form of a cue sheet the page does not have")
+    uses = PAGE_USES + [u for u in (r.list(d, "uses", "", required=False) or []) if u not in PAGE_USES]
+    doc = {}
+    if "note" in d:
+        doc["_note"] = r.str(d, "note", "")
+    doc.update({
+        "kind": "page",
+        "uses": uses,
+        "sounds": {"narracion": {"ms": round((narration_to - (NARRATION_START - 1)) * 1000 / FRAME_RATE)}},
+        "tables": tables,
+        "symbols": own,
+    })
+    return doc
