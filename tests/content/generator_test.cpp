@@ -90,15 +90,17 @@ TEST_F(Generator, RegeneratesEveryPackageUnchanged) {
 
 TEST_F(Generator, AFaultyDescriptorStopsItNamingTheFileAndTheField) {
   struct Fault {
+    const char* kind;
     const char* descriptor;
     const char* field;
   };
   const Fault faults[] = {
-      {"tests/content/faults/U1/L9P1.json", "cues[2].frame"},  // a cue past the timeline
-      {"tests/content/faults/U1/L9P2.json", "page.report"},    // a row without its report frame
+      {"page", "tests/content/faults/U1/L9P1.json", "cues[2].frame"},  // a cue past the timeline
+      {"page", "tests/content/faults/U1/L9P2.json", "page.report"},    // a row without its report frame
+      {"quiz", "tests/content/faults/U1/evaluacion9.json", "questions[0].pictures[1]"},  // a picture out of its place
   };
   for (const Fault& f : faults) {
-    Outcome r = generate(tmp_, " --page " + quoted((kSource / f.descriptor).string()));
+    Outcome r = generate(tmp_, std::string(" --") + f.kind + " " + quoted((kSource / f.descriptor).string()));
     EXPECT_EQ(r.status, 1) << f.descriptor << ": " << r.output;
     EXPECT_NE(r.output.find(std::string(f.descriptor) + ": " + f.field + ":"), std::string::npos)
         << f.descriptor << ": " << r.output;

@@ -5,7 +5,8 @@ definitions they name. Run from anywhere:
     python3 tools/content/make_content.py             rewrite every package in place
     python3 tools/content/make_content.py --out DIR   write them under DIR instead
     python3 tools/content/make_content.py --out DIR --page FILE
-                                                      build one page descriptor only
+    python3 tools/content/make_content.py --out DIR --quiz FILE
+                                                      build one descriptor only
 
 A fault in a descriptor stops the run with "file: field: reason" and exit code 1.
 The descriptor format is in README.md beside this file.
@@ -27,17 +28,17 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 # Descriptor folders, the folder their packages go to, and what builds them.
 SOURCES = [
     ("tools/content/pages", "content", pages.build),
+    ("tools/content/quizzes", "content", quizzes.build_any),
     ("tests/player/descriptors", "tests/player/packages", pages.build),
 ]
 
 
 def tabled_packages():
-    out = {
+    return {
         "content/shared/page_frame.json": figures.page_frame(),
         "content/shared/talkers.json": figures.talkers(),
+        "content/shared/quiz_popup.json": quizzes.popup_file(),
     }
-    out.update(quizzes.packages())
-    return out
 
 
 def render(doc):
@@ -53,11 +54,14 @@ def descriptors(folder):
                 yield os.path.relpath(full, ROOT), os.path.relpath(full, base)
 
 
-def build_one(rel, movie, build):
+def read(rel):
     r = Reader(rel)
-    doc = r.load(os.path.join(ROOT, rel))
-    tag = os.path.splitext(os.path.basename(movie))[0]
-    return build(r, tag, doc)
+    return r, r.load(os.path.join(ROOT, rel))
+
+
+def build_one(folder, rel, movie, build):
+    r, doc = read(rel)
+    return build(r, movie, doc, lambda other: read(os.path.join(folder, other)))
 
 
 def everything():
@@ -67,7 +71,7 @@ def everything():
             path = os.path.join(target, movie)
             if path in out:
                 raise DescriptorError(rel, "", "a second descriptor for %s" % path)
-            out[path] = build_one(rel, movie, build)
+            out[path] = build_one(folder, rel, movie, build)
     return out
 
 
@@ -75,12 +79,14 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", default=ROOT, help="folder the repository's layout is written under")
     ap.add_argument("--page", help="build this page descriptor only (its folder names the movie folder)")
+    ap.add_argument("--quiz", help="build this quiz descriptor only, beside the quizzes' shared picture files")
     args = ap.parse_args()
     try:
-        if args.page:
-            rel = os.path.relpath(os.path.abspath(args.page), ROOT)
+        if args.page or args.quiz:
+            rel = os.path.relpath(os.path.abspath(args.page or args.quiz), ROOT)
             movie = os.path.join(os.path.basename(os.path.dirname(rel)), os.path.basename(rel))
-            docs = {os.path.join("content", movie): build_one(rel, movie, pages.build)}
+            folder, _, build = SOURCES[0] if args.page else SOURCES[1]
+            docs = {os.path.join("content", movie): build_one(folder, rel, movie, build)}
         else:
             docs = everything()
     except DescriptorError as e:

@@ -1,4 +1,5 @@
 """A lesson page's package from its descriptor (the format is in README.md)."""
+import os
 import re
 
 import figures
@@ -81,7 +82,8 @@ def scene(r, d, own_symbols):
     return out
 
 
-def build(r, tag, d):
+def build(r, movie, d, reader_for=None):
+    tag = os.path.splitext(os.path.basename(movie))[0]
     r.keys(d, "", DESCRIPTOR_KEYS)
     row = page_row(r, tag, d)
     frames = row["exit"]

@@ -1,173 +1,21 @@
-"""The quiz content packages from the quiz tables below.
+"""The quiz packages and the quizzes' shared files from their descriptors
+(tools/content/quizzes/; the format is in README.md)."""
+import os
 
-  content/shared/quiz_popup.json          message popup, retry countdown, back button
-  content/shared/quiz_right_pictures.json right pictures of questions 1 to 6 (also placed by page L2P1)
-  content/shared/quiz_pictures.json       the other answer pictures shared between quizzes
-  content/U1/evaluacion1.json .. evaluacion8.json
-  content/PRETEST/first_evaluation_1.json
-"""
+from descriptor import at, join
 
-# ------------------------------------------------------------------ pictures
+# The spoken part of a prompt clip the descriptor names no definition for.
+OWN_PROMPT_LAST = 36
+MODES = ("lesson", "pretest")
+QUIZ_KEYS = {"note", "title", "tag", "mode", "finalFrame", "exitFrame", "endLabel", "backLabel", "labelSuffix",
+             "uses", "questions", "ownPictures", "symbols", "scene"}
+QUESTION_FRAMES = ("setup", "promptStart", "wait", "rightFrame", "jump", "wrongFrame")
+QUESTION_KEYS = set(QUESTION_FRAMES) | {"jumpTo", "right", "prompt", "pictures", "promptClip"}
+SHARED_PICTURE_KEYS = {"note", "pictures", "symbols"}
+SHARED_PICTURE_FILES = ("quiz_right_pictures", "quiz_pictures")
 
-# Shared answer definitions: name -> (question, position written or None for right).
-RIGHT_SHARED = {"S_233": 1, "S_244": 2, "S_246": 3, "S_261": 4, "S_265": 5, "S_281": 6}
-PICTURES_SHARED = {
-    # right picture of question 7
-    "S_213": (7, None),
-    # wrong pictures of quiz 1
-    "m1_mc_154": (1, 2), "S_155": (1, 3), "S_156": (1, 4),
-    "m2_mc_167": (2, 1), "S_169": (2, 3), "S_170": (2, 4),
-    "S_179": (3, 1), "m3_mc_177": (3, 2), "S_180": (3, 3),
-    "m4_mc_186": (4, 1), "S_187": (4, 2), "S_188": (4, 3),
-    "S_197": (5, 2), "S_198": (5, 3), "m5_mc_196": (5, 4),
-    "S_209": (6, 1), "m6_mc_208": (6, 2), "S_210": (6, 4),
-    "c6_mccopia_214": (7, 1), "S_216": (7, 3), "S_215": (7, 4),
-    # defined with quiz 3, serving quizzes 3 and 4
-    "standUp_mccopia2_85": (3, 4), "Símbolo18copia2_90": (4, 4), "Símbolo13copia3_100": (6, 4),
-    # defined with quiz 4, serving quizzes 4, 7 and 8
-    "c2_mc_63": (2, 2),
-    # defined with quiz 5, serving quizzes 5 to 8
-    "c6_mc_82": (6, 3), "Símbolo24copia_87": (7, 2),
-    # defined with quiz 7, serving quizzes 7 and 8
-    "Símbolo14_58": (1, 1),
-}
-
-# Quiz 2's own definitions: name -> (question, position, right?)
-QUIZ2_PICTURES = [
-    ["standUp_mc_140", "m1_mc_142", "m7_mccopia_143", "c7_mccopia2_144"],
-    ["m2_mc_157", "c2_mc_158", "m4_mccopia_162", "c4_mccopia_161"],
-    ["c3_mc_164", "m3_mc_163", "c5_mccopia_167", "m5_mccopia_168"],
-    ["m4_mc_170", "c4_mc_169", "standUp_mccopia_171", "m1_mccopia_172"],
-    ["c5_mc_175", "m5_mc_176", "c2_mccopia2_179", "c4_mccopia3_180"],
-    ["m6_mc_240", "c6_mc_239", "standUp_mccopia2_242", "m1_mccopia2_243"],
-    ["m7_mccopia2_244", "c7_mccopia_245", "m3_mccopia_247", "m5_mccopia2_248"],
-]
-
-ROWS_1_TO_6 = {
-    1: ["S_233", "m1_mc_154", "S_155", "S_156"],
-    2: ["m2_mc_167", "S_244", "S_169", "S_170"],
-    3: ["S_179", "m3_mc_177", "S_180", "S_246"],
-    4: ["m4_mc_186", "S_187", "S_188", "S_261"],
-    5: ["S_265", "S_197", "S_198", "m5_mc_196"],
-    6: ["S_209", "m6_mc_208", "S_281", "S_210"],
-}
-Q7_QUIZ1 = ["c6_mccopia_214", "S_213", "S_216", "S_215"]
-
-GRIDS = {
-    1: [ROWS_1_TO_6[k] for k in range(1, 7)] + [Q7_QUIZ1],
-    3: [ROWS_1_TO_6[1], ROWS_1_TO_6[2],
-        ["S_179", "m3_mc_177", "S_246", "standUp_mccopia2_85"],
-        ["m4_mc_186", "S_187", "S_261", "Símbolo18copia2_90"],
-        ROWS_1_TO_6[5],
-        ["S_209", "m6_mc_208", "S_281", "Símbolo13copia3_100"],
-        Q7_QUIZ1],
-    4: [ROWS_1_TO_6[1],
-        ["m2_mc_167", "c2_mc_63", "S_244", "S_170"],
-        ["S_179", "m3_mc_177", "S_246", "standUp_mccopia2_85"],
-        ["m4_mc_186", "S_187", "S_261", "Símbolo18copia2_90"],
-        ROWS_1_TO_6[5],
-        ["S_209", "m6_mc_208", "S_281", "Símbolo13copia3_100"],
-        Q7_QUIZ1],
-    5: [ROWS_1_TO_6[1], ROWS_1_TO_6[2], ROWS_1_TO_6[3], ROWS_1_TO_6[4], ROWS_1_TO_6[5],
-        ["S_209", "m6_mc_208", "c6_mc_82", "S_281"],
-        ["c6_mccopia_214", "Símbolo24copia_87", "S_213", "S_215"]],
-    6: [ROWS_1_TO_6[1], ROWS_1_TO_6[2], ROWS_1_TO_6[3], ROWS_1_TO_6[4], ROWS_1_TO_6[5],
-        ["S_209", "m6_mc_208", "c6_mc_82", "S_281"],
-        Q7_QUIZ1],
-    7: [["Símbolo14_58", "m1_mc_154", "S_155", "S_233"],
-        ["S_244", "c2_mc_63", "S_169", "S_170"],
-        ROWS_1_TO_6[3], ROWS_1_TO_6[4], ROWS_1_TO_6[5],
-        ["S_209", "m6_mc_208", "c6_mc_82", "S_281"],
-        ["S_213", "Símbolo24copia_87", "S_216", "S_215"]],
-    8: [["Símbolo14_58", "m1_mc_154", "S_155", "S_233"],
-        ["S_244", "c2_mc_63", "S_169", "S_170"],
-        ROWS_1_TO_6[3], ROWS_1_TO_6[4], ROWS_1_TO_6[5],
-        ["S_209", "m6_mc_208", "c6_mc_82", "S_281"],
-        Q7_QUIZ1],
-}
-
-# ------------------------------------------------------------------ quiz tables
-# Rows: (set-up, prompt start, wait, right-answer, jump, jump target, wrong-answer, right picture)
-
-QUIZZES = {
-    1: dict(tag="eval1", final=2429, exit=2591, end="fin", rows=[
-        (542, 542, 641, 642, 678, "p2", 679, 1), (808, 808, 908, 909, 935, "p3", 936, 2),
-        (1065, 1065, 1185, 1186, 1212, "p4", 1213, 4), (1342, 1342, 1445, 1446, 1472, "p5", 1473, 4),
-        (1610, 1610, 1710, 1711, 1737, "p6", 1738, 1), (1869, 1869, 1998, 1999, 2025, "p7", 2026, 3),
-        (2149, 2149, 2278, 2279, 2305, "fin", 2306, 2)],
-        prompts=["Stand up", "Sit down", "Open your book", "Close your book", "Raise your hand", "Be quiet", "Listen"],
-        clips={5: ("audio_pregunta5_mc_199", 31)}),
-    2: dict(tag="eval2", final=2230, exit=2409, end="finEVAL", suffix="EVAL", rows=[
-        (524, 524, 623, 624, 660, "p2EVAL", 661, 1), (760, 761, 860, 861, 887, "p3EVAL", 888, 2),
-        (992, 992, 1112, 1113, 1139, "p4EVAL", 1140, 1), (1235, 1235, 1338, 1339, 1365, "p5EVAL", 1366, 1),
-        (1477, 1478, 1577, 1578, 1604, "p6EVAL", 1605, 1), (1706, 1707, 1835, 1836, 1862, "sieteEVAL", 1863, 2),
-        (1972, 1973, 2072, 2073, 2099, "finEVAL", 2100, 2)],
-        prompts=["I am from Chile", "Hello", "My name is", "Nice to meet you", "I am", "The mother", "Hello"],
-        clips={1: ("audio_pregunta1_mc_136", 66), 3: ("audio_pregunta3_mc_165", 51), 4: ("audio_pregunta4_mc_173", 38)}),
-    3: dict(tag="eval3", final=2298, exit=2412, end="fin", rows=[
-        (554, 554, 653, 654, 690, "p2", 691, 1), (802, 803, 902, 903, 929, "p3", 930, 2),
-        (1040, 1040, 1160, 1161, 1187, "p4", 1188, 3), (1301, 1301, 1404, 1405, 1431, "p5", 1432, 3),
-        (1541, 1542, 1641, 1642, 1668, "p6", 1669, 1), (1784, 1785, 1913, 1914, 1940, "p7", 1941, 3),
-        (2046, 2047, 2175, 2176, 2202, "fin", 2203, 2)],
-        prompts=["Pencil", "Book", "Eraser", "Ruler", "Desk", "Chair", "Pencil case"],
-        clips={2: ("audio_pregunta2_mc_75", 23), 3: ("audio_pregunta3_mc_80", 25), 4: ("audio_pregunta4_mc_86", 28),
-               5: ("audio_pregunta5_mc_91", 26), 7: ("audio_pregunta7_mc_102", 24)}),
-    4: dict(tag="eval4", final=2328, exit=2412, end="fin", rows=[
-        (560, 560, 659, 660, 696, "p2", 697, 1), (804, 805, 904, 905, 931, "p3", 932, 3),
-        (1041, 1041, 1161, 1162, 1188, "p4", 1189, 3), (1298, 1298, 1401, 1402, 1428, "p5", 1429, 3),
-        (1544, 1545, 1644, 1645, 1671, "p6", 1672, 1), (1783, 1784, 1912, 1913, 1939, "p7", 1940, 3),
-        (2048, 2049, 2177, 2178, 2204, "fin", 2205, 2)],
-        prompts=["This is my teacher.", "It is a long pencil.", "These are two cats.", "It is a short ruler.",
-                 "It is a long table.", "This is my friend.", "It is a long pencil."],
-        clips={4: ("audio_pregunta4_mc_74", 54), 7: ("audio_pregunta7_mc_89", 57)}),
-    5: dict(tag="eval5", final=2443, exit=2617, end="fin", rows=[
-        (556, 556, 655, 656, 692, "p2", 693, 1), (822, 822, 922, 923, 949, "p3", 950, 2),
-        (1079, 1079, 1199, 1200, 1226, "p4", 1227, 4), (1356, 1356, 1459, 1460, 1486, "p5", 1487, 4),
-        (1624, 1625, 1724, 1725, 1751, "p6", 1752, 1), (1883, 1884, 2012, 2013, 2039, "p7", 2040, 4),
-        (2163, 2164, 2292, 2293, 2319, "fin", 2320, 3)],
-        prompts=["Two", "Five", "Seven", "Three", "Nine", "Four", "Ten"],
-        clips={}),
-    6: dict(tag="eval6", final=2443, exit=2611, end="final", rows=[
-        (575, 575, 674, 675, 711, "p2", 712, 1), (841, 841, 941, 942, 968, "p3", 969, 2),
-        (1098, 1098, 1218, 1219, 1245, "p4", 1246, 4), (1375, 1375, 1478, 1479, 1505, "p5", 1506, 4),
-        (1643, 1644, 1743, 1744, 1770, "p6", 1771, 1), (1902, 1903, 2031, 2032, 2058, "p7", 2059, 4),
-        (2182, 2182, 2282, 2283, 2309, "final", 2310, 2)],
-        prompts=["Red.", "Blue.", "Green.", "Yellow.", "Orange.", "Purple.", "Blue."],
-        clips={5: ("audio_pregunta5_mc_78", 21)}),
-    7: dict(tag="eval7", final=2446, exit=2598, end="fin", rows=[
-        (584, 584, 683, 684, 720, "p2", 721, 4), (850, 850, 950, 951, 977, "p3", 978, 1),
-        (1107, 1107, 1227, 1228, 1254, "p4", 1255, 4), (1384, 1384, 1487, 1488, 1514, "p5", 1515, 4),
-        (1652, 1653, 1752, 1753, 1779, "p6", 1780, 1), (1911, 1912, 2040, 2041, 2067, "p7", 2068, 4),
-        (2191, 2191, 2291, 2292, 2318, "fin", 2319, 1)],
-        prompts=["Three red pencils.", "Two blue pencils.", "Four green pencils.", "Five yellow pencils.",
-                 "Six black pencils.", "Seven orange pencils.", "Two blue pencils."],
-        clips={6: ("audio_pregunta6_mc_84", 52)}),
-    8: dict(tag="eval8", final=2479, exit=2656, end="fin", rows=[
-        (592, 592, 691, 692, 728, "p2", 729, 4), (858, 858, 958, 959, 985, "p3", 986, 1),
-        (1115, 1115, 1235, 1236, 1262, "p4", 1263, 4), (1392, 1392, 1495, 1496, 1522, "p5", 1523, 4),
-        (1660, 1661, 1760, 1761, 1787, "p6", 1788, 1), (1919, 1920, 2048, 2049, 2075, "p7", 2076, 4),
-        (2199, 2200, 2328, 2329, 2355, "fin", 2356, 2)],
-        prompts=["Three red pencils.", "My name is Ana.", "Eraser", "It is a big book.", "Eight", "Desk",
-                 "Good morning"],
-        clips={}),
-}
-
-# Pretest rows: (set-up, wait, right-answer, jump, target, wrong-answer, right picture)
-PRETEST = dict(tag="pre1", final=3756, exit=3879, end="final", rows=[
-    (556, 589, 590, 642, "p2", 643, 1), (757, 834, 835, 897, "p3", 898, 2),
-    (1011, 1081, 1082, 1126, "p4", 1127, 2), (1236, 1330, 1331, 1406, "p5", 1407, 1),
-    (1510, 1593, 1594, 1651, "p6", 1652, 2), (1760, 1845, 1846, 1888, "p7", 1889, 2),
-    (1992, 2058, 2059, 2106, "p8", 2107, 1), (2199, 2266, 2267, 2303, "p9", 2304, 1),
-    (2402, 2467, 2468, 2510, "p10", 2511, 2), (2624, 2705, 2706, 2746, "p11", 2747, 1),
-    (2855, 2936, 2937, 2977, "p12", 2978, 2), (3082, 3163, 3164, 3204, "p13", 3205, 1),
-    (3306, 3387, 3388, 3428, "p14", 3429, 2), (3533, 3614, 3615, 3655, "final", 3656, 2)],
-    prompts=["Stand up.", "Sit down.", "Mother.", "Father.", "My head.", "Two hands.", "Three.", "Seven.",
-             "A pencil.", "A book.", "I am a boy.", "It is a dog.", "Open your book.", "Ten."],
-    clips={5: ("loc_pregunta5_mc_181", 55), 7: ("loc_pregunta7_mc_198", 50), 9: ("loc_pregunta9_mc_227", 59),
-           10: ("loc_pregunta10_mc_228", 35), 11: ("loc_pregunta11_mc_233", 30), 13: ("loc_pregunta13_mc_252", 40)})
-
-OWN_PROMPT_LAST = 36  # the spoken part of a prompt clip the course names no definition for
-
+# One look for every quiz; the popup's file carries it whole, the picture files
+# the styles their drawings name, so a quiz package carries none.
 STYLES = {
     "picture": {"fill": "#fff7d6", "line": "#8a6d1f", "lineWidth": 3, "color": "#4a3b0f", "size": 22, "bold": True},
     "pictureRight": {"fill": "#fff7d6", "line": "#8a6d1f", "lineWidth": 3, "color": "#4a3b0f", "size": 22, "bold": True},
@@ -209,33 +57,49 @@ def wrong_picture(name, question, position, label):
     return s
 
 
-OUT = {}
+def prompt_symbol(number, prompt, last):
+    return {
+        "behaviour": "promptClip", "params": {"last": last}, "frames": last + 1,
+        "labels": {"in": 2, "normal": last + 1},
+        "drawings": [
+            {"from": 1, "to": 1, "ops": [{"ellipse": [0, 0, 100, 100], "style": "speaker"},
+                                         {"text": "%d" % number, "box": [0, 35, 100, 30], "style": "speaker"}]},
+            {"from": 2, "to": last, "ops": [{"ellipse": [-6, -6, 112, 112], "style": "speaking"},
+                                            {"text": prompt, "box": [-60, 110, 220, 24], "style": "speaking"}]},
+            {"from": last + 1, "to": last + 1, "ops": [{"ellipse": [0, 0, 100, 100], "style": "speaker"},
+                                                       {"text": "%d" % number, "box": [0, 35, 100, 30], "style": "speaker"}]}],
+    }
 
 
-def write(path, doc):
-    OUT["content/" + path] = doc
+def panel(text, style="panel", note=None):
+    ops = [{"rect": [0, 0, 1024, 768], "fill": "#dfeaf7"},
+           {"rect": [112, 40, 800, 60], "style": style},
+           {"text": text, "box": [112, 40, 800, 60], "style": style},
+           {"text": "cuadro ${frame}", "box": [880, 740, 140, 20], "style": "note"}]
+    if note:
+        ops.append({"text": note, "box": [112, 110, 800, 30], "style": "note"})
+    return ops
 
 
-def shared_files():
-    right = {"_note": "The right pictures of questions 1 to 6 of the lesson quizzes 1 and 3 to 8; page L2P1 places the "
-                      "same definitions as its right answers. A touch sends the movie's main timeline to bien1..bien6.",
-             "styles": STYLES, "symbols": {}}
-    for name, q in RIGHT_SHARED.items():
-        right["symbols"][name] = right_picture(name, q, "bien%d" % q)
-    write("shared/quiz_right_pictures.json", right)
 
-    pics = {"_note": "Answer pictures shared between the lesson quizzes: a wrong picture writes its own position into "
-                     "its question's v_respuesta_usuario_K, then sends the movie to malK.",
-            "styles": STYLES, "symbols": {
-                "quiz_c5_mc": {"frames": 1, "draw": [{"ellipse": [0, 0, 30, 30], "fill": "#c8a2c8"}]}}}
-    for name, (q, pos) in PICTURES_SHARED.items():
-        if pos is None:
-            pics["symbols"][name] = right_picture(name, q, "bien%d" % q)
-        else:
-            pics["symbols"][name] = wrong_picture(name, q, pos, "mal%d" % q)
-    pics["symbols"]["S_210"]["placements"] = [{"symbol": "quiz_c5_mc", "name": "c5", "x": 140, "y": 10}]
-    write("shared/quiz_pictures.json", pics)
+def styles_named(symbols):
+    names = set()
 
+    def walk(v):
+        if isinstance(v, dict):
+            for k, x in v.items():
+                if k == "style":
+                    names.update([x] if isinstance(x, str) else x)
+                else:
+                    walk(x)
+        elif isinstance(v, list):
+            for x in v:
+                walk(x)
+    walk(symbols)
+    return {k: v for k, v in STYLES.items() if k in names}
+
+
+def popup_file():
     popup = {
         "_note": "The quizzes' message popup: 1 hidden, 4 retry offer (retry button made by the popup, countdown), "
                  "5 final message with its close button. The countdown sends again at its frame 330.",
@@ -274,31 +138,121 @@ def shared_files():
                     {"symbol": "quiz_cerrar_btn", "name": "cerrar_btn", "from": 5, "to": 5, "x": 442, "y": 440}]},
         },
     }
-    write("shared/quiz_popup.json", popup)
+    return popup
 
 
-def prompt_symbol(number, prompt, last):
-    return {
-        "behaviour": "promptClip", "params": {"last": last}, "frames": last + 1,
-        "labels": {"in": 2, "normal": last + 1},
-        "drawings": [
-            {"from": 1, "to": 1, "ops": [{"ellipse": [0, 0, 100, 100], "style": "speaker"},
-                                         {"text": "%d" % number, "box": [0, 35, 100, 30], "style": "speaker"}]},
-            {"from": 2, "to": last, "ops": [{"ellipse": [-6, -6, 112, 112], "style": "speaking"},
-                                            {"text": prompt, "box": [-60, 110, 220, 24], "style": "speaking"}]},
-            {"from": last + 1, "to": last + 1, "ops": [{"ellipse": [0, 0, 100, 100], "style": "speaker"},
-                                                       {"text": "%d" % number, "box": [0, 35, 100, 30], "style": "speaker"}]}],
-    }
+def shared_picture_file(r, d):
+    """A shared file of answer pictures: each knows its question, and a wrong one its position."""
+    r.keys(d, "", SHARED_PICTURE_KEYS)
+    symbols = dict(r.obj(d, "symbols", "", required=False) or {})
+    places = {}
+    for name, p in r.obj(d, "pictures", "").items():
+        f = join("pictures", name)
+        if not isinstance(p, dict):
+            r.fail(f, "must be an object")
+        r.keys(p, f, {"question", "right", "position", "placements"})
+        k = r.int(p, "question", f, low=1)
+        if p.get("right", False) is True:
+            if "position" in p:
+                r.fail(join(f, "position"), "a right picture stands where its question's right answer is")
+            symbols[name] = right_picture(name, k, "bien%d" % k)
+            places[name] = (k, None)
+        else:
+            pos = r.int(p, "position", f, low=1, high=4)
+            symbols[name] = wrong_picture(name, k, pos, "mal%d" % k)
+            places[name] = (k, pos)
+        if "placements" in p:
+            symbols[name]["placements"] = r.list(p, "placements", f)
+    doc = {"_note": r.str(d, "note", "")} if "note" in d else {}
+    doc.update({"styles": styles_named(symbols), "symbols": symbols})
+    return doc, places
 
 
-def panel(text, style="panel", note=None):
-    ops = [{"rect": [0, 0, 1024, 768], "fill": "#dfeaf7"},
-           {"rect": [112, 40, 800, 60], "style": style},
-           {"text": text, "box": [112, 40, 800, 60], "style": style},
-           {"text": "cuadro ${frame}", "box": [880, 740, 140, 20], "style": "note"}]
-    if note:
-        ops.append({"text": note, "box": [112, 110, 800, 30], "style": "note"})
-    return ops
+def build_any(r, movie, d, reader_for):
+    """A descriptor under shared/ is a picture file, any other a quiz."""
+    if movie.split(os.sep)[0] == "shared":
+        return shared_picture_file(r, d)[0]
+    return build(r, d, reader_for)
+
+
+_places = {}
+
+
+def shared_places(reader_for, name):
+    """Where each picture of a shared picture file may stand: (question, position or None for right)."""
+    if name not in _places:
+        r, d = reader_for(os.path.join("shared", name + ".json"))
+        _places[name] = shared_picture_file(r, d)[1]
+    return _places[name]
+
+
+def build(r, d, reader_for):
+    r.keys(d, "", QUIZ_KEYS)
+    mode = r.str(d, "mode", "", choices=MODES)
+    pretest = mode == "pretest"
+    pictures = 2 if pretest else 4
+    final = r.int(d, "finalFrame", "", low=2)
+    exit_frame = r.int(d, "exitFrame", "", low=final + 1)
+    back_frame = exit_frame if pretest else exit_frame + 1
+    suffix = d.get("labelSuffix", "")
+    uses = [u for u in r.list(d, "uses", "")]
+    own = dict(r.obj(d, "symbols", "", required=False) or {})
+    own_pictures = set(r.list(d, "ownPictures", "", required=False) or [])
+    places = {}
+    for u in uses:
+        if u in SHARED_PICTURE_FILES:
+            places.update(shared_places(reader_for, u))
+    rows, prompts, grids, clips = [], [], [], {}
+    qs = r.list(d, "questions", "")
+    if not qs:
+        r.fail("questions", "must list the quiz's questions")
+    for i, q in enumerate(qs):
+        f = at("questions", i)
+        k = i + 1
+        if not isinstance(q, dict):
+            r.fail(f, "must be an object")
+        r.keys(q, f, QUESTION_KEYS)
+        S, P, W, B, J, M = (r.int(q, key, f, low=1, high=final) for key in QUESTION_FRAMES)
+        right = r.int(q, "right", f, low=1, high=pictures)
+        grid = r.list(q, "pictures", f)
+        if len(grid) != pictures:
+            r.fail(join(f, "pictures"), "must name %d pictures" % pictures)
+        for pos, name in enumerate(grid, start=1):
+            pf = at(join(f, "pictures"), pos - 1)
+            if name in own_pictures:
+                continue
+            if name in own:
+                continue
+            if name not in places:
+                r.fail(pf, "no definition '%s' in the package or the picture files it uses" % name)
+            pq, ppos = places[name]
+            if pq != k or (ppos is None) != (pos == right) or (ppos is not None and ppos != pos):
+                r.fail(pf, "'%s' is the %s picture of question %d" % (
+                    name, "right" if ppos is None else "position %d" % ppos, pq))
+        if "promptClip" in q:
+            c = r.obj(q, "promptClip", f)
+            cf = join(f, "promptClip")
+            r.keys(c, cf, {"definition", "last"})
+            clips[k] = (r.str(c, "definition", cf), r.int(c, "last", cf, low=2))
+        rows.append((S, P, W, B, J, r.str(q, "jumpTo", f), M, right))
+        prompts.append(r.str(q, "prompt", f))
+        grids.append(grid)
+    for name in sorted(own_pictures):
+        spots = [(qi + 1, pos) for qi, g in enumerate(grids) for pos, n in enumerate(g, start=1) if n == name]
+        if len(spots) != 1:
+            r.fail("ownPictures", "'%s' must stand in exactly one place" % name)
+        k, pos = spots[0]
+        if pos == rows[k - 1][7]:
+            own[name] = right_picture(name, k, "bien%d%s" % (k, suffix))
+        else:
+            own[name] = wrong_picture(name, k, pos, "mal%d%s" % (k, suffix))
+    doc = build_movie(r.str(d, "title", ""), r.str(d, "tag", ""), mode, rows, prompts, grids, clips, final,
+                      exit_frame, back_frame, r.str(d, "endLabel", ""), r.str(d, "backLabel", ""), suffix, uses,
+                      own, pretest=pretest)
+    doc["symbols"]["main"]["placements"] += r.list(d, "scene", "", required=False) or []
+    if "note" in d:
+        doc = dict({"_note": r.str(d, "note", "")}, **doc)
+    return doc
 
 
 def build_movie(title, tag, mode, rows, prompts, grids, clip_defs, final, exit_frame, back_frame, end_label,
@@ -370,7 +324,6 @@ def build_movie(title, tag, mode, rows, prompts, grids, clip_defs, final, exit_f
     return {
         "kind": "quiz",
         "uses": uses,
-        "styles": STYLES,
         "tables": {
             "tag": tag, "mode": mode, "pictures": pictures,
             "finalFrame": final, "exitFrame": exit_frame, "backFrame": back_frame,
@@ -379,80 +332,3 @@ def build_movie(title, tag, mode, rows, prompts, grids, clip_defs, final, exit_f
         },
         "symbols": symbols,
     }
-
-
-def quiz2_symbols():
-    own = {}
-    for qi, row in enumerate(QUIZZES[2]["rows"]):
-        k = qi + 1
-        right = row[7]
-        for pos, name in enumerate(QUIZ2_PICTURES[qi], start=1):
-            if pos == right:
-                own[name] = right_picture(name, k, "bien%dEVAL" % k)
-            else:
-                own[name] = wrong_picture(name, k, pos, "mal%dEVAL" % k)
-    return own
-
-
-def check_grid(n, grid, rows):
-    for qi, row in enumerate(grid):
-        k = qi + 1
-        right = rows[qi][7]
-        for pos, name in enumerate(row, start=1):
-            if name in RIGHT_SHARED:
-                assert RIGHT_SHARED[name] == k and pos == right, (n, k, pos, name)
-            else:
-                q, p = PICTURES_SHARED[name]
-                if p is None:
-                    assert q == k and pos == right, (n, k, pos, name)
-                else:
-                    assert q == k and p == pos and pos != right, (n, k, pos, name)
-
-
-def main():
-    shared_files()
-    for n, q in QUIZZES.items():
-        suffix = q.get("suffix", "")
-        if n == 2:
-            grids = QUIZ2_PICTURES
-            uses = ["mc_btn_reintento", "quiz_popup"]
-            own = quiz2_symbols()
-        else:
-            grids = GRIDS[n]
-            check_grid(n, grids, q["rows"])
-            uses = ["mc_btn_reintento", "quiz_popup", "quiz_right_pictures", "quiz_pictures"]
-            own = {}
-        doc = build_movie("Evaluación %d" % n, q["tag"], "lesson", q["rows"], q["prompts"], grids, q["clips"],
-                          q["final"], q["exit"], q["exit"] + 1, q["end"], "eval", suffix, uses, own)
-        write("U1/evaluacion%d.json" % n, doc)
-
-    p = PRETEST
-    own = {
-        "respuestaBien_mc_155": dict(picture_symbol("Imagen", "respuestaBien_mc_155"),
-                                     behaviour="answerClip", params={"labelFrom": "nextBien"}),
-        "respuestaMal_mc_157": dict(picture_symbol("Imagen", "respuestaMal_mc_157"),
-                                    behaviour="answerClip", params={"labelFrom": "nextMal"}),
-        "quiz_hora": {"frames": 24, "drawings": [
-            {"from": 1, "to": 12, "ops": [{"rect": [0, 0, 40, 8], "fill": "#333333"}]},
-            {"from": 13, "to": 24, "ops": [{"rect": [0, 0, 8, 40], "fill": "#333333"}]}]},
-        "S_37": {"behaviour": "startChildAt", "params": {"child": "hora", "frame": 213}, "frames": 240,
-                 "draw": [{"ellipse": [0, 0, 120, 120], "fill": "#ffffff", "line": "#333333", "lineWidth": 4}],
-                 "placements": [{"symbol": "quiz_hora", "name": "hora", "x": 56, "y": 56}]},
-    }
-    rows = [(S, S, W, B, J, t, M, R) for (S, W, B, J, t, M, R) in p["rows"]]
-    grids = []
-    for r in rows:
-        grids.append(["respuestaBien_mc_155", "respuestaMal_mc_157"] if r[7] == 1
-                     else ["respuestaMal_mc_157", "respuestaBien_mc_155"])
-    doc = build_movie("Prueba inicial", p["tag"], "pretest", rows, p["prompts"], grids, p["clips"], p["final"],
-                      p["exit"], p["exit"], p["end"], "back", "", ["mc_btn_reintento", "quiz_popup"], own,
-                      pretest=True)
-    doc["symbols"]["main"]["placements"].append(
-        {"symbol": "S_37", "name": "reloj_mc", "from": 3, "to": 555, "x": 840, "y": 160, "depth": 5})
-    write("PRETEST/first_evaluation_1.json", doc)
-
-
-def packages():
-    OUT.clear()
-    main()
-    return dict(OUT)
