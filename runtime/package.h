@@ -3,15 +3,19 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/behaviour_registry.h"
+#include "runtime/caption.h"
+#include "runtime/content_path.h"
 #include "runtime/lifetime.h"
 #include "runtime/movie.h"
+#include "runtime/package_error.h"
 #include "runtime/symbol.h"
+#include "runtime/table_reader.h"
 
 namespace rt {
 
@@ -20,14 +24,6 @@ class EventQueue;
 // Content packages: one JSON file per movie, content/<path>.json, holding
 // data only (timelines, placements, placeholder drawings, sounds, tables).
 // Behaviour comes from C++ engines and behaviours registered by name.
-
-inline constexpr const char* kPackageExtension = ".json";
-
-// A package that cannot be used; the message names the file and the field.
-class PackageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // The loaded form of a package, kept in Movie::package.
 struct Package {
@@ -44,50 +40,9 @@ struct Package {
 // The package a movie was built from (nullptr for movies made otherwise).
 const Package* packageOf(const Movie& movie);
 
-// C++ engines by kind and behaviours by name. Packages refer to them by name;
-// an unknown name is a load error.
-class BehaviourRegistry {
- public:
-  // Made once the main timeline exists (root() is set; its frame-1 scripts
-  // have not run yet). May throw to refuse its tables: the load then fails
-  // with the message.
-  using EngineFactory = std::function<std::shared_ptr<void>(Movie& movie, const nlohmann::json& tables)>;
-  // Binds a behaviour to a fresh instance (listeners, frame scripts).
-  using Binder = std::function<void(DisplayObject& object, Movie& movie, const nlohmann::json& params)>;
-  // Checks a behaviour's params at load time: "" when fine, otherwise what is wrong.
-  using ParamsCheck = std::function<std::string(const nlohmann::json& params)>;
+// A reader for an engine's tables: its faults name the movie's package file.
+TableReader tablesReader(const Movie& movie);
 
-  void registerEngine(const std::string& kind, EngineFactory factory);
-  void registerBehaviour(const std::string& name, Binder binder, ParamsCheck check = {});
-  bool hasEngine(const std::string& kind) const { return engines_.count(kind) != 0; }
-  bool hasBehaviour(const std::string& name) const { return behaviours_.count(name) != 0; }
-  const EngineFactory* engine(const std::string& kind) const;
-  const Binder* binder(const std::string& name) const;
-  const ParamsCheck* check(const std::string& name) const;
-
-  // The registry the application's subsystems register into.
-  static BehaviourRegistry& global();
-
- private:
-  std::map<std::string, EngineFactory> engines_;
-  struct Behaviour {
-    Binder bind;
-    ParamsCheck check;
-  };
-  std::map<std::string, Behaviour> behaviours_;
-};
-
-// A movie path is letters, digits, '_' and '-' in segments joined by '/', with
-// the package extension optional at its end; nothing else reaches the file system.
-bool isValidMoviePath(const std::string& path);
-// The path without its extension, or "" when its form is refused.
-std::string normaliseMoviePath(const std::string& path);
-
-// The installed content folder; set once at start-up by the application.
-const std::string& defaultContentDir();
-void setDefaultContentDir(std::string dir);
-
-// Reads shared definition files ("uses") once per loader.
 class SharedDefinitions;
 
 // Checks a package's JSON text without building a movie. With a registry, the
@@ -130,9 +85,5 @@ class PackageLoader {
   std::unique_ptr<SharedDefinitions> shared_;
   std::shared_ptr<int> alive_;  // queued loads die with the loader
 };
-
-// Replaces ${name}, ${frame} and ${label} in a drawn caption with the
-// instance's name, its current frame and the label it rests on.
-std::string fillCaption(const std::string& caption, const DisplayObject& object);
 
 }  // namespace rt

@@ -1,0 +1,220 @@
+#include "runtime/symbol_reader.h"
+
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/behaviour_registry.h"
+#include "runtime/content_path.h"
+#include "runtime/debug.h"
+#include "runtime/movie.h"
+#include "runtime/timeline_reader.h"
+
+namespace rt {
+
+using nlohmann::json;
+
+namespace {
+
+Kind kindOf(const TableReader& r, const std::string& k, const std::string& field) {
+  if (k == "clip") return Kind::Clip;
+  if (k == "button") return Kind::Button;
+  if (k == "shape") return Kind::Shape;
+  if (k == "text") return Kind::Text;
+  r.fail(field, "unknown symbol kind '" + k + "' (clip, button, shape, text)");
+}
+
+void bindBehaviour(DefinitionScope& sc, Symbol& sym, const json& o, const std::string& field, const BehaviourRegistry* reg) {
+  const TableReader& r = sc.reader;
+  std::string cls = r.text(o, "class", field, {});
+  std::string behaviour;
+  json params = json::object();
+  std::string where = field;
+  if (o.contains("behaviour")) {
+    behaviour = r.text(o, "behaviour", field, {});
+    if (o.contains("params")) params = o["params"];
+  } else if (!cls.empty()) {
+    if (o.contains("params")) r.fail(TableReader::join(field, "params"), "params need a behaviour");
+    if (!sc.classes || !sc.classes->contains(cls)) r.fail(TableReader::join(field, "class"), "unknown class '" + cls + "'");
+    const json& c = (*sc.classes)[cls];
+    where = "classes." + cls;
+    r.keys(c, where, {"behaviour", "params"});
+    behaviour = r.text(c, "behaviour", where, {});
+    if (c.contains("params")) params = c["params"];
+  } else if (o.contains("params")) {
+    r.fail(TableReader::join(field, "params"), "params need a behaviour");
+  }
+  sym.className = cls;
+  if (behaviour.empty()) return;
+  if (!reg) return;
+  const BehaviourRegistry::Binder* binder = reg->binder(behaviour);
+  if (!binder) r.fail(TableReader::join(where, "behaviour"), "unknown behaviour '" + behaviour + "'");
+  if (const auto* check = reg->check(behaviour)) {
+    std::string problem = (*check)(params);
+    if (!problem.empty()) r.fail(TableReader::join(where, "params"), problem);
+  }
+  auto shared = std::make_shared<const json>(std::move(params));
+  BehaviourRegistry::Binder fn = *binder;
+  std::string name = behaviour;
+  sym.bind = [fn, shared, name](DisplayObject& obj) {
+    Movie* m = obj.movie();
+    if (!m) return;
+    try {
+      fn(obj, *m, *shared);
+    } catch (const std::exception& e) {
+      debugLine("behaviour " + name, e.what());
+    }
+  };
+}
+
+void parseTextDef(const TableReader& r, const json& o, const std::string& field, TextDef& t) {
+  r.keys(o, field,
+         {"type", "password", "multiline", "wordWrap", "html", "border", "background", "width", "height", "size",
+          "color", "backgroundColor", "bold", "align", "text", "maxChars"});
+  std::string type = r.text(o, "type", field, "dynamic");
+  if (type != "dynamic" && type != "input") r.fail(TableReader::join(field, "type"), "must be \"dynamic\" or \"input\"");
+  t.type = type == "input" ? TextField::Input : TextField::Dynamic;
+  t.password = r.boolean(o, "password", field, false);
+  t.multiline = r.boolean(o, "multiline", field, false);
+  t.wordWrap = r.boolean(o, "wordWrap", field, false);
+  t.html = r.boolean(o, "html", field, false);
+  t.border = r.boolean(o, "border", field, false);
+  t.background = r.boolean(o, "background", field, false);
+  t.width = r.number(o, "width", field, t.width);
+  t.height = r.number(o, "height", field, t.height);
+  t.fontSize = r.number(o, "size", field, t.fontSize);
+  if (o.contains("color")) t.color = r.color(o["color"], TableReader::join(field, "color"));
+  if (o.contains("backgroundColor")) t.backgroundColor = r.color(o["backgroundColor"], TableReader::join(field, "backgroundColor"));
+  t.bold = r.boolean(o, "bold", field, false);
+  std::string align = r.text(o, "align", field, "left");
+  if (align == "left") t.align = TextField::AlignLeft;
+  else if (align == "center") t.align = TextField::AlignCenter;
+  else if (align == "right") t.align = TextField::AlignRight;
+  else r.fail(TableReader::join(field, "align"), "must be left, center or right");
+  t.text = r.text(o, "text", field, {});
+  t.maxChars = r.integer(o, "maxChars", field, 0);
+}
+
+void parseSymbol(DefinitionScope& sc, Symbol& sym, const json& o, const std::string& field, const BehaviourRegistry* reg) {
+  const TableReader& r = sc.reader;
+  switch (sym.kind) {
+    case Kind::Clip:
+      r.keys(o, field, {"kind", "class", "behaviour", "params", "frames", "scenes", "labels", "draw", "drawings",
+                        "placements", "sounds"});
+      readTimeline(sc, sym, o, field);
+      break;
+    case Kind::Button:
+      r.keys(o, field, {"kind", "class", "behaviour", "params", "up", "over", "down", "hit"});
+      if (o.contains("up")) sym.up = readDrawing(r, sc.draw, o["up"], TableReader::join(field, "up"));
+      if (o.contains("over")) sym.over = readDrawing(r, sc.draw, o["over"], TableReader::join(field, "over"));
+      if (o.contains("down")) sym.down = readDrawing(r, sc.draw, o["down"], TableReader::join(field, "down"));
+      if (o.contains("hit")) sym.hit = readDrawing(r, sc.draw, o["hit"], TableReader::join(field, "hit"));
+      if (sym.up.empty() && sym.hit.empty()) r.fail(TableReader::join(field, "up"), "a button needs an up or a hit drawing");
+      break;
+    case Kind::Shape:
+      r.keys(o, field, {"kind", "class", "behaviour", "params", "draw"});
+      if (!o.contains("draw")) r.fail(TableReader::join(field, "draw"), "is missing");
+      sym.drawings.emplace_back(1, readDrawing(r, sc.draw, o["draw"], TableReader::join(field, "draw")));
+      break;
+    case Kind::Text:
+      r.keys(o, field, {"kind", "class", "behaviour", "params", "field"});
+      if (o.contains("field")) parseTextDef(r, o["field"], TableReader::join(field, "field"), sym.text);
+      break;
+    default:
+      break;
+  }
+  bindBehaviour(sc, sym, o, field, reg);
+}
+
+// Placements must not lead back to the symbol that makes them.
+void checkCycles(const DefinitionScope& sc) {
+  std::map<const Symbol*, int> state;  // 1: on the path, 2: done
+  std::function<void(const Symbol*, const std::string&)> visit = [&](const Symbol* s, const std::string& via) {
+    int& st = state[s];
+    if (st == 2) return;
+    if (st == 1) sc.reader.fail("symbols." + via, "places itself (through its placements)");
+    st = 1;
+    for (const auto& p : s->placements) visit(p.symbol.get(), s->id);
+    state[s] = 2;
+  };
+  for (const auto& [name, sym] : sc.own) visit(sym.get(), name);
+}
+
+}  // namespace
+
+void openScope(DefinitionScope& sc, const json& doc) {
+  const TableReader& r = sc.reader;
+  sc.doc = &doc;
+  if (auto it = doc.find("styles"); it != doc.end()) {
+    if (!it->is_object()) r.fail("styles", "must map style names to styles");
+    sc.draw.styles = &*it;
+  }
+  if (auto it = doc.find("templates"); it != doc.end()) {
+    if (!it->is_object()) r.fail("templates", "must map template names to drawing op lists");
+    sc.draw.templates = &*it;
+  }
+  if (auto it = doc.find("classes"); it != doc.end()) {
+    if (!it->is_object()) r.fail("classes", "must map class names to behaviours");
+    sc.classes = &*it;
+  }
+}
+
+void readSounds(DefinitionScope& sc, const std::string& contentDir) {
+  const TableReader& r = sc.reader;
+  auto it = sc.doc->find("sounds");
+  if (it == sc.doc->end()) return;
+  if (!it->is_object()) r.fail("sounds", "must be an object of sound ids");
+  for (auto s = it->begin(); s != it->end(); ++s) {
+    std::string field = "sounds." + s.key();
+    SoundInfo info;
+    info.id = s.key();
+    if (s->is_number()) {
+      info.durationMs = s->get<double>();
+    } else {
+      r.keys(*s, field, {"ms", "file"});
+      if (!s->contains("ms")) r.fail(TableReader::join(field, "ms"), "is missing");
+      info.durationMs = r.number(*s, "ms", field, 0);
+      std::string f = r.text(*s, "file", field, {});
+      if (!f.empty()) {
+        if (!isValidContentFile(f)) r.fail(TableReader::join(field, "file"), "not a path inside the content folder");
+        info.file = contentDir + "/" + f;
+      }
+    }
+    if (info.durationMs < 0) r.fail(TableReader::join(field, "ms"), "must not be negative");
+    sc.sounds[info.id] = info;
+  }
+}
+
+SymbolPtr findSymbol(const DefinitionScope& sc, const std::string& name) {
+  if (auto it = sc.own.find(name); it != sc.own.end()) return it->second;
+  if (sc.visible)
+    if (auto it = sc.visible->find(name); it != sc.visible->end()) return it->second;
+  return nullptr;
+}
+
+void readSymbols(DefinitionScope& sc, const BehaviourRegistry* reg) {
+  const TableReader& r = sc.reader;
+  auto it = sc.doc->find("symbols");
+  if (it == sc.doc->end()) return;
+  if (!it->is_object()) r.fail("symbols", "must map symbol names to definitions");
+  // First every name, so placements may refer in any order.
+  for (auto s = it->begin(); s != it->end(); ++s) {
+    std::string field = "symbols." + s.key();
+    if (!s->is_object()) r.fail(field, "must be an object");
+    if (sc.visible && sc.visible->count(s.key())) r.fail(field, "also defined in a shared definitions file it uses");
+    auto sym = std::make_shared<Symbol>();
+    sym->id = s.key();
+    sym->kind = kindOf(r, r.text(*s, "kind", field, "clip"), TableReader::join(field, "kind"));
+    sc.own[s.key()] = sym;
+  }
+  try {
+    for (auto s = it->begin(); s != it->end(); ++s) parseSymbol(sc, *sc.own[s.key()], *s, "symbols." + s.key(), reg);
+    checkCycles(sc);
+  } catch (...) {
+    // A refused package may hold symbols that place each other: undo the links.
+    for (auto& [name, sym] : sc.own) sym->placements.clear();
+    throw;
+  }
+}
+
+}  // namespace rt

@@ -1,0 +1,108 @@
+#include "runtime/table_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+const rt::TableReader reader{"U1/L9P1.json"};
+
+// The message a read throws, or "" when it reads.
+std::string faultOf(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const rt::PackageError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+struct FaultCase {
+  const char* name;
+  const char* tables;
+  std::function<void(const json&)> read;
+  const char* message;  // "" when the read succeeds
+};
+
+class TableReaderFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(TableReaderFaults, NameTheFileTheFieldAndTheReason) {
+  const FaultCase& c = GetParam();
+  json tables = json::parse(c.tables);
+  EXPECT_EQ(faultOf([&] { c.read(tables); }), c.message);
+}
+
+const std::string T = "tables";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TableReaderFaults,
+    ::testing::Values(
+        FaultCase{"MissingInteger", R"({})", [](const json& t) { reader.requiredInteger(t, "count", T); },
+                  "U1/L9P1.json: tables.count: is missing"},
+        FaultCase{"FractionForInteger", R"({"count": 2.5})",
+                  [](const json& t) { reader.requiredInteger(t, "count", T); },
+                  "U1/L9P1.json: tables.count: must be a whole number"},
+        FaultCase{"TextForNumber", R"({"speed": "fast"})", [](const json& t) { reader.number(t, "speed", T, 1); },
+                  "U1/L9P1.json: tables.speed: must be a number"},
+        FaultCase{"NumberForText", R"({"tag": 3})", [](const json& t) { reader.requiredText(t, "tag", T); },
+                  "U1/L9P1.json: tables.tag: must be a text"},
+        FaultCase{"TextForBoolean", R"({"loop": "yes"})", [](const json& t) { reader.boolean(t, "loop", T, false); },
+                  "U1/L9P1.json: tables.loop: must be true or false"},
+        FaultCase{"ListForObject", R"({"rules": []})", [](const json& t) { reader.object(t, "rules", T); },
+                  "U1/L9P1.json: tables.rules: must be an object"},
+        FaultCase{"ObjectForList", R"({"rows": {}})", [](const json& t) { reader.list(t, "rows", T); },
+                  "U1/L9P1.json: tables.rows: must be a list"},
+        FaultCase{"OptionalListOfWrongType", R"({"rows": 1})", [](const json& t) { reader.optionalList(t, "rows", T); },
+                  "U1/L9P1.json: tables.rows: must be a list"},
+        FaultCase{"FrameAfterTheLast", R"({"at": 41})", [](const json& t) { reader.frame(t, "at", T, 40); },
+                  "U1/L9P1.json: tables.at: frame 41 outside 1..40"},
+        FaultCase{"FrameZero", R"({"at": 0})", [](const json& t) { reader.frame(t, "at", T, 40); },
+                  "U1/L9P1.json: tables.at: frame 0 outside 1..40"},
+        FaultCase{"FrameBeforeTheSpan", R"({"at": 4})", [](const json& t) { reader.frameBetween(t, "at", T, 5, 9); },
+                  "U1/L9P1.json: tables.at: frame 4 outside 5..9"},
+        FaultCase{"FrameNotANumber", R"({"at": "end"})", [](const json& t) { reader.frame(t, "at", T, 40); },
+                  "U1/L9P1.json: tables.at: must be a frame number"},
+        FaultCase{"NestedRowField",
+                  R"({"questions": [{"label": "a"}, {"label": 7}]})",
+                  [](const json& t) {
+                    const json& qs = reader.list(t, "questions", T);
+                    for (std::size_t i = 0; i < qs.size(); ++i)
+                      reader.requiredText(qs[i], "label", rt::TableReader::at(rt::TableReader::join(T, "questions"), i));
+                  },
+                  "U1/L9P1.json: tables.questions[1].label: must be a text"},
+        FaultCase{"UnknownKey", R"({"count": 1, "cuont": 2, "_note": "kept"})",
+                  [](const json& t) { reader.keys(t, T, {"count"}); }, "U1/L9P1.json: tables.cuont: unknown field"},
+        FaultCase{"TopLevelNotAnObject", R"([1])", [](const json& t) { reader.requireObject(t, ""); },
+                  "U1/L9P1.json: (top): must be an object"},
+        FaultCase{"FrameOnTheLastReads", R"({"at": 40})", [](const json& t) { reader.frame(t, "at", T, 40); }, ""},
+        FaultCase{"AbsentOptionalsRead", R"({})",
+                  [](const json& t) {
+                    if (reader.integer(t, "n", T, 3) != 3 || reader.text(t, "s", T, "d") != "d" ||
+                        reader.boolean(t, "b", T, true) != true || reader.optionalObject(t, "o", T) != nullptr)
+                      reader.fail(T, "a default was not kept");
+                  },
+                  ""}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST(TableReader, ReadsPresentValuesAsWritten) {
+  json t = json::parse(R"({"n": 7, "x": 1.5, "s": "hola", "b": false, "o": {"k": 1}, "l": [1, 2]})");
+  EXPECT_EQ(reader.requiredInteger(t, "n", "tables"), 7);
+  EXPECT_DOUBLE_EQ(reader.requiredNumber(t, "x", "tables"), 1.5);
+  EXPECT_EQ(reader.requiredText(t, "s", "tables"), "hola");
+  EXPECT_FALSE(reader.requiredBoolean(t, "b", "tables"));
+  EXPECT_EQ(reader.object(t, "o", "tables").at("k"), 1);
+  EXPECT_EQ(reader.list(t, "l", "tables").size(), 2u);
+  ASSERT_NE(reader.optionalList(t, "l", "tables"), nullptr);
+}
+
+TEST(TableReader, BadJsonTextNamesTheFile) {
+  std::string message = faultOf([] { reader.parse("{\"a\": "); });
+  EXPECT_EQ(message.rfind("U1/L9P1.json: (top): not valid JSON", 0), 0u) << message;
+}
+
+}  // namespace
