@@ -28,13 +28,13 @@ std::string envelopeObtieneDatosModulo(std::string_view usuario_id, std::string_
 // The time report of a lesson page (paso "1", nombre_paso the page number) or of
 // a quiz (paso "1", nombre_paso "evaluacion"). Module id goes before unit id.
 struct TimeReport {
-  std::string usuario_id;
-  std::string curso;
-  std::string id_modulo;
-  std::string id_unidad;
+  std::string usuario_id{};
+  std::string curso{};
+  std::string id_modulo{};
+  std::string id_unidad{};
   std::string paso = "1";
-  std::string nombre_paso;
-  std::string Ttotal;  // whole seconds, decimal
+  std::string nombre_paso{};
+  std::string Ttotal{};  // whole seconds, decimal
 };
 std::string envelopeRegistraTiempo(const TimeReport& r);
 

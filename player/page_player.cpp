@@ -54,10 +54,10 @@ PagePlayer::PagePlayer(rt::Movie& movie, const nlohmann::json& tables, const pla
 
   if (ctx_.http && stage()) client_ = std::make_unique<platform::PlatformClient>(*ctx_.http, stage()->events());
 
-  std::weak_ptr<int> alive = alive_;
+  rt::Watch alive = life_.watch();
   auto guarded = [this, alive](void (PagePlayer::*fn)()) {
     return [this, alive, fn] {
-      if (!alive.expired()) (this->*fn)();
+      if (alive.alive()) (this->*fn)();
     };
   };
   root_->addFrameScript(1, guarded(&PagePlayer::muteFrame));
@@ -67,35 +67,35 @@ PagePlayer::PagePlayer(rt::Movie& movie, const nlohmann::json& tables, const pla
   if (row_.form == PageForm::Resting) root_->addFrameScript(row_.rest, guarded(&PagePlayer::restFrame));
   root_->addFrameScript(row_.exit, guarded(&PagePlayer::exitFrame));
   root_->setFrameHook([this, alive](int frame) {
-    if (!alive.expired()) afterFrame(frame);
+    if (alive.alive()) afterFrame(frame);
   });
 
   // The operations by name, for clips of the page that call them.
   for (int k = 1; k <= 12; ++k)
     root_->defineMethod(std::string("escena") + char('A' + k - 1), [this, alive, k](const std::string&) {
-      if (!alive.expired()) escena(k);
+      if (alive.alive()) escena(k);
     });
   root_->defineMethod("goPagina", [this, alive](const std::string& tag) {
-    if (!alive.expired()) goPagina(tag);
+    if (alive.alive()) goPagina(tag);
   });
   root_->defineMethod("unloader" + n(), [this, alive](const std::string&) {
-    if (!alive.expired()) unloader();
+    if (alive.alive()) unloader();
   });
   root_->defineMethod("pausa" + n(), [this, alive](const std::string&) {
-    if (!alive.expired()) pausa();
+    if (alive.alive()) pausa();
   });
   root_->defineMethod("tocar" + n(), [this, alive](const std::string&) {
-    if (!alive.expired()) tocar();
+    if (alive.alive()) tocar();
   });
   root_->defineMethod("stopAll" + n(), [this, alive](const std::string&) {
-    if (!alive.expired()) stopAll(*root_);
+    if (alive.alive()) stopAll(*root_);
   });
   root_->defineMethod("playAll" + n(), [this, alive](const std::string&) {
-    if (!alive.expired()) playAll();
+    if (alive.alive()) playAll();
   });
   // An answer or failure on its way when the page goes never reaches it.
   movie_.onUnload([this, alive] {
-    if (alive.expired()) return;
+    if (!alive.alive()) return;
     left_ = true;
     for (auto& c : calls_) c->cancel();
   });
@@ -186,9 +186,9 @@ void PagePlayer::wire(const std::string& path, const std::string& id, std::funct
     rt::debugLine(path, "not on the page");
     return;
   }
-  std::weak_ptr<int> alive = alive_;
+  rt::Watch alive = life_.watch();
   o->addEventListener(rt::EventType::Click, id, [fn = std::move(fn), alive](rt::Event&) {
-    if (!alive.expired()) fn();
+    if (alive.alive()) fn();
   });
 }
 
@@ -199,43 +199,33 @@ void PagePlayer::reportFrame() {
   f_.paso = "1";
   f_.nombrepaso = n();
   if (client_) {
-    calls_.push_back(client_->makeCall(f_.urlIxoSoap));
-    guardarAvance(*calls_.back());
+    guardarAvance();
   } else {
     rt::debugLine("guardarAvance", "no HTTP client");
   }
   root_->stop();
 }
 
-void PagePlayer::guardarAvance(platform::SoapCall& call) {
-  platform::TimeReport r;
-  r.usuario_id = f_.idUsuarioAppGrabarAvance;
-  r.curso = f_.v_cursoAppGrabarAvance;
-  r.id_modulo = f_.v_id_moduloAppGrabarAvance;
-  r.id_unidad = f_.v_id_unidadAppGrabarAvance;
-  r.paso = f_.paso;
-  r.nombre_paso = f_.nombrepaso;
-  r.Ttotal = std::to_string(f_.Ttotal);
-  configureListenersGrabarAvance(call);
-  if (!call.send(platform::envelopeRegistraTiempo(r))) rt::debugLine("guardarAvance", "send refused");
-}
-
-void PagePlayer::configureListenersGrabarAvance(platform::SoapCall& call) {
-  std::weak_ptr<int> alive = alive_;
-  call.onComplete("completeHandlerGrabarAvance", [this, alive](const platform::SoapAnswer& a) {
-    if (!alive.expired()) completeHandlerGrabarAvance(a);
-  });
-  call.onTransportFailure("ioErrorHandlerGrabarAvance", [this, alive](const rt::HttpResult& r) {
-    if (!alive.expired()) ioErrorHandlerGrabarAvance(r);
-  });
+void PagePlayer::guardarAvance() {
+  // Each report its own runner: one on its way is never replaced by the next.
+  calls_.push_back(std::make_unique<platform::PlatformCall>(platform::timeReportCall(
+      *client_, f_.urlIxoSoap,
+      {.answered = [this](const platform::SoapAnswer& a) { completeHandlerGrabarAvance(a); },
+       .unreadable = [](const platform::SoapAnswer&) { rt::debugLine("completeHandlerGrabarAvance", "unreadable answer"); },
+       .failed = [this](const rt::HttpResult& r) { ioErrorHandlerGrabarAvance(r); },
+       .refused = [] { rt::debugLine("guardarAvance", "send refused"); }})));
+  calls_.back()->send(platform::envelopeRegistraTiempo({.usuario_id = f_.idUsuarioAppGrabarAvance,
+                                                        .curso = f_.v_cursoAppGrabarAvance,
+                                                        .id_modulo = f_.v_id_moduloAppGrabarAvance,
+                                                        .id_unidad = f_.v_id_unidadAppGrabarAvance,
+                                                        .paso = f_.paso,
+                                                        .nombre_paso = f_.nombrepaso,
+                                                        .Ttotal = std::to_string(f_.Ttotal)}),
+                      life_.watch());
 }
 
 void PagePlayer::completeHandlerGrabarAvance(const platform::SoapAnswer& a) {
   if (left_ || root_->destroyed()) return;
-  if (!a.readable()) {
-    rt::debugLine("completeHandlerGrabarAvance", "unreadable answer");
-    return;
-  }
   if (host()) host()->session().v_modulo_pasosLeccionesApp = platform::readStepListAnswer(*a.returnElement);
   root_->play();
 }

@@ -19,7 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/host.h"
-#include "platform/platform_client.h"
+#include "platform/platform_call.h"
 #include "player/cue_sheet.h"
 #include "player/page_row.h"
 #include "runtime/movie.h"
@@ -85,8 +85,7 @@ class PagePlayer {
   void muteFrame();
   void setupFrame();
   void reportFrame();
-  void guardarAvance(platform::SoapCall& call);
-  void configureListenersGrabarAvance(platform::SoapCall& call);
+  void guardarAvance();
   void completeHandlerGrabarAvance(const platform::SoapAnswer& a);
   void ioErrorHandlerGrabarAvance(const rt::HttpResult& r);
   void nextPageFrame();
@@ -111,7 +110,7 @@ class PagePlayer {
   CueRunner cues_;
   std::vector<std::function<void()>> setupSteps_;
   std::vector<std::function<void(int)>> frameWork_;
-  std::vector<std::unique_ptr<platform::SoapCall>> calls_;
+  std::vector<std::unique_ptr<platform::PlatformCall>> calls_;
   std::unique_ptr<platform::PlatformClient> client_;
   bool paused_ = false;
   bool left_ = false;
@@ -123,7 +122,8 @@ class PagePlayer {
     int frame;
   };
   std::vector<Stopped> stoppedByPause_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Ends with the player: nothing it scheduled reaches it afterwards.
+  rt::Lifetime life_;
 };
 
 // The page player of a movie bound by the "page" engine, or nullptr.

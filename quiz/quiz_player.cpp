@@ -64,7 +64,7 @@ std::int64_t QuizPlayer::wholeSeconds(std::uint64_t ms) { return static_cast<std
 void QuizPlayer::attach() {
   rt::Clip* main = root();
   if (!main) return;
-  std::weak_ptr<QuizPlayer> weak = weak_from_this();
+  rt::Watch alive = life_.watch();
   // Several steps may fall on one frame (a prompt that starts on its set-up
   // frame): they run in table order, fields first.
   std::map<int, std::vector<std::function<void(QuizPlayer&)>>> scripts;
@@ -87,16 +87,15 @@ void QuizPlayer::attach() {
     scripts[table_.backFrame].push_back([](QuizPlayer& p) { p.exitFrame(false); });
   }
   for (auto& [frame, steps] : scripts) {
-    main->addFrameScript(frame, [weak, steps = std::move(steps)] {
+    main->addFrameScript(frame, [this, alive, steps = std::move(steps)] {
       for (const auto& step : steps) {
-        auto p = weak.lock();
-        if (!p || p->left_) return;
-        step(*p);
+        if (!alive.alive() || left_) return;
+        step(*this);
       }
     });
   }
-  movie_.onUnload([weak] {
-    if (auto p = weak.lock()) p->leave();
+  movie_.onUnload([this, alive] {
+    if (alive.alive()) leave();
   });
 }
 
@@ -104,10 +103,10 @@ void QuizPlayer::attach() {
 
 void QuizPlayer::setup() {
   rt::Clip* main = root();
-  std::weak_ptr<QuizPlayer> weak = weak_from_this();
+  rt::Watch alive = life_.watch();
   if (rt::DisplayObject* back = main->find("btnUnload")) {
-    back->addEventListener(rt::EventType::Click, "unloader", [weak](rt::Event&) {
-      if (auto p = weak.lock()) p->unloader();
+    back->addEventListener(rt::EventType::Click, "unloader", [this, alive](rt::Event&) {
+      if (alive.alive()) unloader();
     });
   } else {
     rt::debugLine("quiz", "no btnUnload on frame 2");
@@ -120,8 +119,8 @@ void QuizPlayer::setup() {
   std::uint64_t ms = ctx_.clock ? ctx_.clock->nowMs() : 0;
   lastTime_ = ms;
   chronoRunning_ = true;
-  main->addEventListener(rt::EventType::EnterFrame, "onFrame", [weak](rt::Event&) {
-    if (auto p = weak.lock()) p->onFrame();
+  main->addEventListener(rt::EventType::EnterFrame, "onFrame", [this, alive](rt::Event&) {
+    if (alive.alive()) onFrame();
   });
 
   platform::SessionState empty;
@@ -213,7 +212,7 @@ void QuizPlayer::finalFrame() {
   Ttotal_ = Tfin_ - Tini_;
   paso_ = "1";
   nombrepaso_ = "evaluacion";
-  loaderGrabarAvance_ = client_.makeCall(urlIxoSoap_);
+  loaderGrabarAvance_ = timeReportCall();
   root()->stop();
   saveEvaluacion();
 }
@@ -231,8 +230,8 @@ void QuizPlayer::leave() {
   if (left_) return;
   left_ = true;
   // What is still on its way is dropped: nothing reaches a quiz that has gone.
-  if (loaderSaveEval_) loaderSaveEval_->cancel();
-  if (loaderGrabarAvance_) loaderGrabarAvance_->cancel();
+  loaderSaveEval_.cancel();
+  loaderGrabarAvance_.cancel();
 }
 
 void QuizPlayer::unloader() {
@@ -264,92 +263,80 @@ platform::EvaluationReport QuizPlayer::buildReport() const {
   return r;
 }
 
+// The outcomes of one of the two reports: the answer read down to the
+// operation's response (what it says is not examined), every handler writing
+// its line for the developer.
+platform::Outcomes QuizPlayer::reportOutcomes(const std::string& name, const std::string& sender, Failed which,
+                                              void (QuizPlayer::*answered)(const platform::SoapAnswer&)) {
+  return {.answered = [this, answered](const platform::SoapAnswer& a) { (this->*answered)(a); },
+          .unreadable =
+              [this, name](const platform::SoapAnswer&) {
+                rt::debugLine("completeHandler" + name, "unreadable answer");
+                finalMessage();
+              },
+          .failed =
+              [this, name, which](const rt::HttpResult& r) {
+                rt::debugLine("ioErrorHandler" + name, r.error);
+                transportFailure(which);
+              },
+          .refused =
+              [this, sender, which] {
+                rt::debugLine(sender, "the send was refused");
+                refusedLater(which);
+              },
+          .httpStatus = [name](int status) { rt::debugLine("httpStatusHandler" + name, std::to_string(status)); },
+          .security = [name] { rt::debugLine("securityErrorHandler" + name, "security error"); },
+          .reads = platform::Reads::Response};
+}
+
+platform::PlatformCall QuizPlayer::timeReportCall() {
+  return platform::timeReportCall(client_, urlIxoSoap_,
+                                  reportOutcomes("GrabarAvance", "guardarAvance", Failed::Time, &QuizPlayer::onTimeAnswer));
+}
+
 void QuizPlayer::saveEvaluacion() {
   if (left_) return;
-  loaderSaveEval_ = client_.makeCall(urlIxoSoap_);
-  std::string body = platform::envelopeRegistraEvaluacion(buildReport());
-  std::weak_ptr<QuizPlayer> weak = weak_from_this();
-  loaderSaveEval_->onComplete("completeHandlerSaveEvalUrl", [weak](const platform::SoapAnswer& a) {
-    if (auto p = weak.lock(); p && !p->left_) p->onEvaluationAnswer(a);
-  });
-  loaderSaveEval_->onTransportFailure("ioErrorHandlerSaveEvalUrl", [weak](const rt::HttpResult& r) {
-    rt::debugLine("ioErrorHandlerSaveEvalUrl", r.error);
-    if (auto p = weak.lock(); p && !p->left_) p->transportFailure(Failed::Evaluation);
-  });
-  loaderSaveEval_->onSecurityError("securityErrorHandlerSaveEvalUrl",
-                                   [] { rt::debugLine("securityErrorHandlerSaveEvalUrl", "security error"); });
-  loaderSaveEval_->onHttpStatus("httpStatusHandlerSaveEvalUrl",
-                                [](int status) { rt::debugLine("httpStatusHandlerSaveEvalUrl", std::to_string(status)); });
+  loaderSaveEval_ = platform::PlatformCall(
+      client_, urlIxoSoap_, platform::HandlerIds::withAllFour("SaveEvalUrl"),
+      reportOutcomes("SaveEvalUrl", "saveEvaluacion", Failed::Evaluation, &QuizPlayer::onEvaluationAnswer));
   state_ = ReportState::EvaluationInFlight;
   ++evaluationSends_;
-  if (!loaderSaveEval_->send(body)) {
-    rt::debugLine("saveEvaluacion", "the send was refused");
-    refusedLater(Failed::Evaluation);
-  }
+  loaderSaveEval_.send(platform::envelopeRegistraEvaluacion(buildReport()), life_.watch());
 }
 
 void QuizPlayer::guardarAvance() {
   if (left_) return;
-  if (!loaderGrabarAvance_) loaderGrabarAvance_ = client_.makeCall(urlIxoSoap_);
-  platform::TimeReport t;
-  t.usuario_id = idUsuarioAppEval_;
-  t.curso = v_cursoAppEval_;
-  t.id_modulo = v_id_moduloAppEval_;
-  t.id_unidad = v_id_unidadAppEval_;
-  t.paso = paso_;
-  t.nombre_paso = nombrepaso_;
-  t.Ttotal = std::to_string(Ttotal_);
-  std::string body = platform::envelopeRegistraTiempo(t);
-  std::weak_ptr<QuizPlayer> weak = weak_from_this();
-  // Attached at every send; the listener sets keep each handler once.
-  loaderGrabarAvance_->onComplete("completeHandlerGrabarAvance", [weak](const platform::SoapAnswer& a) {
-    if (auto p = weak.lock(); p && !p->left_) p->onTimeAnswer(a);
-  });
-  loaderGrabarAvance_->onTransportFailure("ioErrorHandlerGrabarAvance", [weak](const rt::HttpResult& r) {
-    rt::debugLine("ioErrorHandlerGrabarAvance", r.error);
-    if (auto p = weak.lock(); p && !p->left_) p->transportFailure(Failed::Time);
-  });
-  loaderGrabarAvance_->onSecurityError("securityErrorHandlerGrabarAvance",
-                                       [] { rt::debugLine("securityErrorHandlerGrabarAvance", "security error"); });
-  loaderGrabarAvance_->onHttpStatus("httpStatusHandlerGrabarAvance",
-                                    [](int status) { rt::debugLine("httpStatusHandlerGrabarAvance", std::to_string(status)); });
+  if (!loaderGrabarAvance_) loaderGrabarAvance_ = timeReportCall();
   state_ = ReportState::TimeInFlight;
   ++timeSends_;
-  if (!loaderGrabarAvance_->send(body)) {
-    rt::debugLine("guardarAvance", "the send was refused");
-    refusedLater(Failed::Time);
-  }
+  loaderGrabarAvance_.send(platform::envelopeRegistraTiempo({.usuario_id = idUsuarioAppEval_,
+                                                             .curso = v_cursoAppEval_,
+                                                             .id_modulo = v_id_moduloAppEval_,
+                                                             .id_unidad = v_id_unidadAppEval_,
+                                                             .paso = paso_,
+                                                             .nombre_paso = nombrepaso_,
+                                                             .Ttotal = std::to_string(Ttotal_)}),
+                           life_.watch());
 }
 
 // A send refused at once fails like a lost connection, but later, as a
 // failure would arrive: the step that sent it (a retry hiding its popup) ends
 // first, and the child is always left with a message.
 void QuizPlayer::refusedLater(Failed which) {
-  std::weak_ptr<QuizPlayer> weak = weak_from_this();
+  rt::Watch alive = life_.watch();
   ctx_.stage->events().post(
-      [weak, which] {
-        if (auto p = weak.lock(); p && !p->left_) p->transportFailure(which);
+      [this, alive, which] {
+        if (alive.alive() && !left_) transportFailure(which);
       },
       movie_.watch());
 }
 
 void QuizPlayer::onEvaluationAnswer(const platform::SoapAnswer& a) {
-  // Read down to the operation's result; what it says is not examined.
-  if (a.levels < 3) {
-    rt::debugLine("completeHandlerSaveEvalUrl", "unreadable answer");
-    finalMessage();
-    return;
-  }
   rt::debugLine("completeHandlerSaveEvalUrl", a.returnElement ? a.returnElement->value : std::string());
   guardarAvance();
 }
 
 void QuizPlayer::onTimeAnswer(const platform::SoapAnswer& a) {
-  if (a.levels < 3) {
-    rt::debugLine("completeHandlerGrabarAvance", "unreadable answer");
-    finalMessage();
-    return;
-  }
   rt::debugLine("completeHandlerGrabarAvance", a.returnElement ? a.returnElement->value : std::string());
   state_ = ReportState::Done;
   failed_ = Failed::None;

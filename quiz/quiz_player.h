@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/platform_client.h"
+#include "platform/platform_call.h"
 #include "quiz/question_table.h"
 #include "runtime/movie.h"
 
@@ -36,7 +36,7 @@ enum class ReportState {
 };
 const char* reportStateName(ReportState s);
 
-class QuizPlayer : public std::enable_shared_from_this<QuizPlayer> {
+class QuizPlayer {
  public:
   QuizPlayer(rt::Movie& movie, platform::Context& ctx, QuestionTable table);
   ~QuizPlayer();
@@ -91,6 +91,9 @@ class QuizPlayer : public std::enable_shared_from_this<QuizPlayer> {
   void leave();
 
   platform::EvaluationReport buildReport() const;
+  platform::Outcomes reportOutcomes(const std::string& name, const std::string& sender, Failed which,
+                                    void (QuizPlayer::*answered)(const platform::SoapAnswer&));
+  platform::PlatformCall timeReportCall();
   void onEvaluationAnswer(const platform::SoapAnswer& a);
   void onTimeAnswer(const platform::SoapAnswer& a);
   void transportFailure(Failed which);
@@ -121,12 +124,14 @@ class QuizPlayer : public std::enable_shared_from_this<QuizPlayer> {
 
   // Reporting.
   platform::PlatformClient client_;
-  std::unique_ptr<platform::SoapCall> loaderSaveEval_;     // new at every send
-  std::unique_ptr<platform::SoapCall> loaderGrabarAvance_;  // made at the final frame, reused
+  platform::PlatformCall loaderSaveEval_;     // new at every send
+  platform::PlatformCall loaderGrabarAvance_;  // made at the final frame, reused
   ReportState state_ = ReportState::Idle;
   Failed failed_ = Failed::None;
   int evaluationSends_ = 0, timeSends_ = 0;
   bool left_ = false;
+  // Ends with the player: nothing it scheduled reaches it afterwards.
+  rt::Lifetime life_;
 };
 
 // The quiz player of a movie, or nullptr when the movie is no quiz.

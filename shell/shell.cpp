@@ -55,24 +55,9 @@ Shell* Shell::of(const rt::Movie* movie) {
 
 platform::Mixer* Shell::mixer() const { return services_.context ? services_.context->mixer : nullptr; }
 
-std::unique_ptr<platform::SoapCall> Shell::makeCall(const std::string& endpoint) {
-  return client_->makeCall(endpoint);
-}
-
-void Shell::retire(Call& call) {
-  // A call may be retired from inside its own handler: its memory goes at the
-  // end of the dispatch, and nothing it still had on its way is delivered.
-  if (call.soap) {
-    call.soap->cancel();
-    rt::bury(std::shared_ptr<platform::SoapCall>(std::move(call.soap)));
-  }
-  call = {};
-}
-
-bool Shell::send(Call& call, const std::string& body, bool tieToVisit) {
-  if (!call.soap) return false;
-  call.visit = tieToVisit ? visit_.watch() : rt::Watch{};
-  return call.soap->send(body);
+Shell::Call Shell::makeCall(const std::string& endpoint, const platform::HandlerIds& ids,
+                           platform::Outcomes outcomes) {
+  return Call(*client_, endpoint, ids, std::move(outcomes));
 }
 
 rt::DisplayObject* Shell::child(const std::string& name) const { return root_->find(name); }
@@ -91,6 +76,11 @@ void Shell::showMessage(int frame) { goFrame("popMensajes", frame); }
 void Shell::setIdle() {
   if (clip("login_datos_mc")) goFrame("login_datos_mc", 1);
   if (clip("loading_lecciones_mc")) goFrame("loading_lecciones_mc", 2);
+}
+
+void Shell::idleWithMessage(int frame) {
+  setIdle();
+  showMessage(frame);
 }
 
 void Shell::quit() {
@@ -123,14 +113,13 @@ void Shell::loginFrame() {
   nombreApellidoAPK.clear();
   colegioAPK.clear();
   // Every request of an earlier stay dies here.
-  retire(login_);
-  retire(verifica_);
-  retire(cierre_);
-  retire(datosModulo_);
-  retire(datosLecciones_);
-  retire(verificaAvance_);
-  retire(directorio_);
-  directorio_.soap = makeCall(urlSoapServerIxo);
+  login_ = {};
+  verifica_ = {};
+  cierre_ = {};
+  datosModulo_ = {};
+  datosLecciones_ = {};
+  verificaAvance_ = {};
+  directorio_ = directorioCall();
 
   if (rt::DisplayObject* exit = child("bt_exit"))
     exit->addEventListener(rt::EventType::Click, "showPopup", [this](rt::Event&) { showPopup(); });
@@ -160,43 +149,36 @@ void Shell::validaLogin() {
 }
 
 void Shell::countedFailure() {
-  setIdle();
-  showMessage(reintentos > 3 ? 5 : 4);
+  idleWithMessage(reintentos > 3 ? 5 : 4);
   ++reintentos;
 }
 
+void Shell::loginFailed(int message) {
+  goFrame("login_datos_mc", 1);
+  showMessage(message);
+}
+
+Shell::Call Shell::directorioCall() {
+  return makeCall(urlSoapServerIxo, platform::HandlerIds::withAllFour("UrlUsuario"),
+                  {.answered = [this](const SoapAnswer& a) { completeHandlerUrlUsuario(a); },
+                   .unreadable = [this](const SoapAnswer&) { loginFailed(4); },
+                   .failed = [this](const rt::HttpResult&) { ioErrorHandlerUrlUsuario(); },
+                   .refused = [this] { loginFailed(4); }});
+}
+
 void Shell::validaUrlUsuario() {
-  if (!directorio_.soap) directorio_.soap = makeCall(urlSoapServerIxo);
-  auto& call = *directorio_.soap;
-  // Attached at every send; an id already attached is not attached twice.
-  call.onComplete("completeHandlerUrlUsuario", [this](const SoapAnswer& a) {
-    if (directorio_.visit.alive()) completeHandlerUrlUsuario(a);
-  });
-  call.onTransportFailure("ioErrorHandlerUrlUsuario", [this](const rt::HttpResult&) {
-    if (directorio_.visit.alive()) ioErrorHandlerUrlUsuario();
-  });
-  call.onSecurityError("securityErrorHandlerUrlUsuario", [] {});
-  call.onHttpStatus("httpStatusHandlerUrlUsuario", [](int) {});
-  if (!send(directorio_, platform::envelopeObtieneWSUsuario(v_usuario))) {
-    goFrame("login_datos_mc", 1);
-    showMessage(4);
-  }
+  if (!directorio_) directorio_ = directorioCall();
+  send(directorio_, platform::envelopeObtieneWSUsuario(v_usuario));
 }
 
 void Shell::completeHandlerUrlUsuario(const SoapAnswer& a) {
-  if (!a.readable()) {
-    goFrame("login_datos_mc", 1);
-    showMessage(4);
-    return;
-  }
   platform::Value endpoint = a.returnText();
   urlIxoSoap = platform::textOr(endpoint);
   session_.urlIxoSoapApp = urlIxoSoap;
   rt::debugLine("urlIxoSoap", urlIxoSoap);
   if (platform::equalsText(endpoint, "0")) {
-    goFrame("login_datos_mc", 1);
     respuesta_plataforma = kNotRegisteredText;
-    showMessage(6);
+    loginFailed(6);
     return;
   }
   validaDatosLogin();
@@ -205,29 +187,17 @@ void Shell::completeHandlerUrlUsuario(const SoapAnswer& a) {
 void Shell::ioErrorHandlerUrlUsuario() { countedFailure(); }
 
 void Shell::validaDatosLogin() {
-  retire(login_);
-  login_.soap = makeCall(urlIxoSoap);
-  login_.soap->onComplete("completeHandlerLogin", [this](const SoapAnswer& a) {
-    if (login_.visit.alive()) completeHandlerLogin(a);
-  });
-  login_.soap->onTransportFailure("ioErrorHandlerLogin", [this](const rt::HttpResult&) {
-    if (!login_.visit.alive()) return;
-    goFrame("login_datos_mc", 1);
-    showMessage(4);
-  });
+  login_ = makeCall(urlIxoSoap, platform::HandlerIds::of("Login"),
+                    {.answered = [this](const SoapAnswer& a) { completeHandlerLogin(a); },
+                     .unreadable = [this](const SoapAnswer&) { loginFailed(5); },
+                     .failed = [this](const rt::HttpResult&) { loginFailed(4); },
+                     .refused = [this] { loginFailed(4); }});
   // The password goes into the envelope only; it is never written to a log.
-  if (!send(login_, platform::envelopeLogin(v_usuario, v_clave, v_codigo_curso))) {
-    goFrame("login_datos_mc", 1);
-    showMessage(4);
-  }
+  send(login_, platform::envelopeLogin(v_usuario, v_clave, v_codigo_curso));
 }
 
 void Shell::completeHandlerLogin(const SoapAnswer& a) {
-  auto unreadable = [this] {
-    goFrame("login_datos_mc", 1);
-    showMessage(5);
-  };
-  if (!a.readable()) return unreadable();
+  auto unreadable = [this] { loginFailed(5); };
   const platform::AnswerNode& ret = *a.returnElement;
   validaAPK = ret.field(0);
   mensajeAPK = ret.field(1);
@@ -251,70 +221,48 @@ void Shell::completeHandlerLogin(const SoapAnswer& a) {
   respuesta_plataforma = platform::textOr(mensajeAPK);
   if (auto* user = dynamic_cast<rt::TextField*>(child("user"))) user->setText("");
   if (auto* pass = dynamic_cast<rt::TextField*>(child("pass"))) pass->setText("");
-  goFrame("login_datos_mc", 1);
-  showMessage(6);
+  loginFailed(6);
 }
 
 void Shell::verificaConexionAPP() {
   v_id_usuario = session_.idUsuarioApp;
-  retire(verifica_);
-  verifica_.soap = makeCall(urlIxoSoap);
-  verifica_.soap->onComplete("completeHandlerVerifica", [this](const SoapAnswer& a) {
-    if (verifica_.visit.alive()) completeHandlerVerifica(a);
-  });
-  verifica_.soap->onTransportFailure("ioErrorHandlerVerifica", [this](const rt::HttpResult&) {
-    if (!verifica_.visit.alive()) return;
-    goFrame("login_datos_mc", 1);
-    showMessage(4);
-  });
-  if (!send(verifica_, platform::envelopeVerificaConexion(v_id_usuario))) {
-    goFrame("login_datos_mc", 1);
-    showMessage(4);
-  }
+  verifica_ = makeCall(urlIxoSoap, platform::HandlerIds::of("Verifica"),
+                       {.answered = [this](const SoapAnswer& a) { completeHandlerVerifica(a); },
+                        .unreadable = [this](const SoapAnswer&) { loginFailed(4); },
+                        .failed = [this](const rt::HttpResult&) { loginFailed(4); },
+                        .refused = [this] { loginFailed(4); }});
+  send(verifica_, platform::envelopeVerificaConexion(v_id_usuario));
 }
 
 void Shell::completeHandlerVerifica(const SoapAnswer& a) {
-  if (!a.readable()) {
-    goFrame("login_datos_mc", 1);
-    showMessage(4);
-    return;
-  }
   if (platform::isOne(a.returnText())) {
     root_->play();  // on into the main menu
     return;
   }
-  goFrame("login_datos_mc", 1);
-  showMessage(5);
+  loginFailed(5);
 }
 
 // ------------------------------------------------------------------ logout
 
+Shell::Call Shell::cierreCall() {
+  return makeCall(urlIxoSoap, platform::HandlerIds::withAllFour("CierreSession"),
+                  {.answered = [this](const SoapAnswer& a) { completeHandlerCierreSession(a); },
+                   .unreadable = [this](const SoapAnswer&) { idleWithMessage(5); },
+                   .failed = [this](const rt::HttpResult&) { countedFailure(); },
+                   .refused = [this] { idleWithMessage(4); }});
+}
+
 void Shell::CierreSessionAPP() {
-  if (!cierre_.soap) {
-    cierre_.soap = makeCall(urlIxoSoap);
-  }
-  auto& call = *cierre_.soap;
-  call.onComplete("completeHandlerCierreSession", [this](const SoapAnswer& a) {
-    if (cierre_.visit.alive()) completeHandlerCierreSession(a);
-  });
-  call.onTransportFailure("ioErrorHandlerCierreSession", [this](const rt::HttpResult&) {
-    if (cierre_.visit.alive()) countedFailure();
-  });
-  call.onSecurityError("securityErrorHandlerCierreSession", [] {});
-  call.onHttpStatus("httpStatusHandlerCierreSession", [](int) {});
-  if (!send(cierre_, platform::envelopeCerrarSesion(session_.idUsuarioApp))) {
-    setIdle();
-    showMessage(4);
-  }
+  if (!cierre_) cierre_ = cierreCall();
+  send(cierre_, platform::envelopeCerrarSesion(session_.idUsuarioApp));
 }
 
 void Shell::completeHandlerCierreSession(const SoapAnswer& a) {
-  if (a.readable() && platform::isOne(a.returnText())) {
+  if (platform::isOne(a.returnText())) {
     root_->gotoAndPlay(1, "login");
     return;
   }
-  setIdle();
-  showMessage(5);
+  idleWithMessage(5);
 }
 
 // ------------------------------------------------------------------ exit confirmations
@@ -324,25 +272,22 @@ void Shell::showPopup() { goFrame("popupSalir", 2); }
 void Shell::openExitConfirmation() {
   // A question shown again after yes and no keeps the request already on its
   // way: its answer still ends the application.
-  if (salir_.soap && salir_.soap->inFlight())
-    salirEnviados_.push_back(std::move(salir_.soap));
-  retire(salir_);
-  salir_.soap = makeCall(urlIxoSoap);
-  salir_.soap->onComplete("completeHandlerSalir", [this](const SoapAnswer& a) {
-    if (!a.readable()) showMessage(4);
-    quit();
-  });
-  salir_.soap->onTransportFailure("ioErrorHandlerSalir", [this](const rt::HttpResult&) {
+  if (salir_.inFlight()) salirEnviados_.push_back(std::move(salir_));
+  auto failedThenQuit = [this] {
     showMessage(4);
     quit();
-  });
+  };
+  salir_ = makeCall(urlIxoSoap, platform::HandlerIds::of("Salir"),
+                    {.answered = [this](const SoapAnswer&) { quit(); },
+                     .unreadable = [failedThenQuit](const SoapAnswer&) { failedThenQuit(); },
+                     .failed = [failedThenQuit](const rt::HttpResult&) { failedThenQuit(); }});
 }
 
 void Shell::SalirConexionAPP() {
-  if (!salir_.soap) openExitConfirmation();
+  if (!salir_) openExitConfirmation();
   // Not tied to the menu's visit: once yes is pressed the application quits
   // whatever happens on screen meanwhile. A refused send changes nothing.
-  send(salir_, platform::envelopeCerrarSesion(session_.idUsuarioApp), false);
+  salir_.send(platform::envelopeCerrarSesion(session_.idUsuarioApp));
 }
 
 void Shell::exitHost() { quit(); }
@@ -367,21 +312,12 @@ void Shell::mainEntry() {
   closeMainButtons();
   goFrame("url_voz_mc", 1);
 
-  retire(cierre_);
-  cierre_.soap = makeCall(urlIxoSoap);
+  cierre_ = cierreCall();
   if (rt::DisplayObject* exit = child("bt_exit"))
     exit->addEventListener(rt::EventType::Click, "showPopup", [this](rt::Event&) { showPopup(); });
 
-  retire(datosModulo_);
-  datosModulo_.soap = makeCall(urlIxoSoap);
-  datosModulo_.soap->onComplete("completeHandlerDatosModulo", [this](const SoapAnswer& a) {
-    if (datosModulo_.visit.alive()) completeHandlerDatosModulo(a);
-  });
-  datosModulo_.soap->onTransportFailure("ioErrorHandlerDatosModulo", [this](const rt::HttpResult&) {
-    if (datosModulo_.visit.alive()) countedFailure();
-  });
-  datosModulo_.soap->onSecurityError("securityErrorHandlerDatosModulo", [] {});
-  datosModulo_.soap->onHttpStatus("httpStatusHandlerDatosModulo", [](int) {});
+  datosModulo_ = moduleCall(platform::HandlerIds::withAllFour("DatosModulo"),
+                            [this](const SoapAnswer& a) { completeHandlerDatosModulo(a); });
 
   goFrame("popMensajePlataforma_mc", 1);
   goFrame("loading_lecciones_mc", 1);
@@ -398,24 +334,29 @@ void Shell::mainEntry() {
 
 void Shell::obtieneDatosModuloPretestAPP() { sendModuleRequest(datosModulo_, v_modulo); }
 
-// Both menus ask the same way: busy indicator on, then the request; a send
-// refused at once shows the try-again message.
-void Shell::sendModuleRequest(Call& call, const std::string& code) {
-  goFrame("loading_lecciones_mc", 1);
-  if (!send(call, platform::envelopeObtieneDatosModulo(v_id_usuario, code))) {
-    goFrame("loading_lecciones_mc", 2);
-    showMessage(4);
-  }
+// Both menus ask the same way: a failure counts towards the fatal message, an
+// unreadable answer shows the try-again message, and so does a send refused
+// at once.
+Shell::Call Shell::moduleCall(const platform::HandlerIds& ids, std::function<void(const SoapAnswer&)> answered) {
+  return makeCall(urlIxoSoap, ids,
+                  {.answered = std::move(answered),
+                   .unreadable = [this](const SoapAnswer&) { idleWithMessage(4); },
+                   .failed = [this](const rt::HttpResult&) { countedFailure(); },
+                   .refused =
+                       [this] {
+                         goFrame("loading_lecciones_mc", 2);
+                         showMessage(4);
+                       }});
 }
 
-// The unit record of a module answer, its values kept; none (and the
-// try-again message shown) when the answer is unreadable.
-std::optional<platform::UnitRecord> Shell::takeUnitAnswer(const SoapAnswer& a) {
-  if (!a.readable()) {
-    setIdle();
-    showMessage(4);
-    return std::nullopt;
-  }
+// Busy indicator on, then the request.
+void Shell::sendModuleRequest(Call& call, const std::string& code) {
+  goFrame("loading_lecciones_mc", 1);
+  send(call, platform::envelopeObtieneDatosModulo(v_id_usuario, code));
+}
+
+// The unit record of a module answer, its values kept.
+platform::UnitRecord Shell::takeUnitAnswer(const SoapAnswer& a) {
   platform::UnitRecord unit = platform::readUnitRecord(*a.returnElement);
   v_cursoAPK = unit.curso;
   v_id_unidadAPK = unit.id_unidad;
@@ -425,13 +366,10 @@ std::optional<platform::UnitRecord> Shell::takeUnitAnswer(const SoapAnswer& a) {
 }
 
 void Shell::completeHandlerDatosModulo(const SoapAnswer& a) {
-  std::optional<platform::UnitRecord> answer = takeUnitAnswer(a);
-  if (!answer) return;
-  const platform::UnitRecord& unit = *answer;
+  const platform::UnitRecord unit = takeUnitAnswer(a);
   if (unit.cursoEmpty()) {
     closeMainButtons();
-    setIdle();
-    showMessage(6);
+    idleWithMessage(6);
     return;
   }
   goFrame("url_voz_mc", platform::isOne(v_vozAPK) ? 2 : 1);
@@ -448,8 +386,7 @@ void Shell::completeHandlerDatosModulo(const SoapAnswer& a) {
   }
   if (platform::isOne(unit.cursar_unidad)) {
     if (!unit.modulos) {
-      setIdle();
-      showMessage(4);
+      idleWithMessage(4);
       return;
     }
     session_.v_cursoApp = platform::textOr(unit.curso);
@@ -470,8 +407,7 @@ void Shell::completeHandlerDatosModulo(const SoapAnswer& a) {
     }
   } else {
     closeMainButtons();
-    setIdle();
-    showMessage(6);
+    idleWithMessage(6);
   }
   setIdle();
 }
@@ -498,20 +434,13 @@ void Shell::unitEntry() {
   if (rt::DisplayObject* back = child("btn_back"))
     back->addEventListener(rt::EventType::Click, "goMenu", [this](rt::Event&) { goMenu(); });
 
-  retire(datosLecciones_);
-  datosLecciones_.soap = makeCall(urlIxoSoap);
+  platform::HandlerIds ids = platform::HandlerIds::withAllFour("DatosModuloLecciones");
+  ids.ioError = "ioErrorHandlerDatosModulosLecciones";  // the course spells this one so
+  datosLecciones_ = moduleCall(ids, [this](const SoapAnswer& a) { completeHandlerDatosModuloLecciones(a); });
   modulosAPK.clear();
   lecciones.fill(std::nullopt);
   evaluaciones.fill(std::nullopt);
   reintentos = 1;
-  datosLecciones_.soap->onComplete("completeHandlerDatosModuloLecciones", [this](const SoapAnswer& a) {
-    if (datosLecciones_.visit.alive()) completeHandlerDatosModuloLecciones(a);
-  });
-  datosLecciones_.soap->onTransportFailure("ioErrorHandlerDatosModulosLecciones", [this](const rt::HttpResult&) {
-    if (datosLecciones_.visit.alive()) countedFailure();
-  });
-  datosLecciones_.soap->onSecurityError("securityErrorHandlerDatosModuloLecciones", [] {});
-  datosLecciones_.soap->onHttpStatus("httpStatusHandlerDatosModuloLecciones", [](int) {});
   obtieneDatosModuloLecciones();
   root_->stop();
   goFrame("mensaje_medalla", 1);
@@ -524,18 +453,14 @@ void Shell::obtieneDatosModuloLecciones() {
 }
 
 void Shell::completeHandlerDatosModuloLecciones(const SoapAnswer& a) {
-  std::optional<platform::UnitRecord> answer = takeUnitAnswer(a);
-  if (!answer) return;
-  const platform::UnitRecord& unit = *answer;
+  const platform::UnitRecord unit = takeUnitAnswer(a);
   if (unit.cursoEmpty()) {
-    setIdle();
-    showMessage(6);
+    idleWithMessage(6);
     return;
   }
   if (platform::isOne(unit.cursar_unidad)) {
     if (!unit.modulos) {
-      setIdle();
-      showMessage(4);
+      idleWithMessage(4);
       return;
     }
     modulosAPK = *unit.modulos;
@@ -546,8 +471,7 @@ void Shell::completeHandlerDatosModuloLecciones(const SoapAnswer& a) {
     goFrame("btn_leccion" + std::to_string(n), 1);
     goFrame("btn_quiz" + std::to_string(n), 1);
   }
-  setIdle();
-  showMessage(6);
+  idleWithMessage(6);
 }
 
 void Shell::unitSort() {
@@ -673,14 +597,16 @@ void Shell::loadEntry() {
   newVisit();
   if (rt::DisplayObject* exit = child("bt_exit"))
     exit->addEventListener(rt::EventType::Click, "exitHost", [this](rt::Event&) { exitHost(); });
-  retire(verificaAvance_);
-  verificaAvance_.soap = makeCall(urlIxoSoap);
-  verificaAvance_.soap->onComplete("completeHandlerVerificaAvance", [this](const SoapAnswer& a) {
-    if (verificaAvance_.visit.alive()) completeHandlerVerificaAvance(a);
-  });
-  verificaAvance_.soap->onTransportFailure("ioErrorHandlerVerificaAvance", [this](const rt::HttpResult&) {
-    if (verificaAvance_.visit.alive()) hostFailed();
-  });
+  verificaAvance_ = makeCall(urlIxoSoap, platform::HandlerIds::of("VerificaAvance"),
+                             {.answered = [this](const SoapAnswer& a) { completeHandlerVerificaAvance(a); },
+                              .unreadable = [this](const SoapAnswer&) { hostFailed(); },
+                              .failed = [this](const rt::HttpResult&) { hostFailed(); },
+                              .refused =
+                                  [this] {
+                                    // Nothing would move the scene on: show the unit menu as every other failure does.
+                                    rt::debugLine("verificaConexion", "refused");
+                                    hostFailed();
+                                  }});
   removeContainer();
   loader_ = std::make_shared<rt::MovieContainer>();
   loader_->name = "loader";
@@ -690,16 +616,11 @@ void Shell::loadEntry() {
 
 void Shell::verificaAvanceConexionAPP() {
   v_id_usuario = session_.idUsuarioApp;
-  if (!verificaAvance_.soap) return hostFailed();
-  if (!send(verificaAvance_, platform::envelopeVerificaConexion(v_id_usuario))) {
-    // Nothing would move the scene on: show the unit menu as every other failure does.
-    rt::debugLine("verificaConexion", "refused");
-    hostFailed();
-  }
+  if (!verificaAvance_) return hostFailed();
+  send(verificaAvance_, platform::envelopeVerificaConexion(v_id_usuario));
 }
 
 void Shell::completeHandlerVerificaAvance(const SoapAnswer& a) {
-  if (!a.readable()) return hostFailed();
   verificaAvanceConexionResponseApp = platform::textOr(a.returnText());
   if (platform::isOne(a.returnText())) {
     loadMovieSWF(rutaSWF);

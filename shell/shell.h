@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/platform_call.h"
 #include "platform/platform_client.h"
 #include "platform/records.h"
 #include "runtime/lifetime.h"
@@ -146,20 +147,23 @@ class Shell : public platform::Host {
   void showMessage(int frame);
   // The busy indicator of the current scene idle.
   void setIdle();
+  void idleWithMessage(int frame);
 
   platform::Mixer* mixer() const;
 
  private:
-  // A loader with its request, and the visit it was last sent in: answers
-  // that arrive after that visit of the scene has ended are ignored.
-  struct Call {
-    std::unique_ptr<platform::SoapCall> soap;
-    rt::Watch visit;
-  };
-  std::unique_ptr<platform::SoapCall> makeCall(const std::string& endpoint);
-  bool send(Call& call, const std::string& body, bool tieToVisit = true);
-  void retire(Call& call);
+  using Call = platform::PlatformCall;
+  // A call to the endpoint whose outcomes the shell handles.
+  Call makeCall(const std::string& endpoint, const platform::HandlerIds& ids, platform::Outcomes outcomes);
+  // Sent within this visit of the scene: answers that arrive after the visit
+  // has ended are ignored.
+  bool send(Call& call, const std::string& body) { return call.send(body, visit_.watch()); }
   void newVisit() { visit_.renew(); }
+  Call directorioCall();
+  Call cierreCall();
+  Call moduleCall(const platform::HandlerIds& ids, std::function<void(const platform::SoapAnswer&)> answered);
+  // The login screen's busy indicator off and a message shown.
+  void loginFailed(int message);
 
   // Frame scripts.
   void loginFrame();
@@ -183,7 +187,7 @@ class Shell : public platform::Host {
 
   // Menus.
   void sendModuleRequest(Call& call, const std::string& code);
-  std::optional<platform::UnitRecord> takeUnitAnswer(const platform::SoapAnswer& a);
+  platform::UnitRecord takeUnitAnswer(const platform::SoapAnswer& a);
   void completeHandlerDatosModulo(const platform::SoapAnswer& a);
   void completeHandlerDatosModuloLecciones(const platform::SoapAnswer& a);
   void closeMainButtons();
@@ -213,7 +217,7 @@ class Shell : public platform::Host {
   rt::Lifetime visit_;
   Call directorio_, login_, verifica_, cierre_, datosModulo_, datosLecciones_, verificaAvance_, salir_;
   // Exit requests sent from an earlier showing of the menus' exit question.
-  std::vector<std::unique_ptr<platform::SoapCall>> salirEnviados_;
+  std::vector<Call> salirEnviados_;
   std::shared_ptr<rt::MovieContainer> loader_;
   std::string contenidoMensajeLogin_;  // the platform message as the login gave it
 };
