@@ -1,4 +1,4 @@
-// Plays each narrated page of lessons 1 and 2 headless from frame 1 to its
+// Plays each narrated page headless from frame 1 to its
 // report frame, without rendering: the frames a second the player and its
 // cue sheets sustain.
 #include <benchmark/benchmark.h>
@@ -67,3 +67,25 @@ PAGE(L2P3);
 PAGE(L2P7);
 PAGE(L2P11);
 PAGE(L2P12);
+PAGE(L4P2);
+PAGE(L4P3);
+PAGE(L4P7);
+PAGE(L5P2);
+PAGE(L5P5);
+PAGE(L5P7);
+PAGE(L5P11);
+PAGE(L5P12);
+PAGE(L6P2);
+PAGE(L6P7);
+PAGE(L6P12);
+PAGE(L7P2);
+PAGE(L7P6);
+PAGE(L7P7);
+PAGE(L7P11);
+PAGE(L7P12);
+PAGE(L8P1);
+PAGE(L8P2);
+PAGE(L8P3);
+PAGE(L8P6);
+PAGE(L8P7);
+PAGE(L8P11);

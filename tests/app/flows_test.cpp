@@ -223,6 +223,155 @@ TEST_F(CourseFlow, ThePretestLeftByItsBackButtonReturnsToTheMainMenuWhichAsksAga
   EXPECT_EQ(recorded("registraEvaluacion"), 0u);
 }
 
+// Lessons whose first page this build does not carry: the lesson button sets
+// the lesson's ids, the load of page 1 fails back to the unit menu, and the
+// test asks the shell for the page that page 1 would hand over to.
+class LaterLessonFlow : public CourseFlow {
+ protected:
+  // Opens the lessons in the double's data, logs the demo child in and shows the unit menu.
+  void startWithLessonsOpen(std::initializer_list<int> lessons) {
+    for (int lesson : lessons) {
+      std::string code = "Level 1_u1_l" + std::to_string(lesson);
+      for (auto& child : data["children"])
+        for (auto& m : child["modules"])
+          if (m["code"] == code) m["open"] = "1";
+    }
+    start();
+    login();
+    toUnitMenu();
+  }
+  // The lesson button enters the load scene for page 1, which this build does
+  // not carry; at once, as page 1 would, the test hands over to `tag`.
+  void pressLessonAndGoTo(int lesson, const std::string& tag) {
+    std::string button = "shell.btn_leccion" + std::to_string(lesson);
+    ASSERT_GE(driver.frameOf(button), 2) << "lesson " << lesson << " is not open";
+    ASSERT_TRUE(driver.click(button));
+    ASSERT_EQ(scene(), "LOAD");
+    EXPECT_EQ(shell().session().v_id_moduloApp, std::to_string(900 + lesson));
+    shell().goMovie(tag);
+  }
+  // Plays the shown page to its report and the platform's answer; true when `next` shows after it.
+  bool playsOnTo(const std::string& next) {
+    return stepUntil([&] { return shownPath() == "U1/" + next; }, 60000);
+  }
+  bool backOnTheUnitMenu() {
+    return stepUntil([&] { return !shownMovie() && scene() == "unidad1" && frame() == shell::kFrameUnitMedal; }, 60000);
+  }
+  // Waits for a closing page to come to rest on its rest frame.
+  bool restsOn(int rest) {
+    return stepUntil([&] {
+      rt::Movie* m = shownMovie();
+      return m && m->root()->currentFrame() == rest && !m->root()->isPlaying();
+    }, 60000);
+  }
+};
+
+TEST_F(LaterLessonFlow, LessonFourPlaysItsNarratedPagesToTheActivityPageItDoesNotCarry) {
+  startWithLessonsOpen({4});
+  pressLessonAndGoTo(4, "L4P2");
+  ASSERT_TRUE(playsOnTo("L4P2"));
+  ASSERT_TRUE(playsOnTo("L4P3"));
+  EXPECT_EQ(recorded("registraTiempo"), 1u);
+  std::size_t asks = recorded("obtieneDatosModulo");
+  ASSERT_TRUE(backOnTheUnitMenu());
+  EXPECT_EQ(recorded("registraTiempo"), 2u);
+  EXPECT_EQ(recorded("obtieneDatosModulo"), asks + 1);
+  EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, "2,3");
+  const auto& tags = shell().avancePaginasTags;
+  ASSERT_GE(tags.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(tags.end() - 2, tags.end()), (std::vector<std::string>{"L4P2", "L4P3"}));
+}
+
+TEST_F(LaterLessonFlow, LessonFiveEndsOnItsClosingPageWhichRestsUntilBack) {
+  startWithLessonsOpen({5});
+  pressLessonAndGoTo(5, "L5P11");
+  ASSERT_TRUE(playsOnTo("L5P11"));
+  ASSERT_TRUE(playsOnTo("L5P12"));
+  ASSERT_TRUE(restsOn(1805));
+  EXPECT_EQ(recorded("registraTiempo"), 2u);
+  driver.step(48);
+  EXPECT_EQ(shownPath(), "U1/L5P12");  // it waits for the child
+  std::size_t asks = recorded("obtieneDatosModulo");
+  ASSERT_TRUE(driver.click(shownMovie()->root()->find("btnUnload")));
+  EXPECT_EQ(shownMovie(), nullptr);
+  EXPECT_EQ(scene(), "unidad1");
+  ASSERT_TRUE(backOnTheUnitMenu());
+  EXPECT_EQ(recorded("obtieneDatosModulo"), asks + 1);
+  EXPECT_EQ(recorded("registraTiempo"), 2u);
+  EXPECT_EQ(shell().avancePaginasTags.back(), "L5P12");
+}
+
+TEST_F(LaterLessonFlow, LessonEightOpensOnItsFirstPageAndPlaysToTheActivityPage) {
+  startWithLessonsOpen({8});
+  ASSERT_TRUE(driver.click("shell.btn_leccion8"));
+  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L8P1"; }, 200));
+  EXPECT_EQ(shell().session().v_id_moduloApp, "908");
+  ASSERT_TRUE(playsOnTo("L8P2"));
+  ASSERT_TRUE(playsOnTo("L8P3"));
+  ASSERT_TRUE(backOnTheUnitMenu());
+  EXPECT_EQ(recorded("registraTiempo"), 3u);
+  EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, "1,2,3");
+}
+
+TEST_F(LaterLessonFlow, LessonEightEndsOnItsEleventhPageThroughTheFailedLoadOfTheTwelfth) {
+  startWithLessonsOpen({8});
+  ASSERT_TRUE(driver.click("shell.btn_leccion8"));
+  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L8P1"; }, 200));
+  driver.step(24);
+  ASSERT_TRUE(driver.click(shownMovie()->root()->find("btn_p11")));
+  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L8P11"; }, 200));
+  std::size_t checks = recorded("verificaConexion");
+  std::size_t asks = recorded("obtieneDatosModulo");
+  ASSERT_TRUE(stepUntil([&] { return recorded("registraTiempo") == 1; }, 60000));
+  ASSERT_TRUE(backOnTheUnitMenu());
+  EXPECT_EQ(shell().avancePaginasTags.back(), "L8P11");
+  EXPECT_EQ(shell().rutaSWF, std::string("U1/L8P12") + rt::kPackageExtension);
+  EXPECT_EQ(recorded("verificaConexion"), checks + 1);  // the connection check before the load that fails
+  EXPECT_EQ(recorded("obtieneDatosModulo"), asks + 1);
+  EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, "11");
+}
+
+TEST_F(LaterLessonFlow, TheTwelfthPageButtonOfLessonEightLeavesMidSceneForTheUnitMenu) {
+  startWithLessonsOpen({8});
+  ASSERT_TRUE(driver.click("shell.btn_leccion8"));
+  ASSERT_TRUE(playsOnTo("L8P1"));
+  ASSERT_TRUE(playsOnTo("L8P2"));
+  driver.step(600);
+  ASSERT_EQ(shownPath(), "U1/L8P2");
+  std::size_t asks = recorded("obtieneDatosModulo");
+  ASSERT_TRUE(driver.click(shownMovie()->root()->find("btn_p12")));
+  ASSERT_TRUE(backOnTheUnitMenu());
+  EXPECT_EQ(recorded("registraTiempo"), 1u);  // L8P1's only
+  EXPECT_EQ(recorded("obtieneDatosModulo"), asks + 1);
+}
+
+TEST_F(LaterLessonFlow, LessonsSixAndSevenEndOnClosingPagesThatRestAndLeaveByPlay) {
+  startWithLessonsOpen({6, 7});
+  for (int lesson : {6, 7}) {
+    SCOPED_TRACE(lesson);
+    std::string tag = "L" + std::to_string(lesson) + "P12";
+    pressLessonAndGoTo(lesson, tag);
+    ASSERT_TRUE(playsOnTo(tag));
+    ASSERT_TRUE(restsOn(1806));
+    driver.step(24);
+    ASSERT_EQ(shownPath(), "U1/" + tag);
+    ASSERT_TRUE(driver.click(shownMovie()->root()->find("play_btn")));
+    ASSERT_TRUE(backOnTheUnitMenu());
+    EXPECT_EQ(shell().avancePaginasTags.back(), tag);
+  }
+  EXPECT_EQ(recorded("registraTiempo"), 2u);
+}
+
+TEST_F(LaterLessonFlow, LessonSevenPlaysItsNarratorAndPlainPagesToTheActivityPage) {
+  startWithLessonsOpen({7});
+  pressLessonAndGoTo(7, "L7P6");
+  ASSERT_TRUE(playsOnTo("L7P6"));
+  ASSERT_TRUE(playsOnTo("L7P7"));
+  ASSERT_TRUE(backOnTheUnitMenu());
+  EXPECT_EQ(recorded("registraTiempo"), 2u);
+  EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, "6,7");
+}
+
 // Each narrated page of lesson 1, reached as a child reaches it: the unit
 // menu's lesson button opens page 1, whose page button opens the page; the page
 // then plays to its report and hands over (page 12 returns to the menu itself).

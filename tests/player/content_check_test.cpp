@@ -7,6 +7,7 @@
 #include <map>
 
 #include "page_world.h"
+#include "runtime/package.h"
 #include "tests/player/cue_form.h"
 
 namespace {
@@ -28,12 +29,35 @@ std::map<std::string, json> packagesWithSheets() {
   return out;
 }
 
+// The tables of every page package of the unit, by tag.
+const std::map<std::string, json>& unitPages() {
+  static const std::map<std::string, json> pages = [] {
+    std::map<std::string, json> out;
+    for (const auto& e : fs::directory_iterator(fs::path(playertest::realContentDir()) / "U1")) {
+      if (e.path().extension() != ".json") continue;
+      std::ifstream in(e.path());
+      json doc = json::parse(in, nullptr, false);
+      if (doc.is_discarded() || doc.value("kind", "") != player::kPageEngine || !doc.contains("tables")) continue;
+      out[e.path().stem().string()] = doc["tables"];
+    }
+    return out;
+  }();
+  return pages;
+}
+
+playertest::PageTablesLookup unitLookup() {
+  return [](const std::string& tag) -> const json* {
+    auto it = unitPages().find(tag);
+    return it == unitPages().end() ? nullptr : &it->second;
+  };
+}
+
 TEST(ContentCueSheets, EachKeepsTheFormItsPageStates) {
   auto sheets = packagesWithSheets();
   ASSERT_GE(sheets.size(), 5u);  // at least the sheets of lessons 1 and 2
   std::map<std::string, std::string> byKey;
   for (const auto& [file, tables] : sheets) {
-    for (const auto& problem : playertest::checkCueForm(tables)) ADD_FAILURE() << file << ": " << problem;
+    for (const auto& problem : playertest::checkCueForm(tables, unitLookup())) ADD_FAILURE() << file << ": " << problem;
     if (!tables.contains("cueForm") || !tables["cueForm"].value("unique", false)) continue;
     std::string key = playertest::shiftFreeKey(player::readCueSheet(tables["cues"]));
     auto [it, fresh] = byKey.emplace(key, file);
@@ -54,6 +78,46 @@ TEST(ContentPages, EveryPagePackageLoads) {
     EXPECT_TRUE(r) << r.error;
   }
   EXPECT_GE(pages, 12);
+}
+
+// A cue on a clip the page does not hold would only write a debug line as
+// the page plays: the content check refuses it instead.
+TEST(ContentPages, EveryCueActsOnAClipItsPageHolds) {
+  playertest::World w(playertest::realContentDir());
+  for (const auto& [tag, tables] : unitPages()) {
+    rt::LoadResult r = w.loader.loadNow("U1/" + tag);
+    ASSERT_TRUE(r) << r.error;
+    for (const auto& problem : playertest::missingCueTargets(*rt::packageOf(*r.movie))) ADD_FAILURE() << tag << ": " << problem;
+  }
+}
+
+TEST(ContentPages, AMissingCueTargetIsFound) {
+  playertest::World w(playertest::realContentDir());
+  rt::LoadResult r = w.loader.loadNow("U1/L5P2");
+  ASSERT_TRUE(r) << r.error;
+  rt::Package pkg = *rt::packageOf(*r.movie);
+  ASSERT_TRUE(playertest::missingCueTargets(pkg).empty());
+  struct Fault {
+    const char* what;
+    std::function<void(rt::Package&)> apply;
+  };
+  std::vector<Fault> faults = {
+      {"a cue on a clip the page never holds",
+       [](rt::Package& p) { p.tables["cues"][5]["cues"][0][1] = "cabeza.nariz"; }},
+      {"a setup close on a clip the page never holds",
+       [](rt::Package& p) { p.tables["page"]["extraSteps"][0]["target"] = "randy.pico"; }},
+      {"the talking head placed only after the cues begin", [](rt::Package& p) {
+         auto main = std::make_shared<rt::Symbol>(*p.main);
+         for (auto& pl : main->placements)
+           if (pl.name == "cabeza") pl.first = 400;
+         p.main = main;
+       }},
+  };
+  for (auto& f : faults) {
+    rt::Package broken = pkg;
+    f.apply(broken);
+    EXPECT_FALSE(playertest::missingCueTargets(broken).empty()) << f.what;
+  }
 }
 
 // The check itself catches faults of the kinds it is there for.
@@ -111,6 +175,77 @@ TEST(CueFormCheck, TeacherPairsAndAlternation) {
   json longGap = talker;
   longGap["cues"][1]["frame"] = 35;
   EXPECT_FALSE(playertest::checkCueForm(longGap).empty());
+}
+
+}  // namespace
+
+namespace {
+
+json& rowAt(json& tables, int frame) {
+  for (auto& r : tables["cues"])
+    if (r["frame"] == frame) return r;
+  throw std::runtime_error("no row at frame " + std::to_string(frame));
+}
+
+void insertRow(json& tables, int frame, json cues) {
+  auto& rows = tables["cues"];
+  auto it = rows.begin();
+  while (it != rows.end() && (*it)["frame"].get<int>() < frame) ++it;
+  rows.insert(it, json{{"frame", frame}, {"cues", std::move(cues)}});
+}
+
+// Each fault, made on a copy of a real page's tables, is reported by the rule that guards against it.
+TEST(CueFormCheck, FindsFaultsInTheDialogueTeacherAndSharedSheets) {
+  struct Fault {
+    const char* what;
+    const char* tag;
+    std::function<void(json&)> apply;
+    const char* reported;
+  };
+  const std::vector<Fault> faults = {
+      {"a shared row moved one frame", "L5P11", [](json& t) { rowAt(t, 1002)["frame"] = 1003; }, "moved by -43"},
+      {"an extra row dropped", "L5P11",
+       [](json& t) {
+         auto& rows = t["cues"];
+         for (auto it = rows.begin(); it != rows.end(); ++it)
+           if ((*it)["frame"] == 1465) {
+             rows.erase(it);
+             break;
+           }
+       },
+       "a stated extra row that the sheet does not have"},
+      {"an unlisted break", "L5P2",
+       [](json& t) { std::swap(rowAt(t, 506)["cues"], rowAt(t, 518)["cues"]); }, "not a stated break"},
+      {"a stated break the rows do not make", "L5P2", [](json& t) { t["cueForm"]["rowBreaks"].push_back(390); },
+       "a stated break"},
+      {"both mouths opened in one row", "L5P2",
+       [](json& t) { rowAt(t, 390)["cues"].push_back({"MouthOpen", "casp.cara.boca"}); }, "two mouths talk at once"},
+      {"a row of the second range moved", "L7P11", [](json& t) { rowAt(t, 401)["frame"] = 402; }, "moved by 36"},
+      {"a sheet unlike the one it states it equals", "L8P6", [](json& t) { rowAt(t, 300)["frame"] = 301; },
+       "not L5P5"},
+      {"a teacher row with a narrator cue", "L8P2",
+       [](json& t) { rowAt(t, 373)["cues"].push_back({"MouthClose", "casp.cara.boca"}); }, "two talkers"},
+      {"an unlisted beak repeat", "L6P2", [](json& t) { insertRow(t, 430, json::array({json::array({"MouthClose", "randy.pico"})})); },
+       "not a stated repeat"},
+      {"a listed repeat the rows do not make", "L4P3", [](json& t) { t["cueForm"]["talkers"][0]["repeats"] = {963}; },
+       "that the rows do not make"},
+      {"a talker's last cue of the wrong kind", "L5P5", [](json& t) { t["cues"].erase(t["cues"].end() - 1); },
+       "the last cue on casp.cara.boca"},
+      {"a rule the check does not know", "L4P2", [](json& t) { t["cueForm"]["sameMood"] = true; }, "does not know"},
+      {"a page that is not there", "L5P11", [](json& t) { t["cueForm"]["sharedRows"][0]["page"] = "L9P2"; },
+       "no page L9P2"},
+  };
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.what);
+    json t = unitPages().at(f.tag);
+    ASSERT_TRUE(playertest::checkCueForm(t, unitLookup()).empty());
+    f.apply(t);
+    auto problems = playertest::checkCueForm(t, unitLookup());
+    ASSERT_FALSE(problems.empty());
+    std::string all;
+    for (const auto& p : problems) all += p + "\n";
+    EXPECT_NE(all.find(f.reported), std::string::npos) << all;
+  }
 }
 
 }  // namespace

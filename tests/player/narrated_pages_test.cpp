@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "page_world.h"
 
@@ -16,10 +17,39 @@ namespace {
 struct PageCase {
   const char* tag;
   int report;
-  int framesAfterAnswer;  // ticks from the answer to the hand-over
+  int framesAfterAnswer;  // ticks from the answer to the hand-over (to the rest frame on a resting page)
   std::vector<std::string> calls;
   bool plain;
+  int rest = 0;  // a closing page's rest frame, where it waits for the child
 };
+
+// How a cue leaves its clip.
+void expectLeftByCue(const World& w, const player::Cue& cue, int frame) {
+  rt::Clip* c = w.clip(cue.target);
+  ASSERT_NE(c, nullptr) << cue.target << " at " << frame;
+  using K = player::CueKind;
+  switch (cue.kind) {
+    case K::MouthOpen:
+    case K::ArmPlay:
+      EXPECT_EQ(c->currentFrame(), 2) << cue.target << " at " << frame;
+      EXPECT_TRUE(c->isPlaying()) << cue.target << " at " << frame;
+      break;
+    case K::MouthClose:
+      EXPECT_EQ(c->currentFrame(), 1) << cue.target << " at " << frame;
+      EXPECT_FALSE(c->isPlaying()) << cue.target << " at " << frame;
+      break;
+    case K::BodyPlay: EXPECT_TRUE(c->isPlaying()) << cue.target << " at " << frame; break;
+    case K::BodyStop: EXPECT_FALSE(c->isPlaying()) << cue.target << " at " << frame; break;
+    case K::ArmPose:
+      EXPECT_EQ(c->currentFrameLabel(), cue.label) << cue.target << " at " << frame;
+      EXPECT_FALSE(c->isPlaying()) << cue.target << " at " << frame;
+      break;
+    default: break;
+  }
+}
+
+// What a mouth or body shows between rows: talking or moving, or standing on a frame.
+int stateOf(const rt::Clip* c) { return !c ? -1 : (c->isPlaying() ? 0 : c->currentFrame()); }
 
 std::string nameOf(const ::testing::TestParamInfo<PageCase>& i) { return i.param.tag; }
 
@@ -41,7 +71,16 @@ TEST_P(NarratedPage, PlaysFromSetupToTheHandOver) {
   };
   std::vector<Ran> ran;
   rt::Clip* root = w.root();
-  page->cues().observer = [&](int f, const player::Cue& cue) { ran.push_back({f, cue, root->currentFrame()}); };
+  page->cues().observer = [&](int f, const player::Cue& cue) {
+    ran.push_back({f, cue, root->currentFrame()});
+    expectLeftByCue(w, cue, f);
+  };
+  // The mouths and bodies the sheet acts on, and the rows that act on each.
+  std::map<std::string, std::set<int>> rowsOf;
+  for (const auto& f : page->cues().sheet().frames)
+    for (const auto& cue : f.cues)
+      if (cue.kind != player::CueKind::ArmPose && cue.kind != player::CueKind::ArmPlay) rowsOf[cue.target].insert(f.frame);
+  std::map<std::string, int> before;
 
   // The loop runs late now and then: the clock jumps, frames still come one by one.
   int celuRun = 0;
@@ -50,6 +89,14 @@ TEST_P(NarratedPage, PlaysFromSetupToTheHandOver) {
   for (int i = 0; w.frame() != c.report && i < 5000; ++i) {
     if (i % 5 == 0) w.driver.clock().advance(150 + (i % 3) * 400);
     w.step();
+    // Between its rows no cued clip changes but by its own talking or moving.
+    for (const auto& [target, rows] : rowsOf) {
+      int now = stateOf(w.clip(target));
+      if (w.frame() > 2 && before.count(target) && !rows.count(w.frame())) {
+        EXPECT_EQ(now, before[target]) << target << " changed at frame " << w.frame();
+      }
+      before[target] = now;
+    }
     if (rt::Clip* arm = w.clip("casp.brazo1")) {
       if (arm->currentFrameLabel() == "celu") {
         ++celuRun;
@@ -75,9 +122,10 @@ TEST_P(NarratedPage, PlaysFromSetupToTheHandOver) {
   if (c.plain) {
     EXPECT_FALSE(mouthMoved);
   }
-  if (std::string(c.tag) == "L1P3") {
-    EXPECT_EQ(celuRuns, std::vector<int>(8, 7));
-  }
+  // Each phone pose holds 7 frames before the arm moves.
+  std::size_t poses = 0;
+  for (const auto& e : expected) poses += e.cue.kind == player::CueKind::ArmPose;
+  EXPECT_EQ(celuRuns, std::vector<int>(poses, 7));
 
   // The report carries the page's number.
   ASSERT_EQ(w.http.requests().size(), 1u);
@@ -91,13 +139,21 @@ TEST_P(NarratedPage, PlaysFromSetupToTheHandOver) {
   w.step();
   EXPECT_EQ(w.host.state.v_modulo_pasosLeccionesApp, "1,2");
   int ticks = 0;
-  while (w.host.calls.empty() && ticks < 3000) {
+  while (w.host.calls.empty() && ticks < 3000 && !(c.rest && w.frame() == c.rest)) {
     w.step();
     ++ticks;
   }
   EXPECT_EQ(ticks, c.framesAfterAnswer);
-  ASSERT_GE(w.host.calls.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(w.host.calls.begin(), w.host.calls.begin() + 2), c.calls);
+  if (c.rest) {
+    // It rests there until the child leaves; play is one way off.
+    w.step(100);
+    EXPECT_EQ(w.frame(), c.rest);
+    EXPECT_TRUE(w.host.calls.empty());
+    ASSERT_TRUE(w.click("play_btn"));
+    w.step();
+  }
+  ASSERT_GE(w.host.calls.size(), c.calls.size());
+  EXPECT_EQ(std::vector<std::string>(w.host.calls.begin(), w.host.calls.begin() + c.calls.size()), c.calls);
   EXPECT_EQ(ran.size(), expected.size());  // the answer set off no cue
 }
 
@@ -115,6 +171,32 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"L2P7", 924, 2, {"avancePaginas L2P7", "goMovie L2P8"}, true},
                       PageCase{"L2P11", 1245, 1, {"avancePaginas L2P11", "goMovie L2P12"}, true},
                       PageCase{"L2P12", 300, 1506, {"avancePaginas L2P12", "exitMovie L2P12"}, true}),
+    nameOf);
+
+INSTANTIATE_TEST_SUITE_P(
+    Lessons4To8, NarratedPage,
+    ::testing::Values(PageCase{"L4P2", 1735, 1, {"avancePaginas L4P2", "goMovie L4P3"}, false},
+                      PageCase{"L4P3", 1072, 1, {"avancePaginas L4P3", "goMovie L4P4"}, false},
+                      PageCase{"L4P7", 1000, 1, {"avancePaginas L4P7", "goMovie L4P8"}, true},
+                      PageCase{"L5P2", 3956, 1, {"avancePaginas L5P2", "goMovie L5P3"}, false},
+                      PageCase{"L5P5", 1335, 1, {"avancePaginas L5P5", "goMovie L5P6"}, false},
+                      PageCase{"L5P7", 837, 1, {"avancePaginas L5P7", "goMovie L5P8"}, true},
+                      PageCase{"L5P11", 3816, 1, {"avancePaginas L5P11", "goMovie L5P12"}, false},
+                      PageCase{"L5P12", 300, 1505, {"exitMovie L5P12"}, true, 1805},
+                      PageCase{"L6P2", 1027, 1, {"avancePaginas L6P2", "goMovie L6P3"}, false},
+                      PageCase{"L6P7", 1940, 1, {"avancePaginas L6P7", "goMovie L6P8"}, true},
+                      PageCase{"L6P12", 300, 1506, {"exitMovie L6P12"}, true, 1806},
+                      PageCase{"L7P2", 1735, 1, {"avancePaginas L7P2", "goMovie L7P3"}, false},
+                      PageCase{"L7P6", 1312, 1, {"avancePaginas L7P6", "goMovie L7P7"}, false},
+                      PageCase{"L7P7", 1935, 1, {"avancePaginas L7P7", "goMovie L7P8"}, true},
+                      PageCase{"L7P11", 1400, 1, {"avancePaginas L7P11", "goMovie L7P12"}, false},
+                      PageCase{"L7P12", 300, 1506, {"exitMovie L7P12"}, true, 1806},
+                      PageCase{"L8P1", 3035, 1, {"avancePaginas L8P1", "goMovie L8P2"}, false},
+                      PageCase{"L8P2", 1476, 1, {"avancePaginas L8P2", "goMovie L8P3"}, false},
+                      PageCase{"L8P3", 1195, 1, {"avancePaginas L8P3", "goMovie L8P4"}, false},
+                      PageCase{"L8P6", 1355, 1, {"avancePaginas L8P6", "goMovie L8P7"}, false},
+                      PageCase{"L8P7", 837, 1, {"avancePaginas L8P7", "goMovie L8P8"}, true},
+                      PageCase{"L8P11", 1435, 1, {"avancePaginas L8P11", "goMovie L8P12"}, false}),
     nameOf);
 
 // The page table of lessons 1 and 2, as the lessons' description gives it,

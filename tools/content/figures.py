@@ -141,7 +141,10 @@ def talkers():
             ],
         },
     }
-    for name, face in (("casp", "casp_cara"), ("casp_nested", "casp_nested_cara")):
+    # The narrator whose mouth talks from the start, for pages whose setup frame or first cue closes it.
+    s["casp_talking_cara"] = {"draw": face_ops,
+                              "placements": [{"symbol": "mouth_talking", "name": "boca", "x": 28, "y": 58}]}
+    for name, face in (("casp", "casp_cara"), ("casp_nested", "casp_nested_cara"), ("casp_talking", "casp_talking_cara")):
         s[name] = {
             "frames": 24,
             "draw": [{"rect": [0, 100, 100, 160], "style": "body"},
@@ -161,10 +164,29 @@ def talkers():
         ],
         "placements": [{"symbol": "mouth_talking", "name": "boca", "x": 43, "y": 50}],
     }
+    # The talking head, its mouth boca talking from the start.
+    s["cabeza"] = {
+        "draw": [{"ellipse": [0, 0, 120, 140], "style": "face"}, {"ellipse": [30, 40, 14, 14], "style": "body"},
+                 {"ellipse": [76, 40, 14, 14], "style": "body"}, {"text": "cabeza", "box": [0, 145, 120, 20], "style": "face"}],
+        "placements": [{"symbol": "mouth_talking", "name": "boca", "x": 48, "y": 90}],
+    }
+    # The bird, its beak pico a mouth talking from the start; the body bobs on its own.
+    s["randy"] = {
+        "frames": 12,
+        "drawings": [
+            {"from": 1, "to": 6, "ops": [{"ellipse": [0, 20, 110, 80], "style": "prop"}, {"ellipse": [70, 0, 50, 50], "style": "prop"},
+                                          {"text": "randy", "box": [0, 100, 110, 20], "style": "prop"}]},
+            {"from": 7, "to": 12, "ops": [{"ellipse": [0, 22, 110, 78], "style": "prop"}, {"ellipse": [70, 2, 50, 50], "style": "prop"},
+                                           {"text": "randy", "box": [0, 100, 110, 20], "style": "prop"}]},
+        ],
+        "placements": [{"symbol": "mouth_talking", "name": "pico", "x": 104, "y": 22}],
+    }
     return {
         "_note": "The talkers lesson pages place: the narrator casp (face cara with mouth boca, arm brazo1), "
-                 "casp_nested (its mouth inside a face inside the face, talking from the start), the teacher profe "
-                 "(talking and moving from the start); and the styles of the pages' own drawings.",
+                 "casp_nested (its mouth inside a face inside the face, talking from the start), casp_talking "
+                 "(its mouth talking from the start), the teacher profe (talking and moving from the start), "
+                 "the talking head cabeza (mouth boca) and the bird randy (beak pico), both talking from the start; "
+                 "and the styles of the pages' own drawings.",
         "styles": PAGE_STYLES,
         "symbols": s,
     }

@@ -8,7 +8,7 @@ from descriptor import at, join
 FRAME_RATE = 24
 NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
-DESCRIPTOR_KEYS = {"note", "page", "scene", "symbols", "cues", "cueForm", "uses", "narrationTo", "tables"}
+DESCRIPTOR_KEYS = {"note", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo", "tables"}
 FORMS = ("handOver", "closing", "resting")
 ROW_KEYS = {
     "handOver": {"form", "report", "withoutScript", "extraSteps"},
@@ -56,6 +56,28 @@ def check_cues(r, cues, frames):
         for j, cue in enumerate(r.list(row, "cues", f)):
             if not isinstance(cue, list) or not cue or not isinstance(cue[0], str):
                 r.fail(at(join(f, "cues"), j), "must be a list naming the cue kind first")
+
+
+def rows_of_patterns(r, patterns):
+    """A sheet written as its patterns, each the cues of a row with the frames
+    that run it, as the rows the player reads, in frame order."""
+    by_frame = {}
+    for i, p in enumerate(patterns):
+        f = at("cuePatterns", i)
+        if not isinstance(p, dict):
+            r.fail(f, "must be an object with cues and frames")
+        r.keys(p, f, {"cues", "frames"})
+        cues = r.list(p, "cues", f)
+        frames = r.list(p, "frames", f)
+        if not cues or not frames:
+            r.fail(f, "needs cues and the frames that run them")
+        for j, frame in enumerate(frames):
+            if not isinstance(frame, int) or isinstance(frame, bool):
+                r.fail(at(join(f, "frames"), j), "must be a whole number")
+            if frame in by_frame:
+                r.fail(at(join(f, "frames"), j), "frame %d runs two patterns" % frame)
+            by_frame[frame] = cues
+    return [{"frame": frame, "cues": by_frame[frame]} for frame in sorted(by_frame)]
 
 
 def scene(r, d, own_symbols):
@@ -108,6 +130,11 @@ def build(r, movie, d, reader_for=None):
             r.fail(join("tables", k), "is a descriptor field of its own")
     tables.update(extra)
     cues = r.list(d, "cues", "", required=False)
+    patterns = r.list(d, "cuePatterns", "", required=False)
+    if patterns is not None:
+        if cues is not None:
+            r.fail("cuePatterns", "a sheet is given either as its rows (cues) or as its patterns, not both")
+        cues = rows_of_patterns(r, patterns)
     if cues is not None:
         check_cues(r, cues, frames)
         tables["cues"] = cues
