@@ -68,7 +68,7 @@ void BM_LoadLargePackage(benchmark::State& state) {
   std::ofstream(dir / "U1" / "big.json") << text;
 
   rt::BehaviourRegistry registry;
-  registry.registerEngine("bench", [](rt::Movie&, const json&) { return std::shared_ptr<void>(); });
+  registry.registerEngine("bench", [](rt::Movie&, const json&) { return rt::EnginePtr(); });
   rt::TestClock clock;
   rt::Stage stage(clock);
   rt::PackageLoader loader(stage.events(), registry, dir.string());

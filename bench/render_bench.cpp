@@ -57,7 +57,7 @@ struct Scene {
   Scene() {
     fs::create_directories(dir);
     std::ofstream(dir / "busy.json") << busyPackage().dump();
-    registry.registerEngine("bench", [](rt::Movie&, const json&) { return std::shared_ptr<void>(); });
+    registry.registerEngine("bench", [](rt::Movie&, const json&) { return rt::EnginePtr(); });
     rt::PackageLoader loader(stage.events(), registry, dir.string());
     auto r = loader.loadNow("busy");
     movie = r.movie;

@@ -37,7 +37,8 @@ std::vector<std::string> split(const std::string& s, char sep) {
 
 }  // namespace
 
-PagePlayer::PagePlayer(rt::Movie& movie, const nlohmann::json& tables, const platform::Context& ctx)
+PagePlayer::PagePlayer(rt::Movie& movie, const nlohmann::json& tables, const platform::Context& ctx,
+                       const ActivityRegistry* activities)
     : movie_(movie), root_(movie.root()), ctx_(ctx) {
   if (!root_) throw std::runtime_error("page: the movie has no main timeline");
   if (!tables.is_object() || !tables.contains("page")) throw std::runtime_error("page: the page table row is missing");
@@ -96,13 +97,61 @@ PagePlayer::PagePlayer(rt::Movie& movie, const nlohmann::json& tables, const pla
   // An answer or failure on its way when the page goes never reaches it.
   movie_.onUnload([this, alive] {
     if (!alive.alive()) return;
+    activityLeaving(Leaving::Unloaded);
     left_ = true;
     for (auto& c : calls_) c->cancel();
   });
+
+  makeActivity(tables, activities);
+}
+
+void PagePlayer::makeActivity(const nlohmann::json& tables, const ActivityRegistry* activities) {
+  const rt::Package* pkg = rt::packageOf(movie_);
+  std::string file = pkg ? pkg->file : movie_.path();
+  auto table = tables.find("activityTable");
+  auto kind = tables.find("activity");
+  if (kind == tables.end()) {
+    if (table != tables.end())
+      throw rt::PackageError(file + ": tables.activityTable: no \"activity\" names the kind this table is for");
+    return;
+  }
+  if (!kind->is_string() || kind->get<std::string>().empty())
+    throw rt::PackageError(file + ": tables.activity: must name an activity kind");
+  const ActivityFactory* factory = activities ? activities->find(kind->get<std::string>()) : nullptr;
+  if (!factory) throw rt::PackageError(file + ": tables.activity: unknown activity kind '" + kind->get<std::string>() + "'");
+  static const nlohmann::json kNoTable = nlohmann::json::object();
+  ActivitySite site{*this, movie_, ctx_, table == tables.end() ? kNoTable : *table, file};
+  activity_ = (*factory)(site);
+  if (!activity_) throw rt::PackageError(file + ": tables.activity: the kind made no activity");
+
+  rt::Watch alive = life_.watch();
+  for (const auto& entry : activity_->operations()) {
+    std::string name = entry.first;
+    root_->defineMethod(name, [this, alive, name](const std::string& arg) {
+      if (!alive.alive() || activityLeft_ || left_) return;
+      auto op = activity_->operations().find(name);
+      if (op != activity_->operations().end()) op->second(arg);
+    });
+  }
+  addSetupStep([this] { activity_->setup(); });
+  addFrameWork([this](int frame) {
+    if (!activityLeft_) activity_->frame(frame);
+  });
+}
+
+void PagePlayer::activityLeaving(Leaving how) {
+  if (!activity_ || activityLeft_) return;
+  activityLeft_ = true;
+  activity_->leaving(how);
 }
 
 PagePlayer::~PagePlayer() {
   for (auto& c : calls_) c->cancel();
+}
+
+std::int64_t PagePlayer::wholeField(const std::string& name) const {
+  double v = fields().number(name);
+  return v == v ? static_cast<std::int64_t>(v) : 0;
 }
 
 rt::Stage* PagePlayer::stage() const {
@@ -125,18 +174,19 @@ void PagePlayer::muteFrame() {
 }
 
 void PagePlayer::setupFrame() {
+  rt::FieldStore& f = fields();
   const platform::SessionState* s = host() ? &host()->session() : nullptr;
   // The endpoint and the ids the report sends, copied once.
   if (s) {
-    f_.urlIxoSoap = s->urlIxoSoapApp;
-    f_.idUsuarioAppGrabarAvance = s->idUsuarioApp;
-    f_.v_cursoAppGrabarAvance = s->v_cursoApp;
-    f_.v_id_unidadAppGrabarAvance = s->v_id_unidadApp;
-    f_.v_id_moduloAppGrabarAvance = s->v_id_moduloApp;
-    f_.v_id_unidad_moduloAppEval = s->v_id_unidad_moduloApp;
+    f.setText("urlIxoSoap", s->urlIxoSoapApp);
+    f.setText("idUsuarioAppGrabarAvance", s->idUsuarioApp);
+    f.setText("v_cursoAppGrabarAvance", s->v_cursoApp);
+    f.setText("v_id_unidadAppGrabarAvance", s->v_id_unidadApp);
+    f.setText("v_id_moduloAppGrabarAvance", s->v_id_moduloApp);
+    f.setText("v_id_unidad_moduloAppEval", s->v_id_unidad_moduloApp);
   }
   // The start mark; the clock counts from the application's start.
-  f_.Tini = ctx_.clock ? wholeSeconds(ctx_.clock->nowMs()) : 0;
+  f.setNumber("Tini", static_cast<double>(ctx_.clock ? wholeSeconds(ctx_.clock->nowMs()) : 0));
   // A page starts audible, whatever the page before it left.
   if (ctx_.mixer) ctx_.mixer->setVolume(1);
   // Back and the twelve page buttons.
@@ -144,16 +194,16 @@ void PagePlayer::setupFrame() {
   for (int k = 1; k <= 12; ++k)
     wire("btn_p" + std::to_string(k), std::string("escena") + char('A' + k - 1), [this, k] { escena(k); });
   // Where the page stands in its lesson, for the hand-over.
-  f_.LEX = row_.LEX;
-  f_.PACTUAL = row_.PACTUAL;
-  f_.PNEXT = row_.PNEXT;
+  f.setText("LEX", row_.LEX);
+  f.setText("PACTUAL", row_.PACTUAL);
+  f.setText("PNEXT", row_.PNEXT);
   // The steps the platform has recorded, marked beside the page buttons.
   if (s) {
-    f_.datosString = s->v_modulo_pasosLeccionesApp;
+    f.setText("datosString", s->v_modulo_pasosLeccionesApp);
     markSteps();
   }
   // The rate pause stops and play and leaving restore.
-  if (rt::Stage* st = stage()) f_.origFR = static_cast<int>(st->frameRate());
+  if (rt::Stage* st = stage()) f.setNumber("origFRN", static_cast<int>(st->frameRate()));
   // Pause and play.
   wire("pause_btn", "pausa" + n(), [this] { pausa(); });
   wire("play_btn", "tocar" + n(), [this] { tocar(); });
@@ -166,12 +216,15 @@ void PagePlayer::setupFrame() {
 }
 
 void PagePlayer::markSteps() {
-  f_.tempArray = split(f_.datosString, ',');
+  rt::FieldStore& f = fields();
+  std::string list = f.text("datosString");
+  f.setList("tempArray", split(list, ','));
   // No list at all marks nothing.
-  if (f_.datosString.empty()) return;
+  if (list.empty()) return;
+  std::vector<std::string> entries = f.list("tempArray");
   for (int k = 1; k <= 12; ++k) {
     bool marked = false;
-    for (const auto& entry : f_.tempArray)
+    for (const auto& entry : entries)
       if (platform::StepList::marks(entry, k)) marked = true;
     if (!marked) continue;
     rt::DisplayObject* o = root_->getChildByName("ico_btn_p" + std::to_string(k));
@@ -193,11 +246,14 @@ void PagePlayer::wire(const std::string& path, const std::string& id, std::funct
 }
 
 void PagePlayer::reportFrame() {
-  f_.Tfin = ctx_.clock ? wholeSeconds(ctx_.clock->nowMs()) : 0;
-  f_.Ttotal = f_.Tfin - f_.Tini;
-  if (f_.Ttotal < 0) f_.Ttotal = 0;  // the clock never runs back; no sign is ever sent
-  f_.paso = "1";
-  f_.nombrepaso = n();
+  rt::FieldStore& f = fields();
+  std::int64_t tfin = ctx_.clock ? wholeSeconds(ctx_.clock->nowMs()) : 0;
+  std::int64_t total = tfin - wholeField("Tini");
+  if (total < 0) total = 0;  // the clock never runs back; no sign is ever sent
+  f.setNumber("Tfin", static_cast<double>(tfin));
+  f.setNumber("Ttotal", static_cast<double>(total));
+  f.setText("paso", "1");
+  f.setText("nombrepaso", n());
   if (client_) {
     guardarAvance();
   } else {
@@ -207,20 +263,21 @@ void PagePlayer::reportFrame() {
 }
 
 void PagePlayer::guardarAvance() {
+  const rt::FieldStore& f = fields();
   // Each report its own runner: one on its way is never replaced by the next.
   calls_.push_back(std::make_unique<platform::PlatformCall>(platform::timeReportCall(
-      *client_, f_.urlIxoSoap,
+      *client_, f.text("urlIxoSoap"),
       {.answered = [this](const platform::SoapAnswer& a) { completeHandlerGrabarAvance(a); },
        .unreadable = [](const platform::SoapAnswer&) { rt::debugLine("completeHandlerGrabarAvance", "unreadable answer"); },
        .failed = [this](const rt::HttpResult& r) { ioErrorHandlerGrabarAvance(r); },
        .refused = [] { rt::debugLine("guardarAvance", "send refused"); }})));
-  calls_.back()->send(platform::envelopeRegistraTiempo({.usuario_id = f_.idUsuarioAppGrabarAvance,
-                                                        .curso = f_.v_cursoAppGrabarAvance,
-                                                        .id_modulo = f_.v_id_moduloAppGrabarAvance,
-                                                        .id_unidad = f_.v_id_unidadAppGrabarAvance,
-                                                        .paso = f_.paso,
-                                                        .nombre_paso = f_.nombrepaso,
-                                                        .Ttotal = std::to_string(f_.Ttotal)}),
+  calls_.back()->send(platform::envelopeRegistraTiempo({.usuario_id = f.text("idUsuarioAppGrabarAvance"),
+                                                        .curso = f.text("v_cursoAppGrabarAvance"),
+                                                        .id_modulo = f.text("v_id_moduloAppGrabarAvance"),
+                                                        .id_unidad = f.text("v_id_unidadAppGrabarAvance"),
+                                                        .paso = f.text("paso"),
+                                                        .nombre_paso = f.text("nombrepaso"),
+                                                        .Ttotal = std::to_string(wholeField("Ttotal"))}),
                       life_.watch());
 }
 
@@ -244,6 +301,7 @@ void PagePlayer::closePopup() {
 
 void PagePlayer::nextPageFrame() {
   if (left_) return;
+  activityLeaving(Leaving::HandOver);
   root_->stop();
   silence();
   stopAll(*root_);
@@ -267,6 +325,7 @@ void PagePlayer::restFrame() {
 
 void PagePlayer::exitFrame() {
   if (left_) return;
+  activityLeaving(Leaving::Exit);
   if (row_.form != PageForm::HandOver) {
     // Reached by playing on as well as by back: it silences and stops the page itself.
     silence();
@@ -329,6 +388,7 @@ void PagePlayer::escena(int page) { goPagina(row_.LEX + "P" + std::to_string(pag
 
 void PagePlayer::goPagina(const std::string& tag) {
   if (left_) return;
+  activityLeaving(Leaving::PageButton);
   restoreRate();
   silence();
   stopAll(*root_);
@@ -338,6 +398,7 @@ void PagePlayer::goPagina(const std::string& tag) {
 
 void PagePlayer::unloader() {
   if (left_) return;
+  activityLeaving(Leaving::Back);
   restoreRate();
   silence();
   stopAll(*root_);
@@ -355,7 +416,7 @@ void PagePlayer::leave() {
 void PagePlayer::restoreRate() {
   // The next movie and the shell's scenes must never start at rate 0.
   if (paused_) {
-    if (rt::Stage* st = stage()) st->setFrameRate(f_.origFR);
+    if (rt::Stage* st = stage()) st->setFrameRate(static_cast<double>(wholeField("origFRN")));
   }
   paused_ = false;
   stoppedByPause_.clear();
@@ -375,6 +436,7 @@ void PagePlayer::pausa() {
     c.stop();
   });
   root_->stop();
+  if (activity_ && !activityLeft_) activity_->paused();
 }
 
 void PagePlayer::playAll() {
@@ -395,17 +457,16 @@ void PagePlayer::tocar() {
   if (left_) return;
   if (rt::Stage* st = stage()) {
     // Play without pause leaves the rate as it is.
-    if (paused_) st->setFrameRate(f_.origFR);
+    if (paused_) st->setFrameRate(static_cast<double>(wholeField("origFRN")));
   }
   paused_ = false;
   playAll();
   root_->play();
+  if (activity_ && !activityLeft_ && !left_) activity_->played();
 }
 
 PagePlayer* pagePlayerOf(rt::Movie& movie) {
-  const rt::Package* pkg = rt::packageOf(movie);
-  if (!pkg || pkg->kind != "page" || !movie.engine) return nullptr;
-  return static_cast<PagePlayer*>(movie.engine.get());
+  return movie.engineAs<PagePlayer>();
 }
 
 }  // namespace player

@@ -9,7 +9,15 @@
 // and the exit frame. The timeline's frame
 // hook is the player's too: after each frame's own script it runs the page's
 // extra steps for that frame, then the cue sheet, then the work added with
-// addFrameWork. Activity pages put their own scripts on other frames.
+// addFrameWork (the hosted activity's first).
+//
+// The page's fields (`LEX`, `Tini`, `datosString`, `origFRN`...) live in the
+// movie's field store under the names the page frame gives them.
+//
+// An activity page names its kind in its tables ("activity", with the kind's
+// own table under "activityTable"; see player/activity.h); the player makes
+// it when the page loads, refusing the load for an unknown kind or a table
+// the kind refuses, and tells it of setup, frames, pause, play and leaving.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +28,7 @@
 
 #include "platform/host.h"
 #include "platform/platform_call.h"
+#include "player/activity.h"
 #include "player/cue_sheet.h"
 #include "player/page_row.h"
 #include "runtime/movie.h"
@@ -29,30 +38,25 @@ namespace player {
 // Whole seconds of a millisecond reading, halves upwards (1499 ms: 1, 1500 ms: 2).
 std::int64_t wholeSeconds(std::uint64_t ms);
 
-class PagePlayer {
+class PagePlayer : public rt::Engine {
  public:
-  // The page's fields, named as the page frame names them.
-  struct Fields {
-    std::string urlIxoSoap;
-    std::string idUsuarioAppGrabarAvance, v_cursoAppGrabarAvance, v_id_unidadAppGrabarAvance,
-        v_id_moduloAppGrabarAvance, v_id_unidad_moduloAppEval;
-    std::int64_t Tini = 0, Tfin = 0, Ttotal = 0;
-    std::string LEX, PACTUAL, PNEXT;
-    std::string datosString;
-    std::vector<std::string> tempArray;
-    int origFR = 0;  // origFRN
-    std::string paso, nombrepaso;
-  };
-
-  // tables: the package's tables ("page": the row, "cues": the sheet).
-  // Throws std::runtime_error when they do not describe a page this movie can be.
-  PagePlayer(rt::Movie& movie, const nlohmann::json& tables, const platform::Context& ctx);
+  // tables: the package's tables ("page": the row, "cues": the sheet,
+  // "activity" and "activityTable": the hosted activity, found in activities).
+  // Throws std::runtime_error when they do not describe a page this movie can
+  // be, rt::PackageError when the activity is unknown or refuses its table.
+  PagePlayer(rt::Movie& movie, const nlohmann::json& tables, const platform::Context& ctx,
+             const ActivityRegistry* activities = nullptr);
   ~PagePlayer();
   PagePlayer(const PagePlayer&) = delete;
   PagePlayer& operator=(const PagePlayer&) = delete;
 
   const PageRow& row() const { return row_; }
-  const Fields& fields() const { return f_; }
+  // The movie's field store, where the page's fields live.
+  rt::FieldStore& fields() const { return movie_.fields(); }
+  rt::Movie& movie() const { return movie_; }
+  const platform::Context& context() const { return ctx_; }
+  // The hosted activity, or nullptr on a plain narrated page.
+  Activity* activity() const { return activity_.get(); }
   CueRunner& cues() { return cues_; }
   rt::Clip& page() const { return *root_; }
 
@@ -98,7 +102,12 @@ class PagePlayer {
   void silence();
   void restoreRate();
   void leave();
+  void makeActivity(const nlohmann::json& tables, const ActivityRegistry* activities);
+  // Tells the activity, once, that the page is being left.
+  void activityLeaving(Leaving how);
   rt::Stage* stage() const;
+  // A field holding a whole number (0 when unset or no number).
+  std::int64_t wholeField(const std::string& name) const;
   platform::Host* host() const { return ctx_.host; }
   std::string n() const { return std::to_string(row_.number); }
 
@@ -106,7 +115,6 @@ class PagePlayer {
   rt::Clip* root_;
   PageRow row_;
   platform::Context ctx_;
-  Fields f_;
   CueRunner cues_;
   std::vector<std::function<void()>> setupSteps_;
   std::vector<std::function<void(int)>> frameWork_;
@@ -124,6 +132,9 @@ class PagePlayer {
   std::vector<Stopped> stoppedByPause_;
   // Ends with the player: nothing it scheduled reaches it afterwards.
   rt::Lifetime life_;
+  // Declared last: it goes before the page frame it may reach.
+  std::unique_ptr<Activity> activity_;
+  bool activityLeft_ = false;
 };
 
 // The page player of a movie bound by the "page" engine, or nullptr.

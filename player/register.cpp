@@ -98,10 +98,10 @@ void bindMouth(rt::DisplayObject& obj, rt::Movie&, const json& p) {
 
 }  // namespace
 
-void registerPlayer(rt::BehaviourRegistry& registry, platform::Context& ctx) {
+void registerPlayer(rt::BehaviourRegistry& registry, platform::Context& ctx, const ActivityRegistry* activities) {
   platform::Context* context = &ctx;
-  registry.registerEngine(kPageEngine, [context](rt::Movie& movie, const json& tables) -> std::shared_ptr<void> {
-    return std::make_shared<PagePlayer>(movie, tables, *context);
+  registry.registerEngine(kPageEngine, [context, activities](rt::Movie& movie, const json& tables) -> rt::EnginePtr {
+    return std::make_shared<PagePlayer>(movie, tables, *context, activities);
   });
   registry.registerBehaviour(kPopupBehaviour, bindPopup);
   registry.registerBehaviour(kRestFramesBehaviour, bindRestFrames, checkRestFrames);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/host.h"
+#include "player/activity.h"
 #include "runtime/package.h"
 
 namespace player {
@@ -10,9 +11,11 @@ inline constexpr const char* kPopupBehaviour = "popMensajes_mc_124";
 inline constexpr const char* kRestFramesBehaviour = "player.restFrames";
 inline constexpr const char* kMouthBehaviour = "player.mouth";
 
-// Registers the "page" engine (a PagePlayer from the package's page table row
-// and cue sheet) and the page frame's behaviours. The context is read when a
-// page is made, so it must outlive the registry's use.
-void registerPlayer(rt::BehaviourRegistry& registry, platform::Context& ctx);
+// Registers the "page" engine (a PagePlayer from the package's page table row,
+// its cue sheet and the activity it names, made by the activities registry)
+// and the page frame's behaviours. The context and the activities are read
+// when a page is made, so they must outlive the registry's use.
+void registerPlayer(rt::BehaviourRegistry& registry, platform::Context& ctx,
+                    const ActivityRegistry* activities = nullptr);
 
 }  // namespace player

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "quiz/quiz_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
+#include "runtime/movie.h"
 
 namespace quiz {
 
@@ -39,17 +39,12 @@ struct AnswerParams {
 
 // What the touch does to the movie: write, then move its main timeline.
 void act(rt::DisplayObject& self, const AnswerParams& a) {
-  rt::Movie* movie = self.movie();
   rt::Clip* main = self.root();
-  if (!movie || !main) return;
-  QuizPlayer* player = playerOf(*movie);
-  if (!a.writeField.empty()) {
-    if (!player || !player->setField(a.writeField, a.writeValue))
-      rt::debugLine("presionado", "no field " + a.writeField + " on this movie");
-  }
+  if (!self.movie() || !main) return;
+  if (!a.writeField.empty()) rt::setMovieField(self, a.writeField, a.writeValue);
   std::string label = a.label;
   if (!a.labelFrom.empty()) {
-    label = player ? player->field(a.labelFrom) : std::string();
+    label = rt::movieField(self, a.labelFrom);
     if (label.empty()) {
       rt::debugLine("presionado", "no label in " + a.labelFrom);
       return;

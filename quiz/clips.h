@@ -2,7 +2,7 @@
 // The clips the child acts on in quizzes and activity pages.
 //
 // answerClip: a touchable option. Its touch may write one field of its movie's
-// quiz timeline, then moves the main timeline to a label (given, or read from
+// main timeline, then moves the main timeline to a label (given, or read from
 // a field such as "nextBien") and plays it; at once, or, with "actAt", when
 // the clip's own animation (started at "playFrom") reaches that frame.
 //   params: { "label": "bien1" } | { "labelFrom": "nextMal" },

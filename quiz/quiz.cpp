@@ -11,7 +11,7 @@ namespace quiz {
 
 void registerQuiz(rt::BehaviourRegistry& registry, platform::Context& ctx) {
   platform::Context* context = &ctx;
-  registry.registerEngine(kQuizKind, [context](rt::Movie& movie, const nlohmann::json& tables) -> std::shared_ptr<void> {
+  registry.registerEngine(kQuizKind, [context](rt::Movie& movie, const nlohmann::json& tables) -> rt::EnginePtr {
     QuestionTable table = parseQuestionTable(tables);
     const rt::Package* pkg = rt::packageOf(movie);
     if (pkg && pkg->main) {

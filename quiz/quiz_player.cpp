@@ -19,17 +19,15 @@ std::string twoDigits(int n) {
   return buf;
 }
 
-// "v_respuesta_usuario_12" with prefix "v_respuesta_usuario_" gives 12; 0 otherwise.
-int suffixNumber(const std::string& name, const std::string& prefix) {
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
-  int n = 0;
-  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-    char c = name[i];
-    if (c < '0' || c > '9' || n > 1000) return 0;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
+// The fields of each question's record, in the evaluation report's order.
+constexpr const char* kIdPregunta = "v_id_pregunta_";
+constexpr const char* kTituloPregunta = "v_titulo_pregunta_";
+constexpr const char* kRespuestaPlataforma = "v_respuesta_plataforma_";
+constexpr const char* kRespuestaUsuario = "v_respuesta_usuario_";
+constexpr const char* kValorRespuesta = "v_valor_respuesta_";
+
+// Whole numbers kept as fields read back as whole numbers.
+std::int64_t whole(double n) { return n == n ? static_cast<std::int64_t>(n) : 0; }
 
 }  // namespace
 
@@ -47,7 +45,19 @@ const char* reportStateName(ReportState s) {
 
 QuizPlayer::QuizPlayer(rt::Movie& movie, platform::Context& ctx, QuestionTable table)
     : movie_(movie), ctx_(ctx), table_(std::move(table)), client_(*ctx.http, ctx.stage->events()) {
-  records_.resize(table_.questions.size());
+  // The timeline's fields as they stand before its frame 2: a question's
+  // record reads empty until its set-up frame.
+  rt::FieldStore& f = fields();
+  for (const char* name : {"v_fecha_iniApp", "v_hora_iniApp", "v_cronometro", "urlIxoSoap", "idUsuarioAppEval",
+                           "v_cursoAppEval", "v_id_unidadAppEval", "v_id_moduloAppEval", "v_id_unidad_moduloAppEval",
+                           "paso", "nombrepaso", "nextBien", "nextMal"})
+    f.setText(name, "");
+  for (const char* name : {"lastTime", "Tini", "Tfin", "Ttotal", "v_respuestas_correctas", "v_respuestas_incorrectas",
+                           "reintentos"})
+    f.setNumber(name, 0);
+  for (std::size_t k = 1; k <= table_.questions.size(); ++k)
+    for (const char* prefix : {kIdPregunta, kTituloPregunta, kRespuestaPlataforma, kRespuestaUsuario, kValorRespuesta})
+      f.setText(recordField(prefix, static_cast<int>(k)), "");
 }
 
 QuizPlayer::~QuizPlayer() = default;
@@ -112,12 +122,13 @@ void QuizPlayer::setup() {
     rt::debugLine("quiz", "no btnUnload on frame 2");
   }
 
+  rt::FieldStore& f = fields();
   rt::DateTime now = ctx_.calendar ? ctx_.calendar->now() : rt::DateTime{};
-  v_fecha_iniApp_ = twoDigits(now.day) + "-" + twoDigits(now.month) + "-" + std::to_string(now.year);
-  v_hora_iniApp_ = twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" + twoDigits(now.second);
+  f.setText("v_fecha_iniApp", twoDigits(now.day) + "-" + twoDigits(now.month) + "-" + std::to_string(now.year));
+  f.setText("v_hora_iniApp", twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" + twoDigits(now.second));
 
   std::uint64_t ms = ctx_.clock ? ctx_.clock->nowMs() : 0;
-  lastTime_ = ms;
+  f.setNumber("lastTime", static_cast<double>(ms));
   chronoRunning_ = true;
   main->addEventListener(rt::EventType::EnterFrame, "onFrame", [this, alive](rt::Event&) {
     if (alive.alive()) onFrame();
@@ -125,55 +136,58 @@ void QuizPlayer::setup() {
 
   platform::SessionState empty;
   const platform::SessionState& s = ctx_.host ? ctx_.host->session() : empty;
-  urlIxoSoap_ = s.urlIxoSoapApp;
-  idUsuarioAppEval_ = s.idUsuarioApp;
-  v_cursoAppEval_ = s.v_cursoApp;
-  v_id_unidadAppEval_ = s.v_id_unidadApp;
-  v_id_moduloAppEval_ = s.v_id_moduloApp;
-  v_id_unidad_moduloAppEval_ = s.v_id_unidad_moduloApp;
-  Tini_ = wholeSeconds(ms);
-  rt::debugLine("v_fecha_iniApp", v_fecha_iniApp_);
-  rt::debugLine("v_hora_iniApp", v_hora_iniApp_);
+  f.setText("urlIxoSoap", s.urlIxoSoapApp);
+  f.setText("idUsuarioAppEval", s.idUsuarioApp);
+  f.setText("v_cursoAppEval", s.v_cursoApp);
+  f.setText("v_id_unidadAppEval", s.v_id_unidadApp);
+  f.setText("v_id_moduloAppEval", s.v_id_moduloApp);
+  f.setText("v_id_unidad_moduloAppEval", s.v_id_unidad_moduloApp);
+  f.setNumber("Tini", static_cast<double>(wholeSeconds(ms)));
+  rt::debugLine("v_fecha_iniApp", f.text("v_fecha_iniApp"));
+  rt::debugLine("v_hora_iniApp", f.text("v_hora_iniApp"));
 }
 
 void QuizPlayer::onFrame() {
   if (!chronoRunning_ || left_ || !ctx_.clock) return;
-  auto e = static_cast<std::uint32_t>(ctx_.clock->nowMs() - lastTime_);
-  v_cronometro_ = chronometer(e);
+  auto since = static_cast<std::uint64_t>(fields().number("lastTime"));
+  auto e = static_cast<std::uint32_t>(ctx_.clock->nowMs() - since);
+  fields().setText("v_cronometro", chronometer(e));
 }
 
 // ---------------------------------------------------------------- questions
 
 void QuizPlayer::setupQuestion(const Question& q) {
+  rt::FieldStore& f = fields();
   if (q.number == 1) {
-    correctas_ = 0;
-    incorrectas_ = 0;
+    f.setNumber("v_respuestas_correctas", 0);
+    f.setNumber("v_respuestas_incorrectas", 0);
     if (table_.mode == Mode::Pretest) {
-      etiquetasBien_.clear();
-      etiquetasMal_.clear();
-      alternativas_.clear();
-      titulos_.clear();
+      std::vector<std::string> bien, mal, alternativas, titulos;
       for (const Question& k : table_.questions) {
-        etiquetasBien_.push_back(k.rightLabel);
-        etiquetasMal_.push_back(k.wrongLabel);
-        titulos_.push_back(k.prompt);
+        bien.push_back(k.rightLabel);
+        mal.push_back(k.wrongLabel);
+        titulos.push_back(k.prompt);
       }
-      for (int i = 1; i <= table_.pictureCount; ++i) alternativas_.push_back(pictureName(i));
-      nextBien_.clear();
-      nextMal_.clear();
+      for (int i = 1; i <= table_.pictureCount; ++i) alternativas.push_back(pictureName(i));
+      f.setList("etiquetasBien", std::move(bien));
+      f.setList("etiquetasMal", std::move(mal));
+      f.setList("alternativas", std::move(alternativas));
+      f.setList("titulos", std::move(titulos));
+      f.setText("nextBien", "");
+      f.setText("nextMal", "");
     }
   }
   std::size_t k = static_cast<std::size_t>(q.number - 1);
   if (table_.mode == Mode::Pretest) {
-    nextBien_ = etiquetasBien_[k];
-    nextMal_ = etiquetasMal_[k];
+    std::vector<std::string> bien = f.list("etiquetasBien"), mal = f.list("etiquetasMal");
+    f.setText("nextBien", k < bien.size() ? bien[k] : std::string());
+    f.setText("nextMal", k < mal.size() ? mal[k] : std::string());
   }
-  Record& r = records_[k];
-  r.id = q.number;
-  r.titulo = q.prompt;
-  r.plataforma = pictureName(q.right);
-  r.usuario.clear();
-  r.valor.clear();
+  f.setNumber(recordField(kIdPregunta, q.number), q.number);
+  f.setText(recordField(kTituloPregunta, q.number), q.prompt);
+  f.setText(recordField(kRespuestaPlataforma, q.number), pictureName(q.right));
+  f.setText(recordField(kRespuestaUsuario, q.number), "");
+  f.setText(recordField(kValorRespuesta, q.number), "");
 }
 
 void QuizPlayer::startPrompt(const Question& q) {
@@ -187,31 +201,38 @@ void QuizPlayer::startPrompt(const Question& q) {
 }
 
 void QuizPlayer::rightAnswer(const Question& q) {
-  Record& r = records_[static_cast<std::size_t>(q.number - 1)];
-  r.usuario = pictureName(q.right);
-  r.valor = "Correcta";
-  ++correctas_;
+  rt::FieldStore& f = fields();
+  f.setText(recordField(kRespuestaUsuario, q.number), pictureName(q.right));
+  f.setText(recordField(kValorRespuesta, q.number), "Correcta");
+  f.setNumber("v_respuestas_correctas", correctas() + 1);
 }
 
 void QuizPlayer::wrongAnswer(const Question& q) {
-  Record& r = records_[static_cast<std::size_t>(q.number - 1)];
+  rt::FieldStore& f = fields();
   // The pretest's pictures write nothing: with two pictures the wrong one is
   // the other picture. Lesson quiz pictures have written their own name.
-  if (table_.mode == Mode::Pretest) r.usuario = pictureName(table_.pictureCount + 1 - q.right);
-  r.valor = "Incorrecta";
-  ++incorrectas_;
+  if (table_.mode == Mode::Pretest)
+    f.setText(recordField(kRespuestaUsuario, q.number), pictureName(table_.pictureCount + 1 - q.right));
+  f.setText(recordField(kValorRespuesta, q.number), "Incorrecta");
+  f.setNumber("v_respuestas_incorrectas", incorrectas() + 1);
 }
+
+int QuizPlayer::correctas() const { return static_cast<int>(whole(fields().number("v_respuestas_correctas"))); }
+int QuizPlayer::incorrectas() const { return static_cast<int>(whole(fields().number("v_respuestas_incorrectas"))); }
+std::uint32_t QuizPlayer::reintentos() const { return static_cast<std::uint32_t>(whole(fields().number("reintentos"))); }
 
 // ---------------------------------------------------------------- the end
 
 void QuizPlayer::finalFrame() {
-  reintentos_ = 1;
+  rt::FieldStore& f = fields();
+  f.setNumber("reintentos", 1);
   // The time report's values and carrier are in place before anything is
   // sent, so no answer can find them missing.
-  Tfin_ = wholeSeconds(ctx_.clock ? ctx_.clock->nowMs() : 0);
-  Ttotal_ = Tfin_ - Tini_;
-  paso_ = "1";
-  nombrepaso_ = "evaluacion";
+  std::int64_t tfin = wholeSeconds(ctx_.clock ? ctx_.clock->nowMs() : 0);
+  f.setNumber("Tfin", static_cast<double>(tfin));
+  f.setNumber("Ttotal", static_cast<double>(tfin - whole(f.number("Tini"))));
+  f.setText("paso", "1");
+  f.setText("nombrepaso", "evaluacion");
   loaderGrabarAvance_ = timeReportCall();
   root()->stop();
   saveEvaluacion();
@@ -247,19 +268,26 @@ void QuizPlayer::stopSounds() {
 // ---------------------------------------------------------------- reports
 
 platform::EvaluationReport QuizPlayer::buildReport() const {
+  const rt::FieldStore& f = fields();
   platform::EvaluationReport r;
-  r.usuario_id = idUsuarioAppEval_;
-  r.curso = v_cursoAppEval_;
-  r.id_unidad = v_id_unidadAppEval_;
-  r.id_modulo = v_id_moduloAppEval_;
-  r.id_unidad_modulo = v_id_unidad_moduloAppEval_;
-  r.fecha_ini = v_fecha_iniApp_;
-  r.hora_ini = v_hora_iniApp_;
-  r.respuestas_correctas = static_cast<unsigned>(correctas_ < 0 ? 0 : correctas_);
-  r.respuestas_incorrectas = static_cast<unsigned>(incorrectas_ < 0 ? 0 : incorrectas_);
-  r.tiempo_total = v_cronometro_;
-  for (const Record& rec : records_)
-    r.preguntas.push_back({std::to_string(rec.id), rec.titulo, rec.plataforma, rec.usuario, rec.valor});
+  r.usuario_id = f.text("idUsuarioAppEval");
+  r.curso = f.text("v_cursoAppEval");
+  r.id_unidad = f.text("v_id_unidadAppEval");
+  r.id_modulo = f.text("v_id_moduloAppEval");
+  r.id_unidad_modulo = f.text("v_id_unidad_moduloAppEval");
+  r.fecha_ini = f.text("v_fecha_iniApp");
+  r.hora_ini = f.text("v_hora_iniApp");
+  int correct = correctas(), wrong = incorrectas();
+  r.respuestas_correctas = static_cast<unsigned>(correct < 0 ? 0 : correct);
+  r.respuestas_incorrectas = static_cast<unsigned>(wrong < 0 ? 0 : wrong);
+  r.tiempo_total = f.text("v_cronometro");
+  for (int k = 1; k <= static_cast<int>(table_.questions.size()); ++k) {
+    // A question whose set-up frame never came sends its number all the same.
+    std::string id = f.text(recordField(kIdPregunta, k));
+    r.preguntas.push_back({id.empty() ? std::string("0") : id, f.text(recordField(kTituloPregunta, k)),
+                           f.text(recordField(kRespuestaPlataforma, k)), f.text(recordField(kRespuestaUsuario, k)),
+                           f.text(recordField(kValorRespuesta, k))});
+  }
   return r;
 }
 
@@ -290,14 +318,14 @@ platform::Outcomes QuizPlayer::reportOutcomes(const std::string& name, const std
 }
 
 platform::PlatformCall QuizPlayer::timeReportCall() {
-  return platform::timeReportCall(client_, urlIxoSoap_,
+  return platform::timeReportCall(client_, fields().text("urlIxoSoap"),
                                   reportOutcomes("GrabarAvance", "guardarAvance", Failed::Time, &QuizPlayer::onTimeAnswer));
 }
 
 void QuizPlayer::saveEvaluacion() {
   if (left_) return;
   loaderSaveEval_ = platform::PlatformCall(
-      client_, urlIxoSoap_, platform::HandlerIds::withAllFour("SaveEvalUrl"),
+      client_, fields().text("urlIxoSoap"), platform::HandlerIds::withAllFour("SaveEvalUrl"),
       reportOutcomes("SaveEvalUrl", "saveEvaluacion", Failed::Evaluation, &QuizPlayer::onEvaluationAnswer));
   state_ = ReportState::EvaluationInFlight;
   ++evaluationSends_;
@@ -309,13 +337,14 @@ void QuizPlayer::guardarAvance() {
   if (!loaderGrabarAvance_) loaderGrabarAvance_ = timeReportCall();
   state_ = ReportState::TimeInFlight;
   ++timeSends_;
-  loaderGrabarAvance_.send(platform::envelopeRegistraTiempo({.usuario_id = idUsuarioAppEval_,
-                                                             .curso = v_cursoAppEval_,
-                                                             .id_modulo = v_id_moduloAppEval_,
-                                                             .id_unidad = v_id_unidadAppEval_,
-                                                             .paso = paso_,
-                                                             .nombre_paso = nombrepaso_,
-                                                             .Ttotal = std::to_string(Ttotal_)}),
+  const rt::FieldStore& f = fields();
+  loaderGrabarAvance_.send(platform::envelopeRegistraTiempo({.usuario_id = f.text("idUsuarioAppEval"),
+                                                             .curso = f.text("v_cursoAppEval"),
+                                                             .id_modulo = f.text("v_id_moduloAppEval"),
+                                                             .id_unidad = f.text("v_id_unidadAppEval"),
+                                                             .paso = f.text("paso"),
+                                                             .nombre_paso = f.text("nombrepaso"),
+                                                             .Ttotal = std::to_string(whole(f.number("Ttotal")))}),
                            life_.watch());
 }
 
@@ -345,13 +374,14 @@ void QuizPlayer::onTimeAnswer(const platform::SoapAnswer& a) {
 
 void QuizPlayer::transportFailure(Failed which) {
   failed_ = which;
-  if (reintentos_ > 3) {
+  std::uint32_t tries = reintentos();
+  if (tries > 3) {
     finalMessage();
   } else {
     state_ = ReportState::RetryOffer;
     showPopup(4);
   }
-  ++reintentos_;
+  fields().setNumber("reintentos", tries + 1.0);
 }
 
 void QuizPlayer::finalMessage() {
@@ -379,52 +409,8 @@ void QuizPlayer::showPopup(int frame) {
   c->gotoAndStop(frame);
 }
 
-// ---------------------------------------------------------------- fields
-
-std::string QuizPlayer::field(const std::string& name) const {
-  if (name == "v_fecha_iniApp") return v_fecha_iniApp_;
-  if (name == "v_hora_iniApp") return v_hora_iniApp_;
-  if (name == "v_cronometro") return v_cronometro_;
-  if (name == "urlIxoSoap") return urlIxoSoap_;
-  if (name == "idUsuarioAppEval") return idUsuarioAppEval_;
-  if (name == "v_cursoAppEval") return v_cursoAppEval_;
-  if (name == "v_id_unidadAppEval") return v_id_unidadAppEval_;
-  if (name == "v_id_moduloAppEval") return v_id_moduloAppEval_;
-  if (name == "v_id_unidad_moduloAppEval") return v_id_unidad_moduloAppEval_;
-  if (name == "lastTime") return std::to_string(lastTime_);
-  if (name == "Tini") return std::to_string(Tini_);
-  if (name == "Tfin") return std::to_string(Tfin_);
-  if (name == "Ttotal") return std::to_string(Ttotal_);
-  if (name == "paso") return paso_;
-  if (name == "nombrepaso") return nombrepaso_;
-  if (name == "v_respuestas_correctas") return std::to_string(correctas_);
-  if (name == "v_respuestas_incorrectas") return std::to_string(incorrectas_);
-  if (name == "reintentos") return std::to_string(reintentos_);
-  if (name == "nextBien") return nextBien_;
-  if (name == "nextMal") return nextMal_;
-  auto rec = [&](const char* prefix) -> const Record* {
-    int k = suffixNumber(name, prefix);
-    return k >= 1 && k <= static_cast<int>(records_.size()) ? &records_[static_cast<std::size_t>(k - 1)] : nullptr;
-  };
-  if (const Record* r = rec("v_id_pregunta_")) return r->id ? std::to_string(r->id) : std::string();
-  if (const Record* r = rec("v_titulo_pregunta_")) return r->titulo;
-  if (const Record* r = rec("v_respuesta_plataforma_")) return r->plataforma;
-  if (const Record* r = rec("v_respuesta_usuario_")) return r->usuario;
-  if (const Record* r = rec("v_valor_respuesta_")) return r->valor;
-  return {};
-}
-
-bool QuizPlayer::setField(const std::string& name, const std::string& value) {
-  int k = suffixNumber(name, "v_respuesta_usuario_");
-  if (k < 1 || k > static_cast<int>(records_.size())) return false;
-  records_[static_cast<std::size_t>(k - 1)].usuario = value;
-  return true;
-}
-
 QuizPlayer* playerOf(rt::Movie& movie) {
-  const rt::Package* pkg = rt::packageOf(movie);
-  if (!pkg || pkg->kind != kQuizKind || !movie.engine) return nullptr;
-  return static_cast<QuizPlayer*>(movie.engine.get());
+  return movie.engineAs<QuizPlayer>();
 }
 
 }  // namespace quiz

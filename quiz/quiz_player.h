@@ -36,7 +36,7 @@ enum class ReportState {
 };
 const char* reportStateName(ReportState s);
 
-class QuizPlayer {
+class QuizPlayer : public rt::Engine {
  public:
   QuizPlayer(rt::Movie& movie, platform::Context& ctx, QuestionTable table);
   ~QuizPlayer();
@@ -45,14 +45,12 @@ class QuizPlayer {
 
   const QuestionTable& table() const { return table_; }
 
-  // The timeline's fields by their names ("v_cronometro", "v_respuesta_usuario_3",
-  // "nextBien", "Ttotal"...); "" for a name it does not hold.
-  std::string field(const std::string& name) const;
-  // What the pictures write: `v_respuesta_usuario_`K. False for any other name.
-  bool setField(const std::string& name, const std::string& value);
-  int correctas() const { return correctas_; }
-  int incorrectas() const { return incorrectas_; }
-  std::uint32_t reintentos() const { return reintentos_; }
+  // The timeline's fields ("v_cronometro", "v_respuesta_usuario_3", "nextBien",
+  // "Ttotal"...) live in the movie's field store, where the pictures write
+  // their answers too.
+  int correctas() const;
+  int incorrectas() const;
+  std::uint32_t reintentos() const;
   ReportState reportState() const { return state_; }
   // How many times each report was sent (refused sends included).
   int evaluationSends() const { return evaluationSends_; }
@@ -75,11 +73,6 @@ class QuizPlayer {
 
  private:
   enum class Failed { None, Evaluation, Time };
-  struct Record {
-    int id = 0;
-    std::string titulo, plataforma, usuario, valor;
-  };
-
   void setup();
   void onFrame();
   void setupQuestion(const Question& q);
@@ -102,25 +95,15 @@ class QuizPlayer {
   void showPopup(int frame);
   void stopSounds();
   rt::Clip* root() const { return movie_.root(); }
+  rt::FieldStore& fields() const { return movie_.fields(); }
+  // The name of question k's field: `v_respuesta_usuario_` + "3".
+  static std::string recordField(const char* prefix, int k) { return prefix + std::to_string(k); }
 
   rt::Movie& movie_;
   platform::Context& ctx_;
   QuestionTable table_;
 
-  // Fields of the quiz timeline.
-  std::string v_fecha_iniApp_, v_hora_iniApp_, v_cronometro_;
-  std::uint64_t lastTime_ = 0;
   bool chronoRunning_ = false;
-  std::string urlIxoSoap_;
-  std::string idUsuarioAppEval_, v_cursoAppEval_, v_id_unidadAppEval_, v_id_moduloAppEval_, v_id_unidad_moduloAppEval_;
-  std::int64_t Tini_ = 0, Tfin_ = 0, Ttotal_ = 0;
-  std::string paso_, nombrepaso_;
-  std::int32_t correctas_ = 0, incorrectas_ = 0;
-  std::uint32_t reintentos_ = 0;
-  std::vector<Record> records_;
-  // The pretest's label lists.
-  std::vector<std::string> etiquetasBien_, etiquetasMal_, alternativas_, titulos_;
-  std::string nextBien_, nextMal_;
 
   // Reporting.
   platform::PlatformClient client_;

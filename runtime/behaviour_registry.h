@@ -6,6 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "runtime/engine.h"
+
 namespace rt {
 
 class DisplayObject;
@@ -18,7 +20,7 @@ class BehaviourRegistry {
   // Made once the main timeline exists (root() is set; its frame-1 scripts
   // have not run yet). May throw to refuse its tables: the load then fails
   // with the message.
-  using EngineFactory = std::function<std::shared_ptr<void>(Movie& movie, const nlohmann::json& tables)>;
+  using EngineFactory = std::function<EnginePtr(Movie& movie, const nlohmann::json& tables)>;
   // Binds a behaviour to a fresh instance (listeners, frame scripts).
   using Binder = std::function<void(DisplayObject& object, Movie& movie, const nlohmann::json& params)>;
   // Checks a behaviour's params at load time: "" when fine, otherwise what is wrong.

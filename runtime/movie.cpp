@@ -70,7 +70,19 @@ void Movie::unload() {
     root_->destroy();
     if (Container* p = root_->parent()) p->removeChild(root_.get());
   }
-  if (engine) bury(std::move(engine));
+  if (engine_) bury(std::move(engine_));
+}
+
+std::string movieField(const DisplayObject& clip, const std::string& name) {
+  Movie* m = clip.movie();
+  return m ? m->fields().text(name) : std::string();
+}
+
+bool setMovieField(const DisplayObject& clip, const std::string& name, std::string value) {
+  Movie* m = clip.movie();
+  if (!m) return false;
+  m->fields().setText(name, std::move(value));
+  return true;
 }
 
 MovieContainer::~MovieContainer() {

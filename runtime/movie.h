@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "runtime/clip.h"
+#include "runtime/engine.h"
+#include "runtime/fields.h"
 #include "runtime/lifetime.h"
 
 namespace rt {
+
+struct Package;
 
 // A loaded content package: its main timeline, its symbols and whatever it
 // runs. Unloading ends everything that was started on its behalf.
@@ -35,10 +39,22 @@ class Movie {
   // The package's sounds by id (timeline sounds and library sounds played by name).
   std::map<std::string, SoundInfo> sounds;
 
-  // The engine object that binds the movie (page player, quiz player...).
-  std::shared_ptr<void> engine;
-  // The package data the engine reads (tables), owned by the loader's result.
-  std::shared_ptr<const void> package;
+  // The engine that binds the movie (page player, quiz player...), asked for
+  // by its type: nullptr when the movie has none of that type, or has been
+  // unloaded.
+  Engine* engine() const { return engine_.get(); }
+  template <class T>
+  T* engineAs() const {
+    return dynamic_cast<T*>(engine_.get());
+  }
+  void setEngine(EnginePtr engine) { engine_ = std::move(engine); }
+  // The package the movie was built from (its tables), when a loader made it.
+  std::shared_ptr<const Package> package;
+
+  // The fields of the main timeline, shared by the engine, what it hosts and
+  // the clips that read them.
+  FieldStore& fields() { return fields_; }
+  const FieldStore& fields() const { return fields_; }
 
   // Called once at unload, in the order added.
   void onUnload(std::function<void()> fn) { unloadHooks_.push_back(std::move(fn)); }
@@ -52,9 +68,18 @@ class Movie {
   Lifetime life_;
   bool unloaded_ = false;
   std::vector<std::function<void()>> unloadHooks_;
+  EnginePtr engine_;
+  FieldStore fields_;
 };
 
 using MoviePtr = std::shared_ptr<Movie>;
+
+// What a clip reads of its movie's main timeline: the field's text, "" when
+// the field is unset (the store's debug line names it) or the clip belongs to
+// no movie.
+std::string movieField(const DisplayObject& clip, const std::string& name);
+// Writes a text field of the clip's movie; false when the clip belongs to none.
+bool setMovieField(const DisplayObject& clip, const std::string& name, std::string value);
 
 // The movie whose code runs now: a frame script of one of its clips, a
 // listener or an operation of one of its objects, its behaviours being bound.

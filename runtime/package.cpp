@@ -11,7 +11,7 @@ namespace rt {
 
 using nlohmann::json;
 
-const Package* packageOf(const Movie& movie) { return static_cast<const Package*>(movie.package.get()); }
+const Package* packageOf(const Movie& movie) { return movie.package.get(); }
 
 TableReader tablesReader(const Movie& movie) {
   const Package* pkg = packageOf(movie);
@@ -127,7 +127,7 @@ LoadResult PackageLoader::loadNow(const std::string& path) {
     const BehaviourRegistry::EngineFactory* factory = registry_.engine(pkg->kind);
     if (!factory) throw PackageError(file + ": kind: unknown engine kind '" + pkg->kind + "'");
     try {
-      movie->engine = (*factory)(*movie, pkg->tables);
+      movie->setEngine((*factory)(*movie, pkg->tables));
     } catch (const PackageError&) {
       throw;
     } catch (const std::exception& e) {

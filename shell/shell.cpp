@@ -48,9 +48,7 @@ Shell::~Shell() {
 
 Shell* Shell::of(const rt::Movie* movie) {
   if (!movie || movie->unloaded()) return nullptr;
-  const rt::Package* p = rt::packageOf(*movie);
-  if (!p || p->kind != kEngineKind || !movie->engine) return nullptr;
-  return static_cast<Shell*>(movie->engine.get());
+  return movie->engineAs<Shell>();
 }
 
 platform::Mixer* Shell::mixer() const { return services_.context ? services_.context->mixer : nullptr; }

@@ -75,7 +75,7 @@ struct RowEntry {
   unsigned totalPasos = 0;  // its count
 };
 
-class Shell : public platform::Host {
+class Shell : public platform::Host, public rt::Engine {
  public:
   Shell(rt::Movie& movie, ShellServices& services);
   ~Shell() override;

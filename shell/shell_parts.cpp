@@ -316,8 +316,8 @@ void bindMedalMessage(rt::DisplayObject& o, rt::Movie&, const json&) {
 
 void registerShell(rt::BehaviourRegistry& registry, ShellServices& services) {
   ShellServices* svc = &services;
-  registry.registerEngine(kEngineKind, [svc](rt::Movie& movie, const json&) {
-    return std::static_pointer_cast<void>(std::make_shared<Shell>(movie, *svc));
+  registry.registerEngine(kEngineKind, [svc](rt::Movie& movie, const json&) -> rt::EnginePtr {
+    return std::make_shared<Shell>(movie, *svc);
   });
   registerRetryButton(registry);
   registry.registerBehaviour("shell.rest", bindRest);

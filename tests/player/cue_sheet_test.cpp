@@ -36,7 +36,7 @@ TEST(CueRunner, KindsRunOnTheirFramesAfterThePageFramesWork) {
   w.page()->cues().observer = [&](int f, const player::Cue& c) { ran.emplace_back(f, player::cueKindName(c.kind)); };
   rt::Clip* brillo = w.clip("brillo");
   w.step();  // setup frame, then its cue: ClipSet 4
-  EXPECT_EQ(w.page()->fields().LEX, "L3");  // the setup ran first
+  EXPECT_EQ(w.page()->fields().text("LEX"), "L3");  // the setup ran first
   EXPECT_EQ(brillo->currentFrame(), 4);
   EXPECT_FALSE(brillo->isPlaying());
   w.step();  // ClipStart "in"

@@ -43,8 +43,8 @@ TEST_P(StepMarks, SetupFrameMarksThePagesOfTheList) {
   w.step(5);
   EXPECT_EQ(markedPages(w), GetParam().marked);
   // The rest of the setup ran whatever the list held.
-  EXPECT_EQ(w.page()->fields().origFR, 24);
-  EXPECT_EQ(w.page()->fields().datosString, GetParam().list);
+  EXPECT_EQ(w.page()->fields().number("origFRN"), 24);
+  EXPECT_EQ(w.page()->fields().text("datosString"), GetParam().list);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, StepMarks,
@@ -61,12 +61,12 @@ TEST(Setup, CopiesTheSessionOnceAndSetsTheSoundAndTheTags) {
   w.step();
   EXPECT_EQ(w.mixer.vol, 1);
   const auto& f = w.page()->fields();
-  EXPECT_EQ(f.urlIxoSoap, "http://127.0.0.1:8642/ws/child");
-  EXPECT_EQ(f.idUsuarioAppGrabarAvance, "77");
-  EXPECT_EQ(f.v_id_moduloAppGrabarAvance, "31");
-  EXPECT_EQ(f.LEX, "L2");
-  EXPECT_EQ(f.PACTUAL, "P7");
-  EXPECT_EQ(f.PNEXT, "P8");
+  EXPECT_EQ(f.text("urlIxoSoap"), "http://127.0.0.1:8642/ws/child");
+  EXPECT_EQ(f.text("idUsuarioAppGrabarAvance"), "77");
+  EXPECT_EQ(f.text("v_id_moduloAppGrabarAvance"), "31");
+  EXPECT_EQ(f.text("LEX"), "L2");
+  EXPECT_EQ(f.text("PACTUAL"), "P7");
+  EXPECT_EQ(f.text("PNEXT"), "P8");
   // Later changes of the shell's fields do not reach the page.
   w.host.state.idUsuarioApp = "other";
   ASSERT_TRUE(w.stepTo(kR));
@@ -144,7 +144,7 @@ TEST(ClockRule, PausedTimeCounts) {
       EXPECT_TRUE(w.click("play_btn"));
     }
     EXPECT_TRUE(w.stepTo(kR));
-    return w.page()->fields().Ttotal;
+    return w.page()->fields().number("Ttotal");
   };
   EXPECT_EQ(run(true), run(false) + 60);
 }
@@ -362,7 +362,7 @@ TEST_P(Leaving, ButtonsLeaveAndTheNextMovieRunsAtTheSavedRate) {
     ASSERT_EQ(w.host.ratesAtLoad, std::vector<double>{24});
     w.step(3);
     EXPECT_EQ(w.frame(), 4);
-    EXPECT_EQ(w.page()->fields().origFR, 24);
+    EXPECT_EQ(w.page()->fields().number("origFRN"), 24);
   }
 }
 
@@ -396,14 +396,14 @@ TEST(Leaving, OwnButtonStartsThePageAgainWithANewStartMark) {
   World w;
   ASSERT_TRUE(w.open("U1/L2P7"));
   w.tickAt(1000);
-  ASSERT_EQ(w.page()->fields().Tini, 1);
+  ASSERT_EQ(w.page()->fields().number("Tini"), 1);
   w.tickAt(3000);
   ASSERT_TRUE(w.click("btn_p7"));
   w.tickAt(7000);  // the reload runs between frames; its frame 1 ran
   ASSERT_EQ(w.tag(), "L2P7");
   EXPECT_EQ(w.frame(), 1);
   w.tickAt(8000);
-  EXPECT_EQ(w.page()->fields().Tini, 8);
+  EXPECT_EQ(w.page()->fields().number("Tini"), 8);
   EXPECT_TRUE(w.http.requests().empty());
 }
 

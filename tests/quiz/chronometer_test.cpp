@@ -17,10 +17,10 @@ TEST_P(Chronometer, ShowsTheTimeSinceFrameTwoOnEveryFrameAlsoWhileWaiting) {
   ASSERT_FALSE(root()->isPlaying());
   ASSERT_TRUE(stepTo(641));
   // The chronometer's origin is the clock at frame 2; frames tick here without moving the clock.
-  std::uint64_t origin = std::stoull(player().field("lastTime"));
+  std::uint64_t origin = std::stoull(field("lastTime"));
   driver.clock().set(origin + GetParam().elapsedMs);
   driver.stage().tick();
-  EXPECT_EQ(player().field("v_cronometro"), GetParam().shown);
+  EXPECT_EQ(field("v_cronometro"), GetParam().shown);
   EXPECT_EQ(frame(), 641);
 }
 
@@ -44,8 +44,8 @@ TEST_P(StartDate, IsReadFromTheCalendarOnFrameTwo) {
   ASSERT_TRUE(stepTo(2));
   driver.calendar().set({2030, 1, 1, 0, 0, 0});  // read once, on frame 2
   driver.step(5);
-  EXPECT_EQ(player().field("v_fecha_iniApp"), GetParam().date);
-  EXPECT_EQ(player().field("v_hora_iniApp"), GetParam().time);
+  EXPECT_EQ(field("v_fecha_iniApp"), GetParam().date);
+  EXPECT_EQ(field("v_hora_iniApp"), GetParam().time);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quiz1, StartDate,
@@ -64,17 +64,17 @@ TEST_F(QuizFixture, SecondsCountFromFrameTwoToTheFinalFrame) {
   driver.clock().set(9400);  // the application has run 9.4 s before the quiz
   load("U1/evaluacion1");
   ASSERT_TRUE(stepTo(2));
-  EXPECT_EQ(player().field("Tini"), std::to_string((driver.clock().nowMs() + 500) / 1000));
+  EXPECT_EQ(field("Tini"), std::to_string((driver.clock().nowMs() + 500) / 1000));
   playToFinal();
   ASSERT_FALSE(HasFatalFailure());
   std::int64_t tfin = static_cast<std::int64_t>((driver.clock().nowMs() + 500) / 1000);
-  EXPECT_EQ(player().field("Tfin"), std::to_string(tfin));
-  EXPECT_EQ(player().field("Ttotal"), std::to_string(tfin - std::stoll(player().field("Tini"))));
+  EXPECT_EQ(field("Tfin"), std::to_string(tfin));
+  EXPECT_EQ(field("Ttotal"), std::to_string(tfin - std::stoll(field("Tini"))));
   // The chronometer runs on while the report is pending; a retry carries the later value.
-  std::string atFinal = player().field("v_cronometro");
+  std::string atFinal = field("v_cronometro");
   driver.clock().advance(5000);
   driver.step();
-  EXPECT_NE(player().field("v_cronometro"), atFinal);
+  EXPECT_NE(field("v_cronometro"), atFinal);
 }
 
 }  // namespace

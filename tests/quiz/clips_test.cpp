@@ -13,8 +13,8 @@ TEST_F(Clips, TouchWhilePromptSpeaksAnswersAtOnce) {
   EXPECT_GE(driver.frameOf(path("audio_pregunta1_mc")), 2);
   ASSERT_TRUE(driver.click(path("imagen3")));
   EXPECT_EQ(frame(), 679);
-  EXPECT_EQ(player().field("v_respuesta_usuario_1"), "Imagen 3");
-  EXPECT_EQ(player().field("v_valor_respuesta_1"), "Incorrecta");
+  EXPECT_EQ(field("v_respuesta_usuario_1"), "Imagen 3");
+  EXPECT_EQ(field("v_valor_respuesta_1"), "Incorrecta");
   EXPECT_EQ(player().incorrectas(), 1);
 }
 
@@ -23,17 +23,17 @@ TEST_F(Clips, RightPictureWritesNothingItselfTheRightAnswerFrameRecords) {
   ASSERT_TRUE(stepTo(641));
   // Take the picture's own effect apart from the frame's: stop the frame script
   // from running by reading the field the moment the jump lands.
-  ASSERT_EQ(player().field("v_respuesta_usuario_1"), "");
+  ASSERT_EQ(field("v_respuesta_usuario_1"), "");
   ASSERT_TRUE(driver.click(path("imagen1")));
   EXPECT_EQ(frame(), 642);
-  EXPECT_EQ(player().field("v_respuesta_usuario_1"), "Imagen 1");
-  EXPECT_EQ(player().field("v_valor_respuesta_1"), "Correcta");
+  EXPECT_EQ(field("v_respuesta_usuario_1"), "Imagen 1");
+  EXPECT_EQ(field("v_valor_respuesta_1"), "Correcta");
   EXPECT_EQ(player().correctas(), 1);
   ASSERT_TRUE(stepTo(806)) << "the jump lands on p2";
   EXPECT_EQ(root()->currentFrameLabel(), "p2");
-  EXPECT_EQ(player().field("v_id_pregunta_2"), "") << "p2 lies before question 2's set-up frame";
+  EXPECT_EQ(field("v_id_pregunta_2"), "") << "p2 lies before question 2's set-up frame";
   EXPECT_TRUE(stepTo(808));
-  EXPECT_EQ(player().field("v_id_pregunta_2"), "2");
+  EXPECT_EQ(field("v_id_pregunta_2"), "2");
 }
 
 TEST_F(Clips, PromptClipReplaysOnTouchAndRestsWithoutChangingTheQuiz) {
@@ -57,7 +57,7 @@ TEST_F(Clips, PromptClipReplaysOnTouchAndRestsWithoutChangingTheQuiz) {
   driver.step(5);
   EXPECT_EQ(driver.labelOf(clip), "normal");
   EXPECT_EQ(frame(), 1710);
-  EXPECT_EQ(player().field("v_respuesta_usuario_5"), "");
+  EXPECT_EQ(field("v_respuesta_usuario_5"), "");
   EXPECT_EQ(player().correctas() + player().incorrectas(), 4);
 }
 

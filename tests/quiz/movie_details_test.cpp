@@ -60,8 +60,8 @@ TEST_P(PromptReplay, TouchWhileWaitingSpeaksAgainAndRestsFromTheLastFrame) {
   EXPECT_EQ(frame(), q.wait);
   EXPECT_FALSE(root()->isPlaying());
   const std::string n = std::to_string(q.number);
-  EXPECT_EQ(player().field("v_respuesta_usuario_" + n), "");
-  EXPECT_EQ(player().field("v_valor_respuesta_" + n), "");
+  EXPECT_EQ(field("v_respuesta_usuario_" + n), "");
+  EXPECT_EQ(field("v_valor_respuesta_" + n), "");
   EXPECT_EQ(player().correctas(), correct);
   EXPECT_EQ(player().incorrectas(), wrong);
 }
@@ -106,8 +106,8 @@ TEST_P(EveryPicture, RecordsItsOwnPositionAndMovesToItsQuestionsLabel) {
     const bool isRight = c.position == r.right;
     right += isRight;
     EXPECT_EQ(frame(), isRight ? r.rightFrame : r.wrongFrame);
-    EXPECT_EQ(player().field("v_respuesta_usuario_" + k), "Imagen " + std::to_string(c.position));
-    EXPECT_EQ(player().field("v_valor_respuesta_" + k), isRight ? "Correcta" : "Incorrecta");
+    EXPECT_EQ(field("v_respuesta_usuario_" + k), "Imagen " + std::to_string(c.position));
+    EXPECT_EQ(field("v_valor_respuesta_" + k), isRight ? "Correcta" : "Incorrecta");
     EXPECT_EQ(player().correctas() + player().incorrectas(), static_cast<int>(i) + 1) << "one answer per question";
   }
   ASSERT_TRUE(stepTo(m.finalFrame));

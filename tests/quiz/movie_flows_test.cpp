@@ -28,13 +28,13 @@ TEST_P(MovieFlows, TouchesGiveTheExpectedReportAndTheMovieLeavesUnderItsTag) {
     SCOPED_TRACE("question " + k);
     const std::string clip = path("audio_pregunta" + k + "_mc");
     ASSERT_TRUE(stepTo(r.setup));
-    EXPECT_EQ(player().field("v_id_pregunta_" + k), k);
-    EXPECT_EQ(player().field("v_respuesta_plataforma_" + k), "Imagen " + std::to_string(r.right));
-    EXPECT_EQ(player().field("v_respuesta_usuario_" + k), "");
-    EXPECT_EQ(player().field("v_valor_respuesta_" + k), "");
+    EXPECT_EQ(field("v_id_pregunta_" + k), k);
+    EXPECT_EQ(field("v_respuesta_plataforma_" + k), "Imagen " + std::to_string(r.right));
+    EXPECT_EQ(field("v_respuesta_usuario_" + k), "");
+    EXPECT_EQ(field("v_valor_respuesta_" + k), "");
     if (m.pretest) {
-      EXPECT_EQ(player().field("nextBien"), "bien" + k);
-      EXPECT_EQ(player().field("nextMal"), "mal" + k);
+      EXPECT_EQ(field("nextBien"), "bien" + k);
+      EXPECT_EQ(field("nextMal"), "mal" + k);
     }
     // The prompt starts on the set-up frame or on the next one, as the table says.
     if (r.promptStart == r.setup + 1) {
@@ -64,7 +64,7 @@ TEST_P(MovieFlows, TouchesGiveTheExpectedReportAndTheMovieLeavesUnderItsTag) {
   expected.id_unidad_modulo = "88";
   expected.fecha_ini = "05-03-2024";
   expected.hora_ini = "09:07:03";
-  expected.tiempo_total = player().field("v_cronometro");
+  expected.tiempo_total = field("v_cronometro");
   for (std::size_t i = 0; i < m.rows.size(); ++i) {
     int touch = touchFor(m, i);
     bool right = touch == m.rows[i].right;
@@ -115,8 +115,8 @@ TEST_F(Pretest, AllWrongRecordsTheOtherPictureFourteenTimes) {
             std::string::npos);
   for (const auto& q : player().table().questions) {
     std::string k = std::to_string(q.number);
-    EXPECT_EQ(player().field("v_respuesta_usuario_" + k), "Imagen " + std::to_string(3 - q.right));
-    EXPECT_EQ(player().field("v_valor_respuesta_" + k), "Incorrecta");
+    EXPECT_EQ(field("v_respuesta_usuario_" + k), "Imagen " + std::to_string(3 - q.right));
+    EXPECT_EQ(field("v_valor_respuesta_" + k), "Incorrecta");
     std::string record = "<id_pregunta>" + k + "</id_pregunta>";
     EXPECT_NE(body.find(record), std::string::npos);
   }
@@ -151,7 +151,7 @@ TEST_F(Pretest, PromptClipReplaysWhileTheQuestionWaits) {
   driver.step(60);
   EXPECT_EQ(driver.labelOf(clip), "normal");
   EXPECT_EQ(frame(), qs[4].wait);
-  EXPECT_EQ(player().field("v_respuesta_usuario_5"), "");
+  EXPECT_EQ(field("v_respuesta_usuario_5"), "");
   EXPECT_EQ(player().correctas(), 4);
 }
 

@@ -38,10 +38,10 @@ TEST_F(QuizOneFlow, MixedAnswersThenBothReportsThenTheExit) {
   ASSERT_TRUE(stepTo(2));
   const std::uint64_t atFrame2 = driver.clock().nowMs();
   const std::int64_t tini = static_cast<std::int64_t>((atFrame2 + 500) / 1000);
-  EXPECT_EQ(player().field("v_fecha_iniApp"), "05-03-2024");
-  EXPECT_EQ(player().field("v_hora_iniApp"), "09:07:03");
-  EXPECT_EQ(player().field("idUsuarioAppEval"), "1234");
-  EXPECT_EQ(player().field("urlIxoSoap"), kEndpoint);
+  EXPECT_EQ(field("v_fecha_iniApp"), "05-03-2024");
+  EXPECT_EQ(field("v_hora_iniApp"), "09:07:03");
+  EXPECT_EQ(field("idUsuarioAppEval"), "1234");
+  EXPECT_EQ(field("urlIxoSoap"), kEndpoint);
 
   // Touches 1, 3, 2, 4, 1, 3, 2: questions 2 and 3 wrong.
   const int touches[] = {1, 3, 2, 4, 1, 3, 2};
@@ -54,13 +54,13 @@ TEST_F(QuizOneFlow, MixedAnswersThenBothReportsThenTheExit) {
     ASSERT_FALSE(HasFatalFailure());
     bool right = touches[i] == q.right;
     EXPECT_EQ(frame(), right ? q.rightFrame : q.wrongFrame) << "question " << q.number;
-    EXPECT_EQ(player().field("v_valor_respuesta_" + std::to_string(q.number)), right ? "Correcta" : "Incorrecta");
+    EXPECT_EQ(field("v_valor_respuesta_" + std::to_string(q.number)), right ? "Correcta" : "Incorrecta");
     if (q.number == 3) {
       // A wrong answer plays on into the next question's set-up frame without a second try.
-      EXPECT_EQ(player().field("v_respuesta_usuario_3"), "Imagen 2");
+      EXPECT_EQ(field("v_respuesta_usuario_3"), "Imagen 2");
       ASSERT_TRUE(stepTo(1342));
       EXPECT_TRUE(root()->isPlaying());
-      EXPECT_EQ(player().field("v_id_pregunta_4"), "4");
+      EXPECT_EQ(field("v_id_pregunta_4"), "4");
     }
   }
   ASSERT_TRUE(stepTo(2429));

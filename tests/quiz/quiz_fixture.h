@@ -91,6 +91,8 @@ class QuizFixture : public ::testing::Test {
 
   bool loaded() const { return !movieWeak.expired() && container->movie() != nullptr && !container->movie()->unloaded(); }
   quiz::QuizPlayer& player() { return *quiz::playerOf(*movie); }
+  // A field of the quiz timeline, as a clip of the quiz reads it.
+  std::string field(const std::string& name) { return movie->fields().text(name); }
   rt::Clip* root() { return movie->root(); }
   int frame() { return loaded() ? root()->currentFrame() : 0; }
   std::string path(const std::string& child) { return "host.root." + child; }

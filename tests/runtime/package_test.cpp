@@ -27,7 +27,7 @@ struct Tag {
   std::string movie;
 };
 
-struct Engine {
+struct TestEngine : rt::Engine {
   json tables;
   rt::Clip* root = nullptr;
 };
@@ -38,10 +38,10 @@ class PackageTest : public ::testing::Test {
     oldSink_ = rt::setDebugSink([this](const std::string& l) { debug_.push_back(l); });
     registry_.registerEngine("test", [](rt::Movie& m, const json& tables) {
       if (tables.value("refuse", false)) throw std::runtime_error("cue sheet row 3 has no frame");
-      auto e = std::make_shared<Engine>();
+      auto e = std::make_shared<TestEngine>();
       e->tables = tables;
       e->root = m.root();
-      return std::static_pointer_cast<void>(e);
+      return e;
     });
     registry_.registerBehaviour("test.tag", [](rt::DisplayObject& o, rt::Movie& m, const json& params) {
       o.setBehaviour(std::make_shared<Tag>(Tag{params.value("tag", ""), m.path()}));
@@ -277,8 +277,10 @@ TEST_F(PackageTest, BuildsTimelinesFromSpans) {
   ASSERT_NE(pkg, nullptr);
   EXPECT_EQ(pkg->kind, "test");
   EXPECT_EQ(pkg->frameRate, 12);
-  EXPECT_EQ(r.movie->engine ? static_cast<Engine*>(r.movie->engine.get())->tables["rows"].size() : 0u, 2u);
-  EXPECT_EQ(static_cast<Engine*>(r.movie->engine.get())->root, r.movie->root());
+  TestEngine* engine = r.movie->engineAs<TestEngine>();
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(engine->tables["rows"].size(), 2u);
+  EXPECT_EQ(engine->root, r.movie->root());
 
   const rt::Symbol& main = *pkg->main;
   EXPECT_EQ(main.totalFrames, 3003);

@@ -18,7 +18,7 @@ class RetryButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
     shell::registerRetryButton(registry_);
-    registry_.registerEngine("shelltest", [](rt::Movie&, const nlohmann::json&) { return std::shared_ptr<void>(); });
+    registry_.registerEngine("shelltest", [](rt::Movie&, const nlohmann::json&) { return rt::EnginePtr(); });
     registry_.registerBehaviour("shelltest.holder", [this](rt::DisplayObject& o, rt::Movie&, const nlohmann::json&) {
       o.defineMethod("reIntentos", [this](const std::string&) { ++holder_.retries; });
     });

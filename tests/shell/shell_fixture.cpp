@@ -52,7 +52,7 @@ void registerTestMovies(rt::BehaviourRegistry& registry, platform::Context& cont
         for (const auto& c : calls) runCall(*ctx, c, *out);
       });
     }
-    return std::shared_ptr<void>(std::make_shared<int>(0));
+    return std::make_shared<rt::Engine>();
   });
   registry.registerBehaviour("shelltest.call", [ctx, out](rt::DisplayObject& o, rt::Movie&, const nlohmann::json& p) {
     std::string what = p.value("call", "");

@@ -33,7 +33,7 @@ const std::string kHostileMessage =
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    registry_.registerEngine("test", [](rt::Movie&, const nlohmann::json&) { return std::shared_ptr<void>(); });
+    registry_.registerEngine("test", [](rt::Movie&, const nlohmann::json&) { return rt::EnginePtr(); });
     rt::PackageLoader loader(stage_.events(), registry_, fixtureDir());
     auto r = loader.loadNow("render/scene");
     ASSERT_TRUE(r) << r.error;

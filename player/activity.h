@@ -1,0 +1,110 @@
+#pragma once
+// An activity: the part of a lesson page's engine that plays what the page
+// offers besides its narrated scene (pick a picture, match pairs, drag, a
+// game). The page player hosts at most one, named in the page's tables beside
+// the page row, with the kind's own table under "activityTable":
+//
+//   "tables": { "page": {...}, "cues": [...],
+//               "activity": "pickOne", "activityTable": { ...the kind's table... } }
+//
+// A plain narrated page names none. The page frame keeps its own frames,
+// buttons, report and hand-over; the activity brings the main timeline to the
+// report frame when the child is done and never calls the page frame's
+// operations itself.
+//
+// Each kind lives in its own folder (activities/<kind>/ or games/<kind>/)
+// with its engine, its table reader and a register.h/.cpp that adds its
+// factory to an ActivityRegistry; app/ registers every kind in one place.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace rt {
+class Clip;
+class FieldStore;
+class Movie;
+}  // namespace rt
+
+namespace platform {
+struct Context;
+}  // namespace platform
+
+namespace player {
+
+class PagePlayer;
+
+// How the page is being left.
+enum class Leaving {
+  Back,        // the back button (the page still plays into its exit frame)
+  PageButton,  // a page button asked the shell for a page
+  HandOver,    // the next-page frame handed over to the next page
+  Exit,        // the exit frame reached by playing on
+  Unloaded,    // the host took the page down without the page leaving
+};
+
+class Activity {
+ public:
+  using Operation = std::function<void(const std::string& arg)>;
+
+  virtual ~Activity() = default;
+
+  // The page's setup frame, after the page frame's own steps and the row's extras.
+  virtual void setup() {}
+  // Every frame the main timeline enters, by playing or by a jump, after that
+  // frame's own script and the cue sheet.
+  virtual void frame(int /*frame*/) {}
+  // Pause has set the frame rate to 0 and stopped every clip of the page;
+  // what the activity runs apart from timelines (timers, a drag) holds now.
+  virtual void paused() {}
+  // Play has set going again the clips pause stopped, and the main timeline.
+  virtual void played() {}
+  // The page is being left; called once, before the page hands itself to the
+  // shell. Nothing of the activity runs after it.
+  virtual void leaving(Leaving /*how*/) {}
+
+  // Operations by name, callable from the page's clips through the main
+  // timeline's callMethod(name, arg). Defined while the activity is made.
+  const std::map<std::string, Operation>& operations() const { return operations_; }
+
+ protected:
+  void defineOperation(const std::string& name, Operation fn) { operations_[name] = std::move(fn); }
+
+ private:
+  std::map<std::string, Operation> operations_;
+};
+
+// What a kind's factory is given when a page naming it is loaded.
+struct ActivitySite {
+  PagePlayer& page;                   // the hosting page frame: its row, the page clip, the fields
+  rt::Movie& movie;
+  const platform::Context& context;  // the application's services
+  const nlohmann::json& table;        // the kind's own table ("activityTable"; {} when absent)
+  std::string file;                   // the package file, named in every refusal
+
+  rt::Clip& root() const;
+  rt::FieldStore& fields() const;
+  // Refuses the page's load: "<file>: tables.activityTable.<field>: <reason>".
+  [[noreturn]] void refuse(const std::string& field, const std::string& reason) const;
+};
+
+// Makes the kind's engine from its table; refuses a bad table through
+// ActivitySite::refuse (or any exception, which also refuses the load).
+using ActivityFactory = std::function<std::unique_ptr<Activity>(const ActivitySite& site)>;
+
+// The activity and game kinds by name.
+class ActivityRegistry {
+ public:
+  void add(const std::string& kind, ActivityFactory factory) { factories_[kind] = std::move(factory); }
+  const ActivityFactory* find(const std::string& kind) const {
+    auto it = factories_.find(kind);
+    return it == factories_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::map<std::string, ActivityFactory> factories_;
+};
+
+}  // namespace player
