@@ -361,7 +361,7 @@ TEST(PlainPagePause, DelaysTheReportAndThePausedTimeCounts) {
   World w(playertest::realContentDir());
   ASSERT_TRUE(w.open("U1/L7P7"));
   w.step();
-  std::int64_t tini = w.page()->fields().Tini;
+  std::int64_t tini = static_cast<std::int64_t>(w.page()->fields().number("Tini"));
   ASSERT_TRUE(w.stepTo(500));
   ASSERT_TRUE(w.click("pause_btn"));
   w.driver.clock().advance(90000);
@@ -372,7 +372,7 @@ TEST(PlainPagePause, DelaysTheReportAndThePausedTimeCounts) {
   ASSERT_TRUE(w.stepTo(1935));
   ASSERT_EQ(w.http.requests().size(), 1u);
   std::int64_t expected = player::wholeSeconds(w.driver.clock().nowMs()) - tini;
-  EXPECT_EQ(w.page()->fields().Ttotal, expected);
+  EXPECT_EQ(w.page()->fields().number("Ttotal"), expected);
   EXPECT_GE(expected, 90 + 1932 / 24);
   EXPECT_NE(w.http.last().body.find("<Ttotal xsi:type=\"xsd:string\">" + std::to_string(expected) + "</Ttotal>"),
             std::string::npos);
@@ -390,7 +390,7 @@ TEST(PlainPagePause, APausedPageLeftByAPageButtonHandsTheRealRateOn) {
   ASSERT_EQ(w.host.ratesAtLoad.size(), 1u);
   EXPECT_EQ(w.host.ratesAtLoad[0], 24);
   w.step();
-  EXPECT_EQ(w.page()->fields().origFR, 24);
+  EXPECT_EQ(w.page()->fields().number("origFRN"), 24);
 }
 
 // ---------------------------------------------------------------- closing pages at rest
