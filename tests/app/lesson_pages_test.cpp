@@ -1,0 +1,269 @@
+// The unit's lesson pages: 95 tags, lessons 1 to 7 with twelve pages and
+// lesson 8 with eleven. Every package under a lesson tag is one of them, loads
+// through the whole course's registry as a page the player runs, and carries
+// the row its tag asks for: its names, its next tag, the frames without script
+// after its report, its extra steps and, on page 12, its lesson's closing form.
+// Pages still to come are absent; the narrated pages built so far must be there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/course.h"
+#include "player/page_player.h"
+#include "runtime/driver.h"
+#include "runtime/fake_http.h"
+#include "runtime/package.h"
+#include "runtime/sound.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LessonPage {
+  std::string tag;
+  int lesson, page;
+  int subsystem;  // the part of the course its page belongs to
+};
+
+// Which subsystem holds each page: 2 the page player's own narrated pages,
+// 4 pick-one, 5 matching, 6 drag and colouring, 7 arcade, 8 star rounds,
+// 9 click-driven and listen-and-repeat, 10 and 11 the later narrated pages.
+const std::vector<LessonPage>& unitPages() {
+  static const std::vector<LessonPage> pages = [] {
+    const std::vector<std::vector<int>> subsystems = {
+        {2, 2, 2, 7, 6, 2, 2, 7, 5, 7, 2, 2},      // lesson 1
+        {4, 2, 2, 5, 6, 5, 2, 6, 4, 9, 2, 2},      // lesson 2
+        {6, 10, 4, 8, 5, 10, 10, 7, 9, 8, 4, 10},  // lesson 3
+        {4, 10, 10, 7, 6, 4, 10, 8, 5, 7, 10, 10}, // lesson 4
+        {5, 10, 9, 4, 10, 6, 10, 9, 5, 7, 10, 10}, // lesson 5
+        {9, 11, 4, 9, 5, 4, 11, 6, 4, 4, 9, 11},   // lesson 6
+        {5, 11, 4, 9, 9, 11, 11, 7, 5, 7, 11, 11}, // lesson 7
+        {11, 11, 11, 4, 4, 11, 11, 4, 6, 7, 11},   // lesson 8: eleven pages
+    };
+    std::vector<LessonPage> out;
+    for (int n = 1; n <= 8; ++n)
+      for (int m = 1; m <= static_cast<int>(subsystems[n - 1].size()); ++m)
+        out.push_back({"L" + std::to_string(n) + "P" + std::to_string(m), n, m, subsystems[n - 1][m - 1]});
+    return out;
+  }();
+  return pages;
+}
+
+// Frames without script between the report frame and the next-page frame; 0 on every page not named.
+int framesWithoutScript(const std::string& tag) {
+  static const std::map<std::string, int> g = {
+      {"L1P6", 1}, {"L1P7", 1}, {"L1P8", 1}, {"L1P9", 1}, {"L1P10", 1}, {"L2P7", 1}, {"L2P9", 1},
+      {"L2P10", 1}, {"L1P1", 2}, {"L1P2", 2}, {"L2P1", 2}, {"L2P2", 2}, {"L2P6", 3}, {"L2P8", 3}};
+  auto it = g.find(tag);
+  return it == g.end() ? 0 : it->second;
+}
+
+// The clips a page's mute or setup frame closes, in order, as "mute:" or "setup:" and the path.
+std::vector<std::string> extraCloses(const std::string& tag) {
+  static const std::map<std::string, std::vector<std::string>> steps = {
+      {"L3P11", {"mute:cabeza.boca"}},
+      {"L4P3", {"setup:casp.cara.boca"}},
+      {"L4P6", {"setup:casp.cara.boca"}},
+      {"L5P8", {"setup:casp.cara.boca"}},
+      {"L8P5", {"setup:casp.cara.boca"}},
+      {"L5P2", {"setup:cabeza.boca", "setup:casp.cara.boca"}},
+      {"L5P11", {"setup:cabeza.boca", "setup:casp.cara.boca"}},
+      {"L6P2", {"setup:randy.pico", "setup:casp.cara.boca"}},
+      {"L7P2", {"setup:randy.pico", "setup:casp.cara.boca"}},
+      {"L7P5", {"setup:randy.pico", "setup:casp.cara.boca"}},
+      {"L8P10", {"setup:fondo_mc"}},
+  };
+  auto it = steps.find(tag);
+  return it == steps.end() ? std::vector<std::string>{} : it->second;
+}
+
+// The narrated pages built so far: each must be present.
+const std::set<std::string> kNarrated = {
+    "L1P1", "L1P2", "L1P3", "L1P6", "L1P7", "L1P11", "L1P12", "L2P2",  "L2P3",  "L2P7", "L2P11", "L2P12",
+    "L4P2", "L4P3", "L4P7", "L5P2", "L5P5", "L5P7",  "L5P11", "L5P12", "L6P2",  "L6P7", "L6P12", "L7P2",
+    "L7P6", "L7P7", "L7P11", "L7P12", "L8P1", "L8P2", "L8P3",  "L8P6",  "L8P7", "L8P11"};
+
+std::string problemsOf(const player::PageRow& row, const LessonPage& p) {
+  std::string bad;
+  auto expect = [&](bool ok, const std::string& what) {
+    if (!ok) bad += p.tag + ": " + what + "\n";
+  };
+  std::string m = std::to_string(p.page);
+  expect(row.tag() == p.tag, "its row names " + row.tag());
+  expect(row.number == p.page, "its row's page number is " + std::to_string(row.number));
+  expect(row.backLabel == "back" + m, "its back label is " + row.backLabel);
+  if (p.page < 12) {
+    expect(row.form == player::PageForm::HandOver, "it does not hand over to a next page");
+    expect(row.nextTag() == "L" + std::to_string(p.lesson) + "P" + std::to_string(p.page + 1),
+           "its next tag is " + row.nextTag());
+    expect(row.withoutScript == framesWithoutScript(p.tag),
+           "it has " + std::to_string(row.withoutScript) + " frames without script after its report");
+  } else {
+    expect(row.report == 300, "its report frame is " + std::to_string(row.report));
+    if (p.lesson <= 2) {
+      expect(row.form == player::PageForm::Closing && row.exit == 1806, "it is not a closing page leaving on 1806");
+    } else {
+      int rest = p.lesson <= 5 ? 1805 : 1806;
+      expect(row.form == player::PageForm::Resting && row.rest == rest && row.exit == rest + 1,
+             "it is not a closing page resting on " + std::to_string(rest));
+    }
+  }
+  std::vector<std::string> closes;
+  for (const auto& s : row.extraSteps)
+    if (s.what == "rest" && s.at != player::ExtraStep::At::Frame)
+      closes.push_back(std::string(s.at == player::ExtraStep::At::Mute ? "mute:" : "setup:") + s.target);
+  expect(closes == extraCloses(p.tag), "its mute and setup frames close other clips than its tag asks");
+  return bad;
+}
+
+// What is wrong with the lesson pages under contentDir/U1, as the whole course loads them.
+std::string lessonPageProblems(const fs::path& contentDir) {
+  rt::Driver driver;
+  rt::FakeHttpClient http(driver.stage().events());
+  rt::RecordingAudio audio(driver.clock());
+  app::Backends b;
+  b.calendar = &driver.calendar();
+  b.http = &http;
+  b.audio = &audio;
+  b.dataDir = fs::temp_directory_path();
+  b.contentDir = contentDir.string();
+  app::Course course(driver.stage(), b);
+
+  std::map<std::string, const LessonPage*> byTag;
+  for (const auto& p : unitPages()) byTag[p.tag] = &p;
+  std::string bad;
+  std::set<std::string> present;
+  const std::regex lessonTag("L[0-9]+P[0-9]+");
+  for (const auto& e : fs::directory_iterator(contentDir / "U1")) {
+    std::string tag = e.path().stem().string();
+    if (e.path().extension() != rt::kPackageExtension || !std::regex_match(tag, lessonTag)) continue;
+    auto it = byTag.find(tag);
+    if (it == byTag.end()) {
+      bad += tag + ": a package under a tag the unit does not have\n";
+      continue;
+    }
+    present.insert(tag);
+    rt::LoadResult r = course.loader().loadNow("U1/" + tag);
+    if (!r) {
+      bad += tag + ": does not load: " + r.error + "\n";
+      continue;
+    }
+    player::PagePlayer* page = player::pagePlayerOf(*r.movie);
+    if (!page) {
+      bad += tag + ": no page player runs it\n";
+      continue;
+    }
+    bad += problemsOf(page->row(), *it->second);
+  }
+  for (const auto& tag : kNarrated)
+    if (!present.count(tag)) bad += tag + ": a narrated page built before is missing\n";
+  return bad;
+}
+
+TEST(LessonPageList, HoldsTheUnitsNinetyFiveTags) {
+  std::vector<std::string> tags;
+  for (const auto& p : unitPages()) tags.push_back(p.tag);
+  ASSERT_EQ(tags.size(), 95u);
+  EXPECT_EQ(tags.front(), "L1P1");
+  EXPECT_EQ(tags[83], "L7P12");
+  EXPECT_EQ(tags[84], "L8P1");
+  EXPECT_EQ(tags.back(), "L8P11");
+  EXPECT_EQ(std::set<std::string>(tags.begin(), tags.end()).size(), tags.size());
+  for (const auto& tag : kNarrated) EXPECT_NE(std::find(tags.begin(), tags.end(), tag), tags.end()) << tag;
+}
+
+TEST(LessonPageList, EveryLessonPackageIsAPageOfTheUnitWithTheRowItsTagAsksFor) {
+  EXPECT_EQ(lessonPageProblems(COURSE_CONTENT_DIR), "");
+}
+
+// A content folder that is the real one but for the files a fault puts in or takes out.
+class FaultyContent {
+ public:
+  FaultyContent() : dir_(fs::temp_directory_path() / ("course-pages-" + std::to_string(std::random_device{}()))) {
+    fs::path real = COURSE_CONTENT_DIR;
+    fs::create_directories(dir_ / "U1");
+    fs::create_directory_symlink(real / "shared", dir_ / "shared");
+    for (const auto& e : fs::directory_iterator(real / "U1")) fs::create_symlink(e.path(), dir_ / "U1" / e.path().filename());
+  }
+  ~FaultyContent() { fs::remove_all(dir_); }
+  const fs::path& dir() const { return dir_; }
+  nlohmann::json read(const std::string& tag) const {
+    std::ifstream in(dir_ / "U1" / (tag + rt::kPackageExtension));
+    return nlohmann::json::parse(in);
+  }
+  void write(const std::string& tag, const nlohmann::json& doc) {
+    fs::path f = dir_ / "U1" / (tag + rt::kPackageExtension);
+    fs::remove(f);
+    std::ofstream(f) << doc.dump();
+  }
+  void remove(const std::string& tag) { fs::remove(dir_ / "U1" / (tag + rt::kPackageExtension)); }
+
+ private:
+  fs::path dir_;
+};
+
+TEST(LessonPageList, FindsTheFaultsItIsThereFor) {
+  struct Fault {
+    const char* what;
+    std::function<void(FaultyContent&)> apply;
+    const char* reported;
+  };
+  const std::vector<Fault> faults = {
+      {"a package under L8P12",
+       [](FaultyContent& c) {
+         auto doc = c.read("L7P12");
+         doc["tables"]["page"]["LEX"] = "L8";
+         c.write("L8P12", doc);
+       },
+       "L8P12: a package under a tag the unit does not have"},
+      {"a wrong next tag",
+       [](FaultyContent& c) {
+         auto doc = c.read("L8P11");
+         doc["tables"]["page"]["number"] = 10;
+         doc["tables"]["page"]["PACTUAL"] = "P10";
+         doc["tables"]["page"]["PNEXT"] = "P11";
+         doc["tables"]["page"]["backLabel"] = "back10";
+         doc["symbols"]["main"]["labels"] = {{"back10", 1437}};
+         c.write("L8P11", doc);
+       },
+       "L8P11: its next tag is L8P11"},
+      {"a page 12 in the wrong form",
+       [](FaultyContent& c) {
+         auto doc = c.read("L6P12");
+         doc["tables"]["page"]["rest"] = 1805;
+         doc["tables"]["page"]["exit"] = 1806;
+         doc["symbols"]["main"]["labels"] = {{"back12", 1806}};
+         c.write("L6P12", doc);
+       },
+       "L6P12: it is not a closing page resting on 1806"},
+      {"a built narrated tag missing", [](FaultyContent& c) { c.remove("L5P7"); },
+       "L5P7: a narrated page built before is missing"},
+      {"setup closes in the wrong order",
+       [](FaultyContent& c) {
+         auto doc = c.read("L6P2");
+         auto& steps = doc["tables"]["page"]["extraSteps"];
+         std::swap(steps[0], steps[1]);
+         c.write("L6P2", doc);
+       },
+       "L6P2: its mute and setup frames close other clips"},
+  };
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.what);
+    FaultyContent content;
+    f.apply(content);
+    std::string problems = lessonPageProblems(content.dir());
+    EXPECT_NE(problems.find(f.reported), std::string::npos) << problems;
+  }
+}
+
+}  // namespace
