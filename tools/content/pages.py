@@ -8,14 +8,15 @@ from descriptor import at, join
 FRAME_RATE = 24
 NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
-DESCRIPTOR_KEYS = {"note", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo", "tables"}
+DESCRIPTOR_KEYS = {"note", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
+                   "activity", "activityTable", "tables"}
 FORMS = ("handOver", "closing", "resting")
 ROW_KEYS = {
     "handOver": {"form", "report", "withoutScript", "extraSteps"},
     "closing": {"form", "report", "exit", "extraSteps"},
     "resting": {"form", "report", "rest", "extraSteps"},
 }
-ENGINE_TABLES = {"page", "cues", "cueForm"}
+ENGINE_TABLES = {"page", "cues", "cueForm", "activity", "activityTable"}
 
 
 def page_row(r, tag, d):
@@ -129,6 +130,13 @@ def build(r, movie, d, reader_for=None):
         if k in ENGINE_TABLES:
             r.fail(join("tables", k), "is a descriptor field of its own")
     tables.update(extra)
+    # The activity the page hosts, by kind, with that kind's own table; its
+    # engine reads the table, so it passes through as written.
+    if "activity" in d:
+        tables["activity"] = r.str(d, "activity", "")
+        tables["activityTable"] = r.obj(d, "activityTable", "", required=False) or {}
+    elif "activityTable" in d:
+        r.fail("activityTable", "a table for no activity (name its kind in \"activity\")")
     cues = r.list(d, "cues", "", required=False)
     patterns = r.list(d, "cuePatterns", "", required=False)
     if patterns is not None:
