@@ -177,6 +177,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   rt::setDefaultContentDir(opt.contentDir.empty() ? std::string(COURSE_CONTENT_DIR) : opt.contentDir);
+  const char* audioDir = std::getenv("COURSE_AUDIO_DIR");
+  rt::setDefaultAudioDir(audioDir && *audioDir ? audioDir : COURSE_AUDIO_DIR);
 
   // Declared first so that SDL closes last, after the audio and the window.
   struct SdlQuit {

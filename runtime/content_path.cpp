@@ -65,6 +65,16 @@ bool isValidContentFile(const std::string& path) { return segmentsOk(path, true)
 const std::string& defaultContentDir() { return contentDirSetting(); }
 void setDefaultContentDir(std::string dir) { contentDirSetting() = std::move(dir); }
 
+namespace {
+std::string& audioDirSetting() {
+  static std::string dir;
+  return dir;
+}
+}  // namespace
+
+const std::string& defaultAudioDir() { return audioDirSetting(); }
+void setDefaultAudioDir(std::string dir) { audioDirSetting() = std::move(dir); }
+
 bool readTextFile(const std::string& file, std::string& text) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;

@@ -19,6 +19,9 @@ bool isValidContentFile(const std::string& path);
 // The installed content folder; set once at start-up by the application.
 const std::string& defaultContentDir();
 void setDefaultContentDir(std::string dir);
+// The folder the spoken audio is made into ("" for none); set once at start-up.
+const std::string& defaultAudioDir();
+void setDefaultAudioDir(std::string dir);
 
 // The whole file; false when it cannot be read.
 bool readTextFile(const std::string& file, std::string& text);

@@ -1,5 +1,6 @@
 #include "runtime/package.h"
 
+#include <filesystem>
 #include <functional>
 
 #include "runtime/debug.h"
@@ -122,6 +123,15 @@ LoadResult PackageLoader::loadNow(const std::string& path) {
     movie->package = pkg;
     movie->library = pkg->symbols;
     movie->sounds = pkg->sounds;
+    // Spoken audio is made apart from the content (never committed), into
+    // <audio folder>/<movie path>/<sound id>.ogg; a sound without a file there stays silent.
+    if (!audioDir_.empty())
+      for (auto& [id, info] : movie->sounds)
+        if (info.file.empty()) {
+          std::string made = audioDir_ + "/" + norm + "/" + id + ".ogg";
+          std::error_code ec;
+          if (std::filesystem::is_regular_file(made, ec)) info.file = made;
+        }
     auto root = std::static_pointer_cast<Clip>(instantiate(pkg->main, movie.get()));
     movie->setRoot(root);
     const BehaviourRegistry::EngineFactory* factory = registry_.engine(pkg->kind);

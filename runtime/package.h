@@ -65,6 +65,8 @@ class PackageLoader {
 
   const std::string& contentDir() const { return contentDir_; }
   void setContentDir(std::string dir);
+  const std::string& audioDir() const { return audioDir_; }
+  void setAudioDir(std::string dir) { audioDir_ = std::move(dir); }
 
   using Complete = std::function<void(MoviePtr)>;
   using IoError = std::function<void(const std::string& message)>;
@@ -82,6 +84,7 @@ class PackageLoader {
   EventQueue& events_;
   BehaviourRegistry& registry_;
   std::string contentDir_;
+  std::string audioDir_ = defaultAudioDir();
   std::unique_ptr<SharedDefinitions> shared_;
   std::shared_ptr<int> alive_;  // queued loads die with the loader
 };

@@ -51,6 +51,10 @@ struct SoundInfo {
   std::string id;
   double durationMs = 0;
   std::string file;  // audio file path, resolved by the loader; may be empty
+  // What it speaks, in English: one line, or a narration's line per talking span.
+  // (Initialised so that the brace-built sounds of tools and tests stay complete.)
+  std::vector<std::string> says = {};
+  std::string voice = {};  // the character speaking, when the sound names one
 };
 
 struct TextDef {

@@ -171,9 +171,24 @@ void readSounds(DefinitionScope& sc, const std::string& contentDir) {
     if (s->is_number()) {
       info.durationMs = s->get<double>();
     } else {
-      r.keys(*s, field, {"ms", "file"});
+      r.keys(*s, field, {"ms", "file", "says", "voice"});
       if (!s->contains("ms")) r.fail(TableReader::join(field, "ms"), "is missing");
       info.durationMs = r.number(*s, "ms", field, 0);
+      if (auto says = s->find("says"); says != s->end()) {
+        std::string sf = TableReader::join(field, "says");
+        auto line = [&](const nlohmann::json& v, const std::string& f) {
+          if (!v.is_string() || v.get<std::string>().find_first_not_of(" \t\n") == std::string::npos)
+            r.fail(f, "must be a text that is spoken");
+          info.says.push_back(v.get<std::string>());
+        };
+        if (says->is_array()) {
+          if (says->empty()) r.fail(sf, "must hold at least one line");
+          for (std::size_t i = 0; i < says->size(); ++i) line((*says)[i], TableReader::at(sf, i));
+        } else {
+          line(*says, sf);
+        }
+      }
+      info.voice = r.text(*s, "voice", field, {});
       std::string f = r.text(*s, "file", field, {});
       if (!f.empty()) {
         if (!isValidContentFile(f)) r.fail(TableReader::join(field, "file"), "not a path inside the content folder");

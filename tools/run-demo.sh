@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 if [ "${SKIP_INSTALL:-0}" != 1 ]; then bash tools/install-deps.sh; fi
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target course platform-double
+# The spoken audio (slow the first time; cached under $XDG_CACHE_HOME afterwards).
+cmake --build --preset default --target audio
 
 port="${COURSE_DEMO_PORT:-8642}"
 build/tools/platform-double/platform-double --data tools/platform-double/demo.json --port "$port" --quiet &

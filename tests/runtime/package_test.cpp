@@ -145,6 +145,10 @@ TEST_F(PackageTest, EveryFaultIsAnIoErrorNamingTheFileAndField) {
        "symbols.main.scenes"},
       {"missing shared file", [](json& p) { p["uses"] = json::array({"nosuch"}); }, "uses[0]"},
       {"sound file outside the content", [](json& p) { p["sounds"]["s1"]["file"] = "../x.ogg"; }, "sounds.s1.file"},
+      {"spoken text empty", [](json& p) { p["sounds"]["s1"]["says"] = " "; }, "sounds.s1.says"},
+      {"spoken line not a text", [](json& p) { p["sounds"]["s1"]["says"] = json::parse(R"(["Hi", 3])"); },
+       "sounds.s1.says[1]"},
+      {"spoken lines none", [](json& p) { p["sounds"]["s1"]["says"] = json::array(); }, "sounds.s1.says"},
       {"engine refuses its tables", [](json& p) { p["tables"]["refuse"] = true; }, "tables"},
   };
   rt::PackageLoader loader(stage_.events(), registry_, tmp_.string());
@@ -339,6 +343,34 @@ TEST_F(PackageTest, SameClassNameInTwoPackagesBindsEachPackagesBehaviour) {
   // Shared sounds join the movie's library; own sound files resolve in the content folder.
   EXPECT_EQ(one.movie->sounds.count("click"), 1u);
   EXPECT_EQ(one.movie->sounds.at("intro").file, fixtureDir() + "/audio/intro.ogg");
+}
+
+TEST_F(PackageTest, SoundsKeepWhatTheySayAndFindTheirAudioWhereItIsMade) {
+  json p = basePackage();
+  p["sounds"]["s1"]["says"] = json::array({"Hello!", "Good morning."});
+  p["sounds"]["s1"]["voice"] = "teacher";
+  p["sounds"]["s2"] = json::parse(R"({"ms": 300, "says": "Red."})");
+  write("T/case.json", p.dump());
+  fs::path audio = tmp_ / "audio";
+  fs::create_directories(audio / "T" / "case");
+  std::ofstream(audio / "T" / "case" / "s1.ogg") << "made";
+
+  rt::PackageLoader loader(stage_.events(), registry_, tmp_.string());
+  EXPECT_EQ(loader.audioDir(), rt::defaultAudioDir());
+  loader.setAudioDir(audio.string());
+  auto r = loader.loadNow("T/case");
+  ASSERT_TRUE(r) << r.error;
+  const rt::SoundInfo& s1 = r.movie->sounds.at("s1");
+  EXPECT_EQ(s1.says, (std::vector<std::string>{"Hello!", "Good morning."}));
+  EXPECT_EQ(s1.voice, "teacher");
+  EXPECT_EQ(s1.file, (audio / "T" / "case" / "s1.ogg").string());
+  // Not made (yet): silent, timed by its duration as before.
+  EXPECT_EQ(r.movie->sounds.at("s2").says, std::vector<std::string>{"Red."});
+  EXPECT_EQ(r.movie->sounds.at("s2").file, "");
+
+  // Without an audio folder nothing is looked up.
+  loader.setAudioDir("");
+  EXPECT_EQ(loader.loadNow("T/case").movie->sounds.at("s1").file, "");
 }
 
 TEST_F(PackageTest, ASharedDefinitionActsOnEachMoviesOwnLabels) {
