@@ -11,7 +11,7 @@
 #include "runtime/fake_http.h"
 #include "runtime/package.h"
 #include "runtime/stage.h"
-#include "shell/retry_button.h"
+#include "kit/retry_button.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void loadReal(benchmark::State& state, const std::string& path) {
   ctx.clock = &clock;
   ctx.stage = &stage;
   rt::BehaviourRegistry registry;
-  shell::registerRetryButton(registry);
+  kit::registerRetryButton(registry);
   player::registerPlayer(registry, ctx);
   quiz::registerQuiz(registry, ctx);
   for (auto _ : state) {

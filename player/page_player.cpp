@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "kit/guard.h"
 #include "platform/records.h"
 #include "runtime/debug.h"
 #include "runtime/package.h"
@@ -56,51 +57,30 @@ PagePlayer::PagePlayer(rt::Movie& movie, const nlohmann::json& tables, const pla
   if (ctx_.http && stage()) client_ = std::make_unique<platform::PlatformClient>(*ctx_.http, stage()->events());
 
   rt::Watch alive = life_.watch();
-  auto guarded = [this, alive](void (PagePlayer::*fn)()) {
-    return [this, alive, fn] {
-      if (alive.alive()) (this->*fn)();
-    };
-  };
+  auto guarded = [this, alive](void (PagePlayer::*fn)()) { return kit::guard(alive, [this, fn] { (this->*fn)(); }); };
   root_->addFrameScript(1, guarded(&PagePlayer::muteFrame));
   root_->addFrameScript(2, guarded(&PagePlayer::setupFrame));
   root_->addFrameScript(row_.report, guarded(&PagePlayer::reportFrame));
   if (row_.form == PageForm::HandOver) root_->addFrameScript(row_.nextPage, guarded(&PagePlayer::nextPageFrame));
   if (row_.form == PageForm::Resting) root_->addFrameScript(row_.rest, guarded(&PagePlayer::restFrame));
   root_->addFrameScript(row_.exit, guarded(&PagePlayer::exitFrame));
-  root_->setFrameHook([this, alive](int frame) {
-    if (alive.alive()) afterFrame(frame);
-  });
+  root_->setFrameHook(kit::guard(alive, [this](int frame) { afterFrame(frame); }));
 
   // The operations by name, for clips of the page that call them.
   for (int k = 1; k <= 12; ++k)
-    root_->defineMethod(std::string("escena") + char('A' + k - 1), [this, alive, k](const std::string&) {
-      if (alive.alive()) escena(k);
-    });
-  root_->defineMethod("goPagina", [this, alive](const std::string& tag) {
-    if (alive.alive()) goPagina(tag);
-  });
-  root_->defineMethod("unloader" + n(), [this, alive](const std::string&) {
-    if (alive.alive()) unloader();
-  });
-  root_->defineMethod("pausa" + n(), [this, alive](const std::string&) {
-    if (alive.alive()) pausa();
-  });
-  root_->defineMethod("tocar" + n(), [this, alive](const std::string&) {
-    if (alive.alive()) tocar();
-  });
-  root_->defineMethod("stopAll" + n(), [this, alive](const std::string&) {
-    if (alive.alive()) stopAll(*root_);
-  });
-  root_->defineMethod("playAll" + n(), [this, alive](const std::string&) {
-    if (alive.alive()) playAll();
-  });
+    root_->defineMethod(std::string("escena") + char('A' + k - 1), kit::guard(alive, [this, k] { escena(k); }));
+  root_->defineMethod("goPagina", kit::guard(alive, [this](const std::string& tag) { goPagina(tag); }));
+  root_->defineMethod("unloader" + n(), guarded(&PagePlayer::unloader));
+  root_->defineMethod("pausa" + n(), guarded(&PagePlayer::pausa));
+  root_->defineMethod("tocar" + n(), guarded(&PagePlayer::tocar));
+  root_->defineMethod("stopAll" + n(), kit::guard(alive, [this] { stopAll(*root_); }));
+  root_->defineMethod("playAll" + n(), guarded(&PagePlayer::playAll));
   // An answer or failure on its way when the page goes never reaches it.
-  movie_.onUnload([this, alive] {
-    if (!alive.alive()) return;
+  movie_.onUnload(kit::guard(alive, [this] {
     activityLeaving(Leaving::Unloaded);
     left_ = true;
     for (auto& c : calls_) c->cancel();
-  });
+  }));
 
   makeActivity(tables, activities);
 }
@@ -239,10 +219,7 @@ void PagePlayer::wire(const std::string& path, const std::string& id, std::funct
     rt::debugLine(path, "not on the page");
     return;
   }
-  rt::Watch alive = life_.watch();
-  o->addEventListener(rt::EventType::Click, id, [fn = std::move(fn), alive](rt::Event&) {
-    if (alive.alive()) fn();
-  });
+  o->addEventListener(rt::EventType::Click, id, kit::guard(life_.watch(), std::move(fn)));
 }
 
 void PagePlayer::reportFrame() {
@@ -370,14 +347,12 @@ void PagePlayer::runExtras(ExtraStep::At at, int frame) {
         rt::debugLine("btnUnload", "not on the page");
         continue;
       }
-      std::weak_ptr<rt::DisplayObject> page = root_->weak_from_this();
       std::string target = s.target, method = s.method;
-      back->addEventListener(rt::EventType::Click, method, [page, target, method](rt::Event&) {
-        auto p = page.lock();
-        if (!p || p->destroyed()) return;
-        rt::DisplayObject* owner = target.empty() ? p.get() : static_cast<rt::Clip*>(p.get())->find(target);
-        if (!owner || !owner->callMethod(method)) rt::debugLine("btnUnload", "no " + method + " on " + target);
-      });
+      back->addEventListener(rt::EventType::Click, method, kit::guard(*root_, [target, method](rt::Clip& page) {
+                               rt::DisplayObject* owner = target.empty() ? &page : page.find(target);
+                               if (!owner || !owner->callMethod(method))
+                                 rt::debugLine("btnUnload", "no " + method + " on " + target);
+                             }));
     }
   }
 }

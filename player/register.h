@@ -8,7 +8,6 @@ namespace player {
 // Engine kinds and behaviour names the page packages refer to.
 inline constexpr const char* kPageEngine = "page";
 inline constexpr const char* kPopupBehaviour = "popMensajes_mc_124";
-inline constexpr const char* kRestFramesBehaviour = "player.restFrames";
 inline constexpr const char* kMouthBehaviour = "player.mouth";
 
 // Registers the "page" engine (a PagePlayer from the package's page table row,

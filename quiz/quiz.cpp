@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kit/clip_kinds.h"
 #include "quiz/clips.h"
 #include "quiz/question_table.h"
 #include "quiz/quiz_player.h"
@@ -23,6 +24,7 @@ void registerQuiz(rt::BehaviourRegistry& registry, platform::Context& ctx) {
     player->attach();
     return player;
   });
+  kit::registerKit(registry);
   registerClips(registry);
   registerPopup(registry);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The quizzes' registration: the quiz player engine ("quiz") and the
-// behaviours its packages name (answerClip, promptClip, startChildAt,
-// quizPopup, quizRetryAnimation).
+// behaviours its packages name (startChildAt, quizPopup, quizRetryAnimation,
+// and the kit's shared kinds).
 #include "platform/host.h"
 #include "runtime/package.h"
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "kit/guard.h"
 #include "platform/envelope.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
@@ -104,9 +105,7 @@ void QuizPlayer::attach() {
       }
     });
   }
-  movie_.onUnload([this, alive] {
-    if (alive.alive()) leave();
-  });
+  movie_.onUnload(kit::guard(alive, [this] { leave(); }));
 }
 
 // ---------------------------------------------------------------- frame 2
@@ -115,9 +114,7 @@ void QuizPlayer::setup() {
   rt::Clip* main = root();
   rt::Watch alive = life_.watch();
   if (rt::DisplayObject* back = main->find("btnUnload")) {
-    back->addEventListener(rt::EventType::Click, "unloader", [this, alive](rt::Event&) {
-      if (alive.alive()) unloader();
-    });
+    back->addEventListener(rt::EventType::Click, "unloader", kit::guard(alive, [this] { unloader(); }));
   } else {
     rt::debugLine("quiz", "no btnUnload on frame 2");
   }
@@ -130,9 +127,7 @@ void QuizPlayer::setup() {
   std::uint64_t ms = ctx_.clock ? ctx_.clock->nowMs() : 0;
   f.setNumber("lastTime", static_cast<double>(ms));
   chronoRunning_ = true;
-  main->addEventListener(rt::EventType::EnterFrame, "onFrame", [this, alive](rt::Event&) {
-    if (alive.alive()) onFrame();
-  });
+  main->addEventListener(rt::EventType::EnterFrame, "onFrame", kit::guard(alive, [this] { onFrame(); }));
 
   platform::SessionState empty;
   const platform::SessionState& s = ctx_.host ? ctx_.host->session() : empty;
@@ -352,11 +347,11 @@ void QuizPlayer::guardarAvance() {
 // failure would arrive: the step that sent it (a retry hiding its popup) ends
 // first, and the child is always left with a message.
 void QuizPlayer::refusedLater(Failed which) {
-  rt::Watch alive = life_.watch();
   ctx_.stage->events().post(
-      [this, alive, which] {
-        if (alive.alive() && !left_) transportFailure(which);
-      },
+      kit::guard(life_.watch(),
+                 [this, which] {
+                   if (!left_) transportFailure(which);
+                 }),
       movie_.watch());
 }
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/clip_kinds.h"
 #include "quiz/question_table.h"
 #include "runtime/clip.h"
 #include "tests/quiz/expected_quiz_movies.h"
@@ -94,7 +95,7 @@ TEST_P(QuizTables, PackageKeepsTheCourseTable) {
       SCOPED_TRACE("picture " + std::to_string(pos) + " " + name);
       json def = definition(pkg, name);
       ASSERT_TRUE(def.is_object()) << "no definition";
-      EXPECT_EQ(def.value("behaviour", ""), "answerClip");
+      EXPECT_EQ(def.value("behaviour", ""), kit::kAnswer);
       const json& p = def["params"];
       if (m.pretest) {
         EXPECT_EQ(p.value("labelFrom", ""), pos == r.right ? "nextBien" : "nextMal");
@@ -122,7 +123,7 @@ TEST_P(QuizTables, PackageKeepsTheCourseTable) {
     EXPECT_TRUE(placed->symbol->frameOfLabel("normal").has_value());
     // The clip's own definition ends its spoken part where the table says.
     json def = definition(readJson(std::string(COURSE_CONTENT_DIR) + "/" + m.path + ".json"), placed->symbol->id);
-    EXPECT_EQ(def.value("behaviour", ""), "promptClip") << q.promptClip;
+    EXPECT_EQ(def.value("behaviour", ""), kit::kPrompt) << q.promptClip;
     EXPECT_EQ(def["params"].value("last", 0), q.promptLast) << q.promptClip;
     EXPECT_LT(placed->symbol->frameOfLabel("in").value_or(0), q.promptLast) << q.promptClip;
     for (const ExpectedPromptClip& c : m.clips)

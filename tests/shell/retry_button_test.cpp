@@ -1,5 +1,5 @@
 // The shared retry button placed by a package other than the shell's.
-#include "shell/retry_button.h"
+#include "kit/retry_button.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct Holder {
 class RetryButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::registerRetryButton(registry_);
+    kit::registerRetryButton(registry_);
     registry_.registerEngine("shelltest", [](rt::Movie&, const nlohmann::json&) { return rt::EnginePtr(); });
     registry_.registerBehaviour("shelltest.holder", [this](rt::DisplayObject& o, rt::Movie&, const nlohmann::json&) {
       o.defineMethod("reIntentos", [this](const std::string&) { ++holder_.retries; });
@@ -65,7 +65,7 @@ TEST_F(RetryButtonTest, TheSharedDefinitionIsThePlacedSymbol) {
   rt::DisplayObject* button = driver_.find("movie.root.popup.mc_btn_reintento");
   ASSERT_NE(button, nullptr);
   ASSERT_NE(button->symbol(), nullptr);
-  EXPECT_EQ(button->symbol()->id, shell::kRetryButtonSymbol);
+  EXPECT_EQ(button->symbol()->id, kit::kRetryButtonSymbol);
 }
 
 }  // namespace

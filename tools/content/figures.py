@@ -32,7 +32,7 @@ def page_frame():
     for k in range(1, PAGE_BUTTONS + 1):
         symbols["page_btn_%d" % k] = button(str(k), 48, 34, "pageBtn")
     symbols["ico_btn"] = {
-        "behaviour": "player.restFrames",
+        "behaviour": "kit.rest",
         "frames": 2,
         "drawings": [
             {"from": 1, "to": 1, "ops": [{"ellipse": [0, 0, 14, 14], "style": "markOff"}]},
@@ -127,7 +127,7 @@ def talkers():
                              "placements": [{"symbol": "casp_nested_cara_in", "name": "cara", "x": 0, "y": 10}]},
         # The arm rests on 1, gestures over 2-12 (holding 12 when done) and holds the phone on 13.
         "casp_brazo1": {
-            "behaviour": "player.restFrames",
+            "behaviour": "kit.rest",
             "params": {"frames": [1, 12, 13]},
             "frames": 13,
             "labels": {"celu": 13},

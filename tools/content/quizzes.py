@@ -44,14 +44,14 @@ def picture_symbol(caption, detail, children=None):
 
 def right_picture(name, question, label):
     s = picture_symbol("pregunta %d" % question, name)
-    s["behaviour"] = "answerClip"
+    s["behaviour"] = "kit.answer"
     s["params"] = {"label": label}
     return s
 
 
 def wrong_picture(name, question, position, label):
     s = picture_symbol("Imagen %d" % position, name)
-    s["behaviour"] = "answerClip"
+    s["behaviour"] = "kit.answer"
     s["params"] = {"label": label, "write": {"field": "v_respuesta_usuario_%d" % question,
                                               "value": "Imagen %d" % position}}
     return s
@@ -59,7 +59,7 @@ def wrong_picture(name, question, position, label):
 
 def prompt_symbol(number, prompt, last):
     return {
-        "behaviour": "promptClip", "params": {"last": last}, "frames": last + 1,
+        "behaviour": "kit.prompt", "params": {"last": last}, "frames": last + 1,
         "labels": {"in": 2, "normal": last + 1},
         "drawings": [
             {"from": 1, "to": 1, "ops": [{"ellipse": [0, 0, 100, 100], "style": "speaker"},

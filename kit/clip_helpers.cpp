@@ -1,0 +1,46 @@
+#include "kit/clip_helpers.h"
+
+#include "kit/guard.h"
+#include "runtime/debug.h"
+
+namespace kit {
+
+void restOn(rt::Clip& clip, const std::vector<int>& frames) {
+  for (int f : frames) {
+    if (f < 1 || f > clip.totalFrames()) continue;
+    clip.addFrameScript(f, guard(clip, [](rt::Clip& c) { c.stop(); }));
+  }
+}
+
+void restOnEveryFrame(rt::Clip& clip) {
+  std::vector<int> frames;
+  for (int f = 1; f <= clip.totalFrames(); ++f) frames.push_back(f);
+  restOn(clip, frames);
+}
+
+void onRestFrame(rt::Clip& clip, int frame, std::function<void(rt::Clip&)> step) {
+  clip.addFrameScript(frame, guard(clip, [step = std::move(step)](rt::Clip& c) {
+                        c.stop();
+                        step(c);
+                      }));
+}
+
+rt::Clip* childClip(rt::Clip& clip, const std::string& name) {
+  rt::DisplayObject* o = clip.getChildByName(name);
+  return o ? o->asClip() : nullptr;
+}
+
+void onChildClick(rt::Clip& clip, const std::string& child, const std::string& id, std::function<void(rt::Clip&)> fn) {
+  rt::DisplayObject* target = clip.getChildByName(child);
+  if (!target) {
+    rt::debugLine(clip.name.empty() ? std::string("clip") : clip.name, "no " + child);
+    return;
+  }
+  target->addEventListener(rt::EventType::Click, id, guard(clip, [fn = std::move(fn)](rt::Clip& c) { fn(c); }));
+}
+
+int startFrame(const rt::Clip& clip) { return clip.frameOfLabel("in").value_or(2); }
+
+void startClip(rt::Clip& clip) { clip.gotoAndPlay(startFrame(clip)); }
+
+}  // namespace kit

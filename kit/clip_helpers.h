@@ -1,0 +1,32 @@
+#pragma once
+// What the subsystems do to their clips again and again: let a clip rest on
+// frames, add a step to a resting frame, wire a click of a named child, start
+// a clip from its start frame. Every callback made here is guarded on its
+// clip (kit/guard.h).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/clip.h"
+
+namespace kit {
+
+// The clip stops on each of the frames (frames past its last are skipped).
+void restOn(rt::Clip& clip, const std::vector<int>& frames);
+void restOnEveryFrame(rt::Clip& clip);
+// The clip stops on the frame, then the step runs with it.
+void onRestFrame(rt::Clip& clip, int frame, std::function<void(rt::Clip&)> step);
+
+// A named child of the clip as a clip, on the frame shown now; nullptr if none.
+rt::Clip* childClip(rt::Clip& clip, const std::string& name);
+// Wires a click of the clip's named child (on the frame shown now) to fn with
+// the clip. The same id wired again wires nothing more. A missing child writes
+// a debug line naming it.
+void onChildClick(rt::Clip& clip, const std::string& child, const std::string& id, std::function<void(rt::Clip&)> fn);
+
+// The frame a start plays from: the label "in" when the clip has it, else 2.
+int startFrame(const rt::Clip& clip);
+// Sends the clip to its start frame and plays it; a playing clip starts over.
+void startClip(rt::Clip& clip);
+
+}  // namespace kit

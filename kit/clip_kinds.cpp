@@ -1,0 +1,86 @@
+#include "kit/clip_kinds.h"
+
+#include <vector>
+
+#include "kit/clip_helpers.h"
+#include "kit/guard.h"
+#include "kit/params.h"
+#include "kit/retry_button.h"
+
+namespace kit {
+
+namespace {
+
+using nlohmann::json;
+
+// Empty: every frame.
+std::vector<int> readRestFrames(const rt::TableReader& r, const json& p) {
+  r.keys(p, "", {"frames"});
+  std::vector<int> frames;
+  if (const json* list = r.optionalList(p, "frames", "")) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const json& f = (*list)[i];
+      if (!f.is_number_integer() || f.get<int>() < 1) r.fail(rt::TableReader::at("frames", i), "must be a frame number");
+      frames.push_back(f.get<int>());
+    }
+  }
+  return frames;
+}
+
+void bindRest(rt::DisplayObject& object, rt::Movie&, const json& p) {
+  rt::Clip* clip = object.asClip();
+  if (!clip) return;
+  std::vector<int> frames = p.is_null() ? std::vector<int>{} : readRestFrames(paramsReader(), p);
+  if (frames.empty()) restOnEveryFrame(*clip);
+  else restOn(*clip, frames);
+}
+
+int readPrompt(const rt::TableReader& r, const json& p) {
+  r.keys(p, "", {"last"});
+  int last = r.requiredInteger(p, "last", "");
+  if (last < 2) r.fail("last", "must be the frame that ends the spoken part, after the first");
+  return last;
+}
+
+void bindPrompt(rt::DisplayObject& object, rt::Movie&, const json& p) {
+  rt::Clip* clip = object.asClip();
+  if (!clip) return;
+  int last = readPrompt(paramsReader(), p);
+  auto presionado = guard(object, [](rt::Clip& self) { self.gotoAndPlay("in"); });
+  object.addEventListener(rt::EventType::Click, "presionado", presionado);
+  onRestFrame(*clip, 1, [presionado](rt::Clip& self) {
+    self.addEventListener(rt::EventType::Click, "presionado", presionado);
+  });
+  clip->addFrameScript(last, guard(*clip, [](rt::Clip& self) { self.gotoAndStop("normal"); }));
+}
+
+void bindClickBlocker(rt::DisplayObject& object, rt::Movie&, const json&) {
+  rt::Clip* clip = object.asClip();
+  if (!clip) return;
+  // Hidden objects take no pointer: off, the options under it answer.
+  onRestFrame(*clip, 1, [](rt::Clip& self) { self.visible = false; });
+  onRestFrame(*clip, 2, [](rt::Clip& self) { self.visible = true; });
+  // On, a click on it ends here and reaches nothing under it.
+  object.addEventListener(rt::EventType::Click, "bloqueaBotones", [](rt::Event&) {});
+  object.visible = clip->currentFrame() == 2;
+}
+
+void bindStarMeter(rt::DisplayObject& object, rt::Movie&, const json&) {
+  if (rt::Clip* clip = object.asClip()) restOnEveryFrame(*clip);
+}
+
+}  // namespace
+
+void registerKit(rt::BehaviourRegistry& registry) {
+  registry.registerBehaviour(kRest, bindRest, paramsCheck([](const rt::TableReader& r, const json& p) {
+                               if (!p.is_null()) readRestFrames(r, p);
+                             }));
+  registry.registerBehaviour(kPrompt, bindPrompt, paramsCheck(readPrompt));
+  registry.registerBehaviour(kClickBlocker, bindClickBlocker);
+  registry.registerBehaviour(kStarMeter, bindStarMeter);
+  registerAnswerClip(registry);
+  registerFeedbackClip(registry);
+  registerRetryButton(registry);
+}
+
+}  // namespace kit

@@ -1,0 +1,50 @@
+#pragma once
+// The clip kinds every activity, game and quiz shares, registered under one
+// naming rule: "kit." and what the clip is. Packages name them as a symbol's
+// or class's behaviour, with these params:
+//
+// kit.rest: rests (stops) on the given frames, on every frame when none are given.
+//   params: { "frames": [1, 12, 13] }
+// kit.answer: a touchable option. Its touch may write one field of its movie,
+//   then moves the main timeline to a label (given, or read from a field such
+//   as "nextBien") and plays it; at once, or, with "actAt", when the clip's own
+//   animation (started at "playFrom") reaches that frame. Wired on frame 1
+//   (stopping there with "stop"), once however often frame 1 is entered.
+//   params: { "label": "bien1" } | { "labelFrom": "nextMal" },
+//           "write": { "field": "v_respuesta_usuario_1", "value": "Imagen 2" },
+//           "stop": false, "playFrom": "in", "actAt": 27
+// kit.prompt: speaks its prompt again when touched: rests on frame 1, plays
+//   from "in", and at its last spoken frame goes to "normal" and stops.
+//   params: { "last": 31 }
+// kit.feedback: shows right or wrong. Rests on frame 1; a start (startClip, or
+//   its method "start") sends it to "in" (frame 2 without that label) and
+//   plays it, starting a playing one over. Its last scripted frame stops it and
+//   then, once a start, moves the main timeline to a label and plays it: the
+//   label given, or the one a field holds then (a debug line names it; an
+//   empty field leaves the page where it is).
+//   params: { "label": "p1" } | { "labelFrom": "nextLabel" }, "last": 40 (default: its last frame)
+// kit.clickBlocker: two frames, each stops. Frame 1 draws nothing and takes no
+//   pointer; frame 2 covers what lies under it and takes its clicks.
+// kit.starMeter: rests on each frame it is sent to.
+// kit.retryButton: see kit/retry_button.h.
+#include "runtime/behaviour_registry.h"
+
+namespace kit {
+
+inline constexpr const char* kRest = "kit.rest";
+inline constexpr const char* kAnswer = "kit.answer";
+inline constexpr const char* kPrompt = "kit.prompt";
+inline constexpr const char* kFeedback = "kit.feedback";
+inline constexpr const char* kClickBlocker = "kit.clickBlocker";
+inline constexpr const char* kStarMeter = "kit.starMeter";
+
+// The method a feedback clip offers for its start.
+inline constexpr const char* kStartMethod = "start";
+
+// Registers every kind above and the retry button. Registering again changes nothing.
+void registerKit(rt::BehaviourRegistry& registry);
+// One kind each (registerKit registers them all).
+void registerAnswerClip(rt::BehaviourRegistry& registry);
+void registerFeedbackClip(rt::BehaviourRegistry& registry);
+
+}  // namespace kit
