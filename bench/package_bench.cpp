@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/clock.h"
 #include "runtime/package.h"
 #include "runtime/stage.h"

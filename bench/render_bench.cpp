@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/backends/cairo_renderer.h"
 #include "runtime/clock.h"
 #include "runtime/package.h"

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 

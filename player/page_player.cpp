@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "kit/guard.h"
 #include "platform/records.h"
 #include "runtime/debug.h"

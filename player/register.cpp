@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "kit/clip_helpers.h"
 #include "kit/clip_kinds.h"
 #include "kit/guard.h"

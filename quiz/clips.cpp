@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "kit/clip_helpers.h"
 #include "kit/guard.h"
 #include "kit/params.h"

@@ -1,5 +1,7 @@
 #include "quiz/question_table.h"
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/symbol.h"
 
 namespace quiz {

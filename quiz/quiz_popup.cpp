@@ -1,5 +1,7 @@
 #include "quiz/quiz_popup.h"
 
+#include <nlohmann/json.hpp>
+
 #include "kit/clip_helpers.h"
 #include "kit/guard.h"
 #include "kit/retry_button.h"

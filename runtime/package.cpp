@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/debug.h"
 #include "runtime/event_queue.h"
 #include "runtime/shared_definitions.h"
@@ -13,6 +15,13 @@ namespace rt {
 using nlohmann::json;
 
 const Package* packageOf(const Movie& movie) { return movie.package.get(); }
+
+const json& Package::tables() const {
+  static const json kNone = json::object();
+  return tables_ ? *tables_ : kNone;
+}
+
+void Package::setTables(json tables) { tables_ = std::make_shared<const json>(std::move(tables)); }
 
 TableReader tablesReader(const Movie& movie) {
   const Package* pkg = packageOf(movie);
@@ -39,7 +48,7 @@ std::shared_ptr<Package> buildPackage(const std::string& file, const std::string
   }
   if (auto it = doc.find("tables"); it != doc.end()) {
     if (!it->is_object()) r.fail("tables", "must be an object");
-    pkg->tables = *it;
+    pkg->setTables(*it);
   }
 
   // Shared definitions first: the package's own symbols may place them.
@@ -137,7 +146,7 @@ LoadResult PackageLoader::loadNow(const std::string& path) {
     const BehaviourRegistry::EngineFactory* factory = registry_.engine(pkg->kind);
     if (!factory) throw PackageError(file + ": kind: unknown engine kind '" + pkg->kind + "'");
     try {
-      movie->setEngine((*factory)(*movie, pkg->tables));
+      movie->setEngine((*factory)(*movie, pkg->tables()));
     } catch (const PackageError&) {
       throw;
     } catch (const std::exception& e) {

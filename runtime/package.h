@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "runtime/behaviour_registry.h"
 #include "runtime/caption.h"
@@ -30,11 +30,18 @@ struct Package {
   std::string path;  // the movie path it was loaded for ("U1/L3P1")
   std::string file;  // the file it came from
   std::string kind;  // the engine kind that binds the movie
-  nlohmann::json tables = nlohmann::json::object();  // the engine's tables, as written
-  std::optional<double> frameRate;                   // a stage rate the movie asks for
-  std::map<std::string, SymbolPtr> symbols;          // own and shared definitions
+  // The engine's tables, as written (an empty object when the package has none).
+  const nlohmann::json& tables() const;
+  void setTables(nlohmann::json tables);
+  std::optional<double> frameRate;           // a stage rate the movie asks for
+  std::map<std::string, SymbolPtr> symbols;  // own and shared definitions
   std::map<std::string, SoundInfo> sounds;
   SymbolPtr main;
+
+ private:
+  // Held apart so that this header needs no JSON parser; copies share it
+  // until one of them sets its own.
+  std::shared_ptr<const nlohmann::json> tables_;
 };
 
 // The package a movie was built from (nullptr for movies made otherwise).

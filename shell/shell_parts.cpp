@@ -3,6 +3,8 @@
 // the medal message. Each reaches the shell of its movie when it acts.
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "kit/clip_helpers.h"
 #include "kit/clip_kinds.h"
 #include "kit/guard.h"

@@ -91,6 +91,13 @@ TEST(ContentPages, EveryCueActsOnAClipItsPageHolds) {
   }
 }
 
+// The package with one change to its tables; the package it was copied from keeps its own.
+void editTables(rt::Package& p, const std::function<void(json&)>& edit) {
+  json t = p.tables();
+  edit(t);
+  p.setTables(std::move(t));
+}
+
 TEST(ContentPages, AMissingCueTargetIsFound) {
   playertest::World w(playertest::realContentDir());
   rt::LoadResult r = w.loader.loadNow("U1/L5P2");
@@ -103,9 +110,9 @@ TEST(ContentPages, AMissingCueTargetIsFound) {
   };
   std::vector<Fault> faults = {
       {"a cue on a clip the page never holds",
-       [](rt::Package& p) { p.tables["cues"][5]["cues"][0][1] = "cabeza.nariz"; }},
+       [](rt::Package& p) { editTables(p, [](json& t) { t["cues"][5]["cues"][0][1] = "cabeza.nariz"; }); }},
       {"a setup close on a clip the page never holds",
-       [](rt::Package& p) { p.tables["page"]["extraSteps"][0]["target"] = "randy.pico"; }},
+       [](rt::Package& p) { editTables(p, [](json& t) { t["page"]["extraSteps"][0]["target"] = "randy.pico"; }); }},
       {"the talking head placed only after the cues begin", [](rt::Package& p) {
          auto main = std::make_shared<rt::Symbol>(*p.main);
          for (auto& pl : main->placements)

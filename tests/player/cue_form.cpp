@@ -439,7 +439,7 @@ bool resolves(const rt::Package& pkg, const std::string& path, int frame) {
 
 std::vector<std::string> missingCueTargets(const rt::Package& package) {
   std::vector<std::string> bad;
-  const json& tables = package.tables;
+  const json& tables = package.tables();
   CueSheet sheet;
   PageRow row;
   try {

@@ -1,6 +1,8 @@
 // The cue runner on a test page, and the closing page's own end.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "page_world.h"
 #include "runtime/debug.h"
 

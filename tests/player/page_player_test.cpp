@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "page_world.h"
 #include "platform/envelope.h"
 #include "runtime/debug.h"

@@ -3,6 +3,8 @@
 // silent and still there, and leaves only when the child does.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "page_world.h"
 
 using playertest::timeAnswer;

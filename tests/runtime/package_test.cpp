@@ -6,6 +6,8 @@
 #include <fstream>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/event_queue.h"
