@@ -436,8 +436,18 @@ void Stage::textInput(const std::string& utf8) {
   if (f && !f->destroyed() && f->type == TextField::Input) f->insertText(utf8);
 }
 
+void Stage::setCursor(std::string form) {
+  cursor_ = std::move(form);
+  cursorOwner_ = runningMovieWatch();
+}
+
+const std::string& Stage::cursor() const {
+  static const std::string kAuto = "auto";
+  return cursorOwner_.alive() ? cursor_ : kAuto;
+}
+
 std::string Stage::effectiveCursor() const {
-  if (cursor != "auto") return cursor;
+  if (const std::string& form = cursor(); form != "auto") return form;
   for (DisplayObject* o = hover_.lock().get(); o; o = o->parent())
     if (o->kind() == Kind::Button ? static_cast<const Button*>(o)->enabled && o->useHandCursor
                                   : o->buttonMode && o->useHandCursor)

@@ -74,8 +74,13 @@ class Stage : public Container {
   TextField* focus() const { return focus_.lock().get() ? static_cast<TextField*>(focus_.lock().get()) : nullptr; }
   void setFocus(TextField* f);
 
-  // The pointer's look: "auto", "button", "hand", "arrow"; a hand shows over buttonMode objects.
-  std::string cursor = "auto";
+  // The pointer's look chosen by code: "auto", "button", "hand", "arrow". A
+  // form that a movie's code sets ends with the movie: once it is unloaded the
+  // form reads "auto" again, so a page cannot leave its cursor on the next screen.
+  void setCursor(std::string form);
+  const std::string& cursor() const;
+  // What the pointer shows: the chosen form, or under "auto" a hand over
+  // buttonMode objects and enabled buttons, the arrow elsewhere.
   std::string effectiveCursor() const;
 
   bool fullScreen = false;
@@ -124,6 +129,8 @@ class Stage : public Container {
   std::weak_ptr<DisplayObject> pressed_;
   std::weak_ptr<DisplayObject> hover_;
   std::weak_ptr<DisplayObject> focus_;
+  std::string cursor_ = "auto";
+  Watch cursorOwner_;  // the movie whose code chose the form
   struct Drag {
     std::weak_ptr<DisplayObject> target;
     Point offset;

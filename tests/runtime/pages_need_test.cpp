@@ -177,7 +177,7 @@ TEST(PagesNeed, TheHandShowsOverButtonModeObjectsAndButtonsThatWantIt) {
     d.stage().addChild(obj);
     d.stage().pointerMove(10, 10);
     EXPECT_EQ(d.stage().effectiveCursor(), c.cursor);
-    d.stage().cursor = "button";  // a script's choice wins
+    d.stage().setCursor("button");  // a script's choice wins
     EXPECT_EQ(d.stage().effectiveCursor(), "button");
   }
 }

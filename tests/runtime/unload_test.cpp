@@ -237,4 +237,42 @@ TEST_F(UnloadFixture, UnloadEndsTheMoviesTimelinesSoundsAndOwnListeners) {
   EXPECT_EQ(enterFrames, 3);
 }
 
+TEST_F(UnloadFixture, TheCursorFormTheMoviesCodeSetEndsWithIt) {
+  enum class Leave { Unload, NextMovie, MovieItself };
+  struct Case {
+    const char* name;
+    bool fromClick;
+    Leave leave;
+  };
+  const Case cases[] = {
+      {"set by the frame script, container unloaded", false, Leave::Unload},
+      {"set by a click handler, container unloaded", true, Leave::Unload},
+      {"set by a click handler, the next movie loaded", true, Leave::NextMovie},
+      {"set by the frame script, the movie unloaded itself", false, Leave::MovieItself},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto setHand = [](rt::Clip& root) { root.stage()->setCursor("hand"); };
+    loadPage(c.fromClick ? std::function<void(rt::Clip&)>{} : std::function<void(rt::Clip&)>(setHand),
+             c.fromClick ? std::function<void(rt::Clip&)>(setHand) : std::function<void(rt::Clip&)>{});
+    if (c.fromClick) d.clickAt(10, 10);
+    d.stage().pointerMove(500, 500);  // away from the button: only the chosen form shows a hand
+    EXPECT_EQ(d.stage().cursor(), "hand");
+    EXPECT_EQ(d.stage().effectiveCursor(), "hand");
+    if (c.leave == Leave::Unload) container->unload();
+    if (c.leave == Leave::NextMovie) loadPage({});
+    if (c.leave == Leave::MovieItself) movie->unload();
+    EXPECT_EQ(d.stage().cursor(), "auto");
+    EXPECT_EQ(d.stage().effectiveCursor(), "arrow");
+    container->unload();
+  }
+}
+
+TEST_F(UnloadFixture, ACursorFormHostCodeSetOutlivesTheMovie) {
+  loadPage({});
+  d.stage().setCursor("button");
+  container->unload();
+  EXPECT_EQ(d.stage().cursor(), "button");
+}
+
 }  // namespace
