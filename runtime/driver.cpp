@@ -1,5 +1,6 @@
 #include "runtime/driver.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rt {
@@ -77,15 +78,16 @@ bool Driver::clickAt(double x, double y) {
 
 bool Driver::click(const std::string& path) { return click(find(path)); }
 
+bool Driver::reachable(DisplayObject* target, Point& p) const {
+  if (!centreOf(target, p)) return false;
+  for (DisplayObject* o = stage_->hitTarget(p.x, p.y); o; o = o->parent())
+    if (o == target) return true;
+  return false;
+}
+
 bool Driver::click(DisplayObject* target) {
   Point p;
-  if (!centreOf(target, p)) return false;
-  // Only when the pointer there would reach the target (itself or a child of it).
-  DisplayObject* hit = stage_->hitTarget(p.x, p.y);
-  bool reaches = false;
-  for (DisplayObject* o = hit; o; o = o->parent())
-    if (o == target) reaches = true;
-  if (!reaches) return false;
+  if (!reachable(target, p)) return false;
   clickAt(p.x, p.y);
   return true;
 }
@@ -114,5 +116,55 @@ void Driver::key(int code) {
 }
 
 bool Driver::focus(const std::string& path) { return click(path); }
+
+bool Driver::moveOnto(const std::string& path) { return moveOnto(find(path)); }
+
+bool Driver::moveOnto(DisplayObject* target) {
+  Point p;
+  if (!reachable(target, p)) return false;
+  stage_->pointerMove(p.x, p.y);
+  return true;
+}
+
+bool Driver::drag(const std::string& from, const std::string& to, int moves) { return drag(find(from), find(to), moves); }
+
+bool Driver::drag(DisplayObject* from, DisplayObject* to, int moves) {
+  Point start;
+  if (!to || !reachable(from, start)) return false;
+  // Held while its own handlers run: a press handler may take the piece out of the tree.
+  DisplayObjectPtr keepTo = to->shared_from_this();
+  stage_->pointerMove(start.x, start.y);
+  stage_->pointerDown(start.x, start.y);
+  // Aimed after the press: the press may have moved things (a piece brought to the top).
+  Point end;
+  if (to->destroyed() || !centreOf(to, end)) end = start;
+  moves = std::max(moves, 1);
+  for (int i = 1; i <= moves; ++i) {
+    double f = static_cast<double>(i) / moves;
+    stage_->pointerMove(start.x + (end.x - start.x) * f, start.y + (end.y - start.y) * f);
+  }
+  stage_->pointerUp(end.x, end.y);
+  return true;
+}
+
+namespace {
+void collectByClass(DisplayObject& o, const std::string& className, std::vector<DisplayObject*>& out) {
+  if (!o.destroyed() && o.className() == className) out.push_back(&o);
+  if (Container* c = o.asContainer())
+    for (const auto& k : c->children())
+      if (k) collectByClass(*k, className, out);
+}
+}  // namespace
+
+DisplayObject* Driver::findByClass(const std::string& className) const {
+  auto all = allOfClass(className);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<DisplayObject*> Driver::allOfClass(const std::string& className) const {
+  std::vector<DisplayObject*> out;
+  if (!className.empty()) collectByClass(*stage_, className, out);
+  return out;
+}
 
 }  // namespace rt

@@ -43,12 +43,31 @@ class Driver {
   // Focuses an input field as a click on it would.
   bool focus(const std::string& path);
 
+  // Moves the pointer onto the object, so roll-out and roll-over go out
+  // through the real hit test; false when the object is missing or something
+  // else is on top there.
+  bool moveOnto(const std::string& path);
+  bool moveOnto(DisplayObject* target);
+  // Presses on `from`, moves the pointer in `moves` steps onto `to` and
+  // releases there. The release goes to whatever is on top at that point (the
+  // dragged piece itself when it follows the pointer). False, with nothing
+  // done, when `from` is missing or covered, or `to` is missing.
+  bool drag(const std::string& from, const std::string& to, int moves = 4);
+  bool drag(DisplayObject* from, DisplayObject* to, int moves = 4);
+
+  // Instances by the behaviour class their package gives their symbol, in
+  // display order, for the unnamed ones a path cannot reach.
+  DisplayObject* findByClass(const std::string& className) const;
+  std::vector<DisplayObject*> allOfClass(const std::string& className) const;
+
   // What movies asked of their host (host implementations append to it).
   std::vector<std::string> hostLog;
 
  private:
   bool centreOf(const std::string& path, Point& p) const;
   static bool centreOf(DisplayObject* o, Point& p);
+  // The object's centre when the pointer there would reach it (itself or a child of it).
+  bool reachable(DisplayObject* o, Point& p) const;
   TestClock clock_;
   TestCalendar calendar_;
   std::unique_ptr<Stage> stage_;
