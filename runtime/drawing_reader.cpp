@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/vocabulary.h"
+
 namespace rt {
 
 using nlohmann::json;
@@ -145,11 +147,11 @@ void parseOps(const TableReader& r, const DrawScope& scope, const json& ops, con
 void parseOp(const TableReader& r, const DrawScope& scope, const json& o, const std::string& field, Graphics& g,
              double dx, double dy, const json* overrides, int depth) {
   r.keys(o, field,
-         {"rect", "ellipse", "path", "text", "box", "use", "at", "style", "fill", "alpha", "line", "lineWidth",
-          "lineAlpha", "size", "color", "bold", "align"});
+         {"rect", "ellipse", "path", "text", "picture", "box", "use", "at", "style", "fill", "alpha", "line",
+          "lineWidth", "lineAlpha", "size", "color", "bold", "align"});
   int shapes = int(o.contains("rect")) + int(o.contains("ellipse")) + int(o.contains("path")) +
-               int(o.contains("text")) + int(o.contains("use"));
-  if (shapes != 1) r.fail(field, "needs exactly one of rect, ellipse, path, text, use");
+               int(o.contains("text")) + int(o.contains("picture")) + int(o.contains("use"));
+  if (shapes != 1) r.fail(field, "needs exactly one of rect, ellipse, path, text, picture, use");
   if (o.contains("use")) {
     std::string name = r.text(o, "use", field, {});
     if (!scope.templates || !scope.templates->contains(name))
@@ -195,7 +197,24 @@ void parseOp(const TableReader& r, const DrawScope& scope, const json& o, const 
     g.add(std::move(op));
     return;
   }
-  if (o.contains("box")) r.fail(TableReader::join(field, "box"), "only with text");
+  if (o.contains("picture")) {
+    std::string f = TableReader::join(field, "picture");
+    if (!o["picture"].is_string()) r.fail(f, "must name a word of the vocabulary");
+    std::string id = o["picture"].get<std::string>();
+    const Word* word = scope.vocabulary ? scope.vocabulary->find(id) : nullptr;
+    if (!word) r.fail(f, "unknown word '" + id + "' (the vocabulary lacks it)");
+    op.kind = DrawOp::Picture;
+    op.word = id;
+    op.text = word->picture;
+    std::array<double, 4> b{0, 0, 64, 64};
+    if (o.contains("box")) b = r.box(o["box"], TableReader::join(field, "box"));
+    op.x = b[0] + dx, op.y = b[1] + dy, op.w = b[2], op.h = b[3];
+    op.fill = false;
+    op.lineWidth = -1;
+    g.add(std::move(op));
+    return;
+  }
+  if (o.contains("box")) r.fail(TableReader::join(field, "box"), "only with text or picture");
   // A shape with neither fill nor outline would be invisible and unclickable.
   op.fill = s.hasFill ? s.fill : s.lineWidth < 0;
   op.fillColor = s.fillColor;

@@ -9,13 +9,17 @@
 namespace rt {
 
 // The named styles and templates of one file that its drawing ops may use.
+class Vocabulary;
+
 struct DrawScope {
   const nlohmann::json* styles = nullptr;
   const nlohmann::json* templates = nullptr;
+  // The words a picture op may name; none: every picture op is a fault.
+  const Vocabulary* vocabulary = nullptr;
 };
 
-// A placeholder drawing: a list of ops (rect, ellipse, path, text, or the use
-// of a template), each with its own or named styles.
+// A drawing: a list of ops (rect, ellipse, path, text, the picture of a word
+// of the vocabulary, or the use of a template), each with its own or named styles.
 Graphics readDrawing(const TableReader& r, const DrawScope& scope, const nlohmann::json& ops,
                      const std::string& field);
 

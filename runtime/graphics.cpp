@@ -166,6 +166,7 @@ bool Graphics::hitTest(double x, double y) const {
         if (op.fill && insidePolygons(flattenPath(op.path), x, y)) return true;
         break;
       case DrawOp::Text:
+      case DrawOp::Picture:
         if (Rect{op.x, op.y, op.w, op.h}.contains(x, y)) return true;
         break;
     }

@@ -16,8 +16,8 @@ struct PathCmd {
 };
 
 struct DrawOp {
-  enum Kind { Rect, Ellipse, Path, Text } kind = Rect;
-  double x = 0, y = 0, w = 0, h = 0;  // Rect, Ellipse (bounding box), Text (box)
+  enum Kind { Rect, Ellipse, Path, Text, Picture } kind = Rect;
+  double x = 0, y = 0, w = 0, h = 0;  // Rect, Ellipse (bounding box), Text and Picture (box)
   std::vector<PathCmd> path;          // Path
   bool fill = false;
   std::uint32_t fillColor = 0;
@@ -25,7 +25,8 @@ struct DrawOp {
   double lineWidth = -1;  // < 0: no outline; 0: hairline
   std::uint32_t lineColor = 0;
   double lineAlpha = 1;
-  std::string text;  // Text: plain text, drawn in the box
+  std::string text;  // Text: plain text, drawn in the box; Picture: the word's emoji, fitted to the box
+  std::string word;  // Picture: the vocabulary's id of the word it shows
   double fontSize = 14;
   std::uint32_t textColor = 0;
   bool bold = false;

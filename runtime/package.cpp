@@ -52,6 +52,9 @@ std::shared_ptr<Package> buildPackage(const std::string& file, const std::string
   }
 
   // Shared definitions first: the package's own symbols may place them.
+  std::shared_ptr<const Vocabulary> ownVocabulary;
+  const Vocabulary* vocabulary = cache ? &cache->vocabulary(contentDir)
+                                       : (ownVocabulary = Vocabulary::load(contentDir)).get();
   std::map<std::string, SymbolPtr> visible;
   std::map<std::string, SoundInfo> sharedSounds;
   // The package's drawings may name the styles of the files it uses, so a look
@@ -69,7 +72,8 @@ std::shared_ptr<Package> buildPackage(const std::string& file, const std::string
       std::string f = TableReader::at("uses", i);
       if (!(*it)[i].is_string()) r.fail(f, "must be a name");
       std::string name = (*it)[i].get<std::string>();
-      auto shared = cache ? cache->get(name, contentDir, reg, r, f) : SharedDefinitions::read(name, contentDir, reg, r, f);
+      auto shared = cache ? cache->get(name, contentDir, reg, r, f)
+                           : SharedDefinitions::read(name, contentDir, reg, r, f, vocabulary);
       for (const auto& [n, s] : shared->symbols)
         if (!visible.emplace(n, s).second) r.fail(f, "symbol '" + n + "' is defined by two shared files");
       for (const auto& [n, s] : shared->sounds)
@@ -82,6 +86,7 @@ std::shared_ptr<Package> buildPackage(const std::string& file, const std::string
   openScope(sc, doc);
   if (sc.draw.styles) addStyles(*sc.draw.styles, [](const std::string& n) { return "styles." + n; });
   sc.draw.styles = &styles;
+  sc.draw.vocabulary = vocabulary;
   sc.visible = &visible;
   readSounds(sc, contentDir);
   for (const auto& [n, s] : sharedSounds)

@@ -107,4 +107,11 @@ std::vector<const DrawnOp*> RecordingRenderer::withText(const std::string& text)
   return out;
 }
 
+std::vector<const DrawnOp*> RecordingRenderer::withPicture(const std::string& word) const {
+  std::vector<const DrawnOp*> out;
+  for (const auto& d : ops_)
+    if (d.op.kind == DrawOp::Picture && d.op.word == word) out.push_back(&d);
+  return out;
+}
+
 }  // namespace rt

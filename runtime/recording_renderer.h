@@ -33,6 +33,8 @@ class RecordingRenderer : public Renderer {
   const DrawnOp* find(const std::string& path) const;
   // Every op whose text contains the given text.
   std::vector<const DrawnOp*> withText(const std::string& text) const;
+  // Every picture op showing the word (by its vocabulary id).
+  std::vector<const DrawnOp*> withPicture(const std::string& word) const;
 
  private:
   std::vector<DrawnOp> ops_;

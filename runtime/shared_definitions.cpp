@@ -13,14 +13,20 @@ std::shared_ptr<const SharedFile> SharedDefinitions::get(const std::string& name
                                                          const BehaviourRegistry* reg, const TableReader& user,
                                                          const std::string& field) {
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-  auto f = read(name, contentDir, reg, user, field);
+  auto f = read(name, contentDir, reg, user, field, &vocabulary(contentDir));
   cache_[name] = f;
   return f;
 }
 
+const Vocabulary& SharedDefinitions::vocabulary(const std::string& contentDir) {
+  if (!vocabulary_) vocabulary_ = Vocabulary::load(contentDir);
+  return *vocabulary_;
+}
+
 std::shared_ptr<const SharedFile> SharedDefinitions::read(const std::string& name, const std::string& contentDir,
                                                           const BehaviourRegistry* reg, const TableReader& user,
-                                                          const std::string& field) {
+                                                          const std::string& field,
+                                                          const Vocabulary* vocabulary) {
   if (!isValidSharedName(name)) user.fail(field, "not a shared definitions name");
   TableReader r{contentDir + "/shared/" + name + kPackageExtension};
   std::string text;
@@ -30,6 +36,7 @@ std::shared_ptr<const SharedFile> SharedDefinitions::read(const std::string& nam
   r.keys(doc, "", {"symbols", "classes", "styles", "templates", "sounds"});
   DefinitionScope sc(r);
   openScope(sc, doc);
+  sc.draw.vocabulary = vocabulary;
   readSounds(sc, contentDir);
   readSymbols(sc, reg);
   auto out = std::make_shared<SharedFile>();

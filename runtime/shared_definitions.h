@@ -7,6 +7,7 @@
 
 #include "runtime/symbol.h"
 #include "runtime/table_reader.h"
+#include "runtime/vocabulary.h"
 
 namespace rt {
 
@@ -29,13 +30,17 @@ class SharedDefinitions {
                                         const BehaviourRegistry* reg, const TableReader& user,
                                         const std::string& field);
 
-  // The same, read afresh.
+  // The same, read afresh; its pictures name words of `vocabulary`.
   static std::shared_ptr<const SharedFile> read(const std::string& name, const std::string& contentDir,
                                                 const BehaviourRegistry* reg, const TableReader& user,
-                                                const std::string& field);
+                                                const std::string& field, const Vocabulary* vocabulary);
+
+  // The content folder's vocabulary, read once per loader.
+  const Vocabulary& vocabulary(const std::string& contentDir);
 
  private:
   std::map<std::string, std::shared_ptr<const SharedFile>> cache_;
+  std::shared_ptr<const Vocabulary> vocabulary_;
 };
 
 }  // namespace rt

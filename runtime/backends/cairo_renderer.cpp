@@ -61,6 +61,7 @@ void addPath(cairo_t* cr, const DrawOp& op) {
   switch (op.kind) {
     case DrawOp::Rect:
     case DrawOp::Text:
+    case DrawOp::Picture:
       cairo_rectangle(cr, op.x, op.y, op.w, op.h);
       break;
     case DrawOp::Ellipse: {
@@ -284,6 +285,45 @@ struct CairoRenderer::Impl {
     cairo_new_path(cr);
   }
 
+  // A word's picture: its emoji from the colour font, as large as fits the box
+  // and centred in it. The glyph is laid out once at a reference size and
+  // scaled by the drawing's transform, so it stays sharp at any size.
+  void drawPicture(const DrawOp& op, const ColorTransform& ct, double alpha) {
+    if (op.text.empty() || op.w <= 0 || op.h <= 0 || !validUtf8(op.text)) return;
+    std::string key = "P|" + op.text;
+    PangoLayout* l;
+    if (auto it = layouts.find(key); it != layouts.end()) {
+      l = it->second;
+    } else {
+      if (layouts.size() > 2048) clearLayouts();
+      l = pango_layout_new(pango);
+      PangoFontDescription* fd = pango_font_description_from_string("Noto Color Emoji");
+      pango_font_description_set_absolute_size(fd, 100.0 * PANGO_SCALE);
+      pango_layout_set_font_description(l, fd);
+      pango_font_description_free(fd);
+      pango_layout_set_text(l, op.text.c_str(), -1);
+      layouts[key] = l;
+    }
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(l, &ink, &logical);
+    if (ink.width <= 0 || ink.height <= 0) return;
+    double s = std::min(op.w / ink.width, op.h / ink.height);
+    cairo_save(cr);
+    cairo_translate(cr, op.x + (op.w - ink.width * s) / 2 - ink.x * s, op.y + (op.h - ink.height * s) / 2 - ink.y * s);
+    cairo_scale(cr, s, s);
+    Rgba tint = applyColor(0, 1, ct, alpha);
+    bool faded = tint.a < 1;
+    if (faded) cairo_push_group(cr);
+    setSource(cr, Rgba{tint.r, tint.g, tint.b, 1});
+    pango_cairo_show_layout(cr, l);
+    if (faded) {
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, tint.a);
+    }
+    cairo_restore(cr);
+    cairo_new_path(cr);
+  }
+
   // A rect's or an ellipse's outline filled as a ring: the same pixels as a
   // stroke at a fraction of the stroker's cost.
   void outlineRing(const DrawOp& op, const ColorTransform& ct, double alpha) {
@@ -301,6 +341,10 @@ struct CairoRenderer::Impl {
     for (const DrawOp& op : g.ops()) {
       if (op.kind == DrawOp::Text) {
         drawCaption(op, fillCaption(op.text, o), ct, alpha);
+        continue;
+      }
+      if (op.kind == DrawOp::Picture) {
+        drawPicture(op, ct, alpha);
         continue;
       }
       if (op.lineWidth > 0 && (op.kind == DrawOp::Rect || op.kind == DrawOp::Ellipse)) {

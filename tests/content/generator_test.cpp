@@ -21,7 +21,8 @@ const fs::path kSource = COURSE_SOURCE_DIR;
 
 // Folders the generator writes, and the files in them written by hand.
 const char* const kGenerated[] = {"content", "tests/player/packages"};
-const std::set<std::string> kHandWritten = {"content/shell.json", "content/shared/mc_btn_reintento.json"};
+const std::set<std::string> kHandWritten = {"content/shell.json", "content/shared/mc_btn_reintento.json",
+                                            "content/shared/vocabulary.json"};
 
 struct Outcome {
   int status = -1;

@@ -203,3 +203,35 @@ TEST(HtmlMarkup, OnlyTheWhitelistBecomesMarkup) {
 }
 
 }  // namespace
+
+namespace {
+
+// A word's picture comes from the colour emoji font, fitted to its box at any scale.
+TEST(PictureRender, TheEmojiFillsItsBoxInColourAtAnyScale) {
+  rt::TestClock clock;
+  rt::Stage stage(clock);
+  auto s = std::make_shared<rt::Shape>();
+  rt::DrawOp op;
+  op.kind = rt::DrawOp::Picture;
+  op.text = "🟥";  // a red square: its colour is the glyph's, not a fill's
+  op.word = "red";
+  op.x = 0, op.y = 0, op.w = 100, op.h = 100;
+  s->graphics.add(op);
+  s->setX(200);
+  s->setY(100);
+  stage.addChild(s);
+  rt::CairoRenderer cairo(1024, 768);
+  for (double scale : {1.0, 3.0}) {
+    s->setScaleX(scale);
+    s->setScaleY(scale);
+    cairo.render(stage);
+    auto at = [&](double lx, double ly) { return rgb(cairo.pixel(int(200 + lx * scale), int(100 + ly * scale))); };
+    std::uint32_t mid = at(50, 50);
+    EXPECT_GT((mid >> 16) & 0xFF, 0xA0u) << std::hex << mid << " at scale " << scale;
+    EXPECT_LT((mid >> 8) & 0xFF, 0x80u) << std::hex << mid << " at scale " << scale;
+    EXPECT_EQ(at(-10, 50), 0xFFFFFFu) << "left of the box at scale " << scale;
+    EXPECT_EQ(at(50, 110), 0xFFFFFFu) << "below the box at scale " << scale;
+  }
+}
+
+}  // namespace
