@@ -1,5 +1,6 @@
 #include "runtime/symbol_reader.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -176,16 +177,17 @@ void readSounds(DefinitionScope& sc, const std::string& contentDir) {
       info.durationMs = r.number(*s, "ms", field, 0);
       if (auto says = s->find("says"); says != s->end()) {
         std::string sf = TableReader::join(field, "says");
-        auto line = [&](const nlohmann::json& v, const std::string& f) {
-          if (!v.is_string() || v.get<std::string>().find_first_not_of(" \t\n") == std::string::npos)
-            r.fail(f, "must be a text that is spoken");
-          info.says.push_back(v.get<std::string>());
-        };
+        auto spoken = [](const std::string& t) { return t.find_first_not_of(" \t\n") != std::string::npos; };
         if (says->is_array()) {
-          if (says->empty()) r.fail(sf, "must hold at least one line");
-          for (std::size_t i = 0; i < says->size(); ++i) line((*says)[i], TableReader::at(sf, i));
+          // A narration's line per talking span; an empty one leaves its span to the mouth alone.
+          for (std::size_t i = 0; i < says->size(); ++i) {
+            if (!(*says)[i].is_string()) r.fail(TableReader::at(sf, i), "must be a text");
+            info.says.push_back((*says)[i].get<std::string>());
+          }
+          if (std::none_of(info.says.begin(), info.says.end(), spoken)) r.fail(sf, "must hold a line that is spoken");
         } else {
-          line(*says, sf);
+          if (!says->is_string() || !spoken(says->get<std::string>())) r.fail(sf, "must be a text that is spoken");
+          info.says.push_back(says->get<std::string>());
         }
       }
       info.voice = r.text(*s, "voice", field, {});

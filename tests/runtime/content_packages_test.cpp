@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "runtime/package.h"
 
@@ -38,6 +41,30 @@ TEST(ContentPackages, EveryPackageValidates) {
     ++checked;
   }
   RecordProperty("packages", checked);
+}
+
+// The course speaks: every sound of every package (and of the shared files
+// they use) says what it speaks, so the audio step can make it.
+TEST(ContentPackages, EverySoundSaysWhatItSpeaks) {
+  fs::path root = contentDir();
+  if (!fs::exists(root)) GTEST_SKIP() << "no content folder at " << root;
+  auto read = [](const fs::path& f) {
+    std::ifstream in(f);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file() || entry.path().extension() != rt::kPackageExtension) continue;
+    nlohmann::json doc = read(entry.path());
+    ASSERT_TRUE(doc.is_object()) << entry.path();
+    auto sounds = doc.find("sounds");
+    if (sounds == doc.end()) continue;
+    for (auto s = sounds->begin(); s != sounds->end(); ++s) {
+      std::string where = fs::relative(entry.path(), root).generic_string() + ": sounds." + s.key();
+      ASSERT_TRUE(s->is_object() && s->contains("says")) << where << " says nothing";
+      const nlohmann::json& says = (*s)["says"];
+      EXPECT_TRUE(says.is_string() || (says.is_array() && !says.empty())) << where;
+    }
+  }
 }
 
 }  // namespace

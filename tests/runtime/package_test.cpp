@@ -151,6 +151,7 @@ TEST_F(PackageTest, EveryFaultIsAnIoErrorNamingTheFileAndField) {
       {"spoken line not a text", [](json& p) { p["sounds"]["s1"]["says"] = json::parse(R"(["Hi", 3])"); },
        "sounds.s1.says[1]"},
       {"spoken lines none", [](json& p) { p["sounds"]["s1"]["says"] = json::array(); }, "sounds.s1.says"},
+      {"spoken lines all empty", [](json& p) { p["sounds"]["s1"]["says"] = json::array({"", " "}); }, "sounds.s1.says"},
       {"engine refuses its tables", [](json& p) { p["tables"]["refuse"] = true; }, "tables"},
   };
   rt::PackageLoader loader(stage_.events(), registry_, tmp_.string());

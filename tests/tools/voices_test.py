@@ -38,6 +38,10 @@ class TalkingSpans(unittest.TestCase):
              cues((3, [[CLOSE, CASP]]), (10, [["ArmPose", "casp.brazo1", "celu"]]),
                   (17, [[OPEN, CASP], ["ArmPlay", "casp.brazo1", 2]]), (40, [[CLOSE, CASP]]), (41, [[CLOSE, CASP]])),
              [(17, 40, "casp")]),
+            ("two mouths talking as placed at once speak no words there",
+             cues((40, [[CLOSE, PROFE]]), (60, [[OPEN, PROFE]]), (80, [[CLOSE, PROFE]]), (120, [[CLOSE, CASP]]),
+                  (150, [[OPEN, CASP]]), (170, [[CLOSE, CASP]])),
+             [(60, 80, "profe"), (150, 170, "casp")]),
             ("cues past the stream are cut at its end",
              cues((3, [[CLOSE, CASP]]), (190, [[OPEN, CASP]]), (300, [[CLOSE, CASP]]), (310, [[OPEN, CASP]])),
              [(190, 201, "casp")]),
@@ -133,11 +137,16 @@ class Plan(unittest.TestCase):
         [(job, fps)] = self.plan(self.narration(["Hi!", "Hello."]))
         self.assertEqual([(l["voice"], l["frames"]) for l in job.lines], [("narrator", (10, 20)), ("teacher", (30, 40))])
         self.assertAlmostEqual(job.lines[0]["start_ms"], 7 * 1000 / 24)
+        # An empty line leaves its span to the mouth alone.
+        [(job, fps)] = self.plan(self.narration(["", "Hello."]))
+        self.assertEqual([(l["text"], l["frames"]) for l in job.lines], [("Hello.", (30, 40))])
 
     def test_faults_name_the_sound(self):
         table = [
             ("a line too few", self.narration(["Hi!"]), "T/p sound 'n' has 1 lines for 2 talking spans"),
-            ("an empty line", self.narration(["Hi!", " "]), "T/p sound 'n': `says` must hold non-empty texts"),
+            ("nothing spoken", self.narration(["", " "]), "T/p sound 'n': `says` must hold texts, at least one of them spoken"),
+            ("an empty line without spans", {"sounds": {"q": {"ms": 500, "says": ["Hi", ""]}}},
+             "T/p sound 'q': an empty line needs a talking span"),
             ("no text", {"sounds": {"q": 500}}, "T/p sound 'q' says nothing"),
             ("an unknown voice", {"sounds": {"q": {"ms": 500, "says": "Hi", "voice": "robot"}}},
              "T/p sound 'q': unknown voice 'robot'"),

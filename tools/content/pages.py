@@ -9,7 +9,7 @@ FRAME_RATE = 24
 NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
 DESCRIPTOR_KEYS = {"note", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
-                   "activity", "activityTable", "tables"}
+                   "activity", "activityTable", "tables", "says"}
 FORMS = ("handOver", "closing", "resting")
 ROW_KEYS = {
     "handOver": {"form", "report", "withoutScript", "extraSteps"},
@@ -155,10 +155,20 @@ def build(r, movie, d, reader_for=None):
     doc = {}
     if "note" in d:
         doc["_note"] = r.str(d, "note", "")
+    narration = {"ms": round((narration_to - (NARRATION_START - 1)) * 1000 / FRAME_RATE)}
+    says = r.list(d, "says", "", required=False)
+    if says is not None:
+        # An empty line leaves its talking span to the mouth alone (a span too short for a word).
+        for i, line in enumerate(says):
+            if not isinstance(line, str):
+                r.fail(at("says", i), "must be a line of English")
+        if not any(line.strip() for line in says):
+            r.fail("says", "must hold a line that is spoken")
+        narration["says"] = says
     doc.update({
         "kind": "page",
         "uses": uses,
-        "sounds": {"narracion": {"ms": round((narration_to - (NARRATION_START - 1)) * 1000 / FRAME_RATE)}},
+        "sounds": {"narracion": narration},
         "tables": tables,
         "symbols": own,
     })

@@ -3,6 +3,7 @@
 
   voices.py make  --content DIR --out DIR [--cache DIR] [--jobs N] [MOVIE ...]
   voices.py check --content DIR --out DIR MOVIE ...
+  voices.py plan  --content DIR [MOVIE ...]
 
 `make` speaks every sound that carries `says` with the speech synthesiser,
 one voice per character, fits it to the sound's `ms` and writes it as Ogg
@@ -17,7 +18,10 @@ spoken again. A line that cannot be fitted fails the run naming its sound.
 its text and its file, the file lasts the sound's `ms`, and each line's voice
 starts within one frame of its talking span and ends before the span closes.
 
-With no MOVIE, `make` takes every package of the content folder.
+`plan` speaks nothing: it fails unless every sound of the movies says what it
+speaks, with a line for each talking span of a narration.
+
+With no MOVIE, `make` and `plan` take every package of the content folder.
 """
 
 import argparse
@@ -29,6 +33,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import unicodedata
 import wave
 from concurrent.futures import ThreadPoolExecutor
@@ -119,13 +124,15 @@ def stream_on_main(pkg, sound_id):
 def talking_spans(pkg, first, last):
     """The cue sheet's talking spans inside frames first..last, in order: a
     mouth talks from a MouthOpen to its next MouthOpen or MouthClose; a mouth
-    whose first cue closes it talked as placed until then; the last span lasts
-    to the stream's end.
-    Each span is (open frame, close frame, talker)."""
+    whose first cue closes it talked as placed until then, unless another
+    talker's span falls in that time (one voice speaks at a time; the mouths
+    that talk as placed then move without words); the last span lasts to the
+    stream's end. Each span is (open frame, close frame, talker)."""
     cues = pkg.get("tables", {}).get("cues", [])
     talking = {}  # mouth -> frame it opened on
     seen = set()
     spans = []
+    placed = set()  # spans a mouth talked as placed, not opened by a cue
     for entry in sorted(cues, key=lambda e: e["frame"]):
         frame = entry["frame"]
         for cue in entry["cues"]:
@@ -137,13 +144,21 @@ def talking_spans(pkg, first, last):
                 if kind == "MouthClose":
                     talking[target] = first
             if target in talking and talking[target] < frame:
-                spans.append((talking[target], frame, target.split(".")[0]))
+                span = (talking[target], frame, target.split(".")[0])
+                spans.append(span)
+                if kind == "MouthClose" and talking[target] == first and not any(
+                        c[0] == "MouthOpen" and c[1] == target
+                        for e in cues if e["frame"] < frame for c in e["cues"]):
+                    placed.add(span)
             talking.pop(target, None)
             if kind == "MouthOpen":
                 talking[target] = frame
     for target, opened in talking.items():
         if target in seen:
             spans.append((opened, last + 1, target.split(".")[0]))
+    def overlaps(s, o):
+        return s is not o and s[0] < o[1] and o[0] < s[1]
+    spans = [s for s in spans if s not in placed or not any(overlaps(s, o) for o in spans)]
     spans = [(max(a, first), min(b, last + 1), t) for a, b, t in spans if a <= last and b > first]
     return sorted(spans)
 
@@ -172,8 +187,9 @@ def plan_movie(content, movie, voices, require_says):
             if require_says:
                 raise VoiceError(f"{job.name} says nothing (no `says`)")
             continue
-        if not lines or any(not isinstance(t, str) or not t.strip() for t in lines):
-            raise VoiceError(f"{job.name}: `says` must hold non-empty texts")
+        if not isinstance(lines, list) or any(not isinstance(t, str) for t in lines) or \
+                not any(t.strip() for t in lines):
+            raise VoiceError(f"{job.name}: `says` must hold texts, at least one of them spoken")
         stream = stream_on_main(pkg, sid)
         spans = talking_spans(pkg, *stream) if stream else []
         if spans:
@@ -182,10 +198,14 @@ def plan_movie(content, movie, voices, require_says):
                 raise VoiceError(f"{job.name} has {len(lines)} lines for {len(spans)} talking spans")
             job.spans = spans
             for text, (a, b, talker) in zip(lines, spans):
+                if not text.strip():
+                    continue  # a span the talker fills with mouth movement alone
                 voice = sound.get("voice") or voices["talkers"].get(talker, voices["default"])
                 job.lines.append({"text": text, "voice": voice, "start_ms": (a - first) * 1000.0 / fps,
                                   "close_ms": (b - first) * 1000.0 / fps, "frames": (a, b)})
         else:
+            if not all(t.strip() for t in lines):
+                raise VoiceError(f"{job.name}: an empty line needs a talking span to leave silent")
             voice = sound.get("voice", voices["default"])
             for text in lines:
                 job.lines.append({"text": text, "voice": voice, "start_ms": None, "close_ms": None})
@@ -230,6 +250,11 @@ def voiced_bounds(samples):
     return start, end
 
 
+def partial(path):
+    """A file to write before renaming it to path: two sounds alike may be made at once."""
+    return f"{path}.{os.getpid()}-{threading.get_ident()}.part"
+
+
 def key(*parts):
     return hashlib.sha256(json.dumps(parts, sort_keys=True).encode()).hexdigest()[:32]
 
@@ -263,7 +288,7 @@ class Maker:
             bounds = voiced_bounds(samples)
             if bounds is None:
                 raise VoiceError(f"the synthesiser said nothing for \"{text}\"")
-            tmp_out = path + ".part"
+            tmp_out = partial(path)
             write_wav(tmp_out, samples[bounds[0]:bounds[1]])
             os.replace(tmp_out, path)
         return path
@@ -321,8 +346,9 @@ class Maker:
         with tempfile.TemporaryDirectory() as tmp:
             wav = os.path.join(tmp, "track.wav")
             write_wav(wav, track)
-            run(["oggenc", "-Q", "-q", "4", "-o", path + ".part", wav])
-            os.replace(path + ".part", path)
+            part = partial(path)
+            run(["oggenc", "-Q", "-q", "4", "-o", part, wav])
+            os.replace(part, path)
         return path
 
 
@@ -355,6 +381,8 @@ def cmd_make(args):
                 made[(job.movie, job.sid)] = fut.result()
             except VoiceError as e:
                 errors.append(str(e))
+            except OSError as e:
+                errors.append(f"{job.name}: {e}")
     for (movie, sid), src in made.items():
         deliver(src, os.path.join(args.out, movie, sid + ".ogg"))
     if not args.movies:
@@ -457,14 +485,32 @@ def cmd_check(args):
     return 1 if problems else 0
 
 
+def cmd_plan(args):
+    voices = load_json(args.voices)
+    movies = args.movies or all_movies(args.content)
+    problems, sounds, lines = [], 0, 0
+    for movie in movies:
+        try:
+            work = plan_movie(args.content, movie, voices, require_says=True)
+        except VoiceError as e:
+            problems.append(str(e))
+            continue
+        sounds += len(work)
+        lines += sum(len(job.lines) for job, _ in work)
+    for p in problems:
+        print("voices: " + p, file=sys.stderr)
+    print(f"voices: {len(movies)} movies, {sounds} sounds, {lines} lines to speak, {len(problems)} problems")
+    return 1 if problems else 0
+
+
 def main(argv):
     cache_home = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     sub = ap.add_subparsers(dest="command", required=True)
-    for name in ("make", "check"):
+    for name in ("make", "check", "plan"):
         p = sub.add_parser(name)
         p.add_argument("--content", required=True, help="the content folder")
-        p.add_argument("--out", required=True, help="the audio folder the course reads")
+        p.add_argument("--out", required=name != "plan", help="the audio folder the course reads")
         p.add_argument("--voices", default=os.path.join(HERE, "voices.json"))
         p.add_argument("--cache", default=os.path.join(cache_home, "course-voices"))
         p.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
@@ -473,7 +519,7 @@ def main(argv):
     if args.command == "check" and not args.movies:
         ap.error("check needs the movies to check")
     try:
-        return cmd_make(args) if args.command == "make" else cmd_check(args)
+        return {"make": cmd_make, "check": cmd_check, "plan": cmd_plan}[args.command](args)
     except VoiceError as e:
         print("voices: " + str(e), file=sys.stderr)
         return 1
