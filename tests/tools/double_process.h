@@ -63,6 +63,12 @@ class DoubleProcess {
     ::kill(pid_, SIGTERM);
     return wait();
   }
+  // Ends it at once, as a crash or a kill would.
+  void kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    wait();
+  }
   int wait() {
     int status = 0;
     ::waitpid(pid_, &status, 0);

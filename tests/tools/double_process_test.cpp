@@ -1,7 +1,12 @@
 // The real platform-double executable, started on an ephemeral loopback port:
 // its command line, answers, control interface, faults and state file.
+#include <condition_variable>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -10,6 +15,7 @@
 
 #include "tests/tools/double_process.h"
 #include "tests/tools/double_test_support.h"
+#include "tools/platform-double/platform_double.h"
 
 namespace {
 
@@ -152,6 +158,58 @@ TEST_F(DoubleExecutable, ProgressSurvivesARestart) {
   auto again = launch({"--quiet", "--fresh"});
   EXPECT_EQ(control_get(again->port(), "/control/state")["children"][0]["modules"][1]["steps"], "0");
   EXPECT_EQ(again->stop(), 0);
+}
+
+// Killed in the middle of a burst of reports (compactions of the state file
+// among them), the double leaves files from which it starts again with every
+// report it answered.
+TEST_F(DoubleExecutable, AKillDuringABurstKeepsEveryAnsweredReport) {
+  auto d = launch({"--quiet"});
+  ASSERT_EQ(login(d->port()), "1");
+  constexpr int kSenders = 8, kMaxEach = 2000, kKillAfter = 1600;
+  std::vector<std::vector<std::string>> answered(kSenders);
+  std::mutex m;
+  std::condition_variable enough;
+  int total = 0;
+  auto sender = [&](int s) {
+    httplib::Client c("127.0.0.1", d->port());
+    c.set_keep_alive(true);
+    c.set_tcp_nodelay(true);
+    for (int n = 0; n < kMaxEach; ++n) {
+      const std::string mark = std::to_string(s) + "-" + std::to_string(n);
+      auto r = c.Post("/ws/demo", {{"SOAPAction", "/soap/action/query"}},
+                      double_test::soap_request("registraTiempo", {{"usuario_id", "501"}, {"curso", "101"},
+                                                                   {"id_modulo", "901"}, {"id_unidad", "11"},
+                                                                   {"paso", "1"}, {"nombre_paso", "3"}, {"Ttotal", mark}}),
+                      "text/xml");
+      if (!r || Read(r->body).field(0) != "1") return;  // killed
+      answered[s].push_back(mark);
+      std::lock_guard lock(m);
+      if (++total == kKillAfter) enough.notify_all();
+    }
+  };
+  std::vector<std::thread> senders;
+  for (int s = 0; s < kSenders; ++s) senders.emplace_back(sender, s);
+  {
+    std::unique_lock lock(m);
+    enough.wait(lock, [&] { return total >= kKillAfter; });
+  }
+  d->kill();
+  for (auto& t : senders) t.join();
+
+  std::string error;
+  EXPECT_TRUE(platform_double::load_document_file(state, error)) << error;
+  auto again = launch({"--quiet"});
+  json st = control_get(again->port(), "/control/state");
+  std::set<std::string> kept;
+  for (const json& t : st["children"][0]["times"]) kept.insert(t["Ttotal"].get<std::string>());
+  int missing = 0;
+  for (const auto& marks : answered)
+    for (const auto& mark : marks) missing += kept.count(mark) == 0;
+  EXPECT_EQ(missing, 0) << "of " << total << " answered reports";
+  EXPECT_EQ(again->stop(), 0);
+  for (const auto& e : std::filesystem::directory_iterator(dir.path))
+    EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
 }
 
 TEST_F(DoubleExecutable, RefusesBadCommandLinesAndData) {

@@ -385,6 +385,7 @@ TEST(DoubleStateFile, WrittenAtomicallyAndLoadedAtStart) {
   const std::string data = dir.file("data.json"), state = dir.file("state.json");
   double_test::write_text(data, double_test::small_document().dump());
   std::string notes;
+  json reported;
   {
     auto d = PlatformDouble::from_files(data, state, notes);
     EXPECT_TRUE(notes.empty());
@@ -393,8 +394,17 @@ TEST(DoubleStateFile, WrittenAtomicallyAndLoadedAtStart) {
               double_test::soap_request("registraTiempo", {{"usuario_id", "501"}, {"curso", "101"}, {"id_modulo", "10"},
                                                            {"id_unidad", "11"}, {"paso", "1"}, {"nombre_paso", "4"},
                                                            {"Ttotal", "3"}}));
+    reported = d->document();
+  }
+  // Kept at once, though that double ended without saving: the next one sees the report.
+  EXPECT_EQ(PlatformDouble::from_files(data, state, notes)->document(), reported);
+  {
+    auto d = PlatformDouble::from_files(data, state, notes);
+    d->save();
     ASSERT_TRUE(std::filesystem::exists(state));
-    EXPECT_EQ(json::parse(double_test::read_text(state)), d->document());
+    json saved = json::parse(double_test::read_text(state));
+    saved.erase("journal_seq");
+    EXPECT_EQ(saved, reported);
   }
   for (const auto& e : std::filesystem::directory_iterator(dir.path))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();

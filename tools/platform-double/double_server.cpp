@@ -21,6 +21,11 @@ using nlohmann::json;
 
 namespace {
 
+// A kept-alive connection holds a worker for as long as it lasts: a classroom
+// needs one per child and some over, or the rest of a burst waits behind
+// whole sessions (the library's default is one per core).
+constexpr std::size_t kWorkers = 128;
+
 void json_reply(httplib::Response& res, const json& j, int status = 200) {
   res.status = status;
   res.set_content(j.dump(2), "application/json");
@@ -42,6 +47,11 @@ DoubleServer::DoubleServer(PlatformDouble& logic) : logic_(logic) {
   // An idle kept-alive connection holds a worker, and stop() waits for it: keep that short.
   server_.set_keep_alive_timeout(1);
   server_.set_tcp_nodelay(true);
+  server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  server_.set_socket_options([this](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listen_socket_ = sock;
+  });
 
   auto soap = [this](const httplib::Request& req, httplib::Response& res) { handle_soap(req, res); };
   server_.Post("/directory", soap);
@@ -126,6 +136,10 @@ int DoubleServer::bind(const std::string& host, int port, std::string& error) {
     error = "cannot listen on " + host + ":" + std::to_string(port);
     return -1;
   }
+  // The library listens with a backlog of 5: connection attempts of a burst
+  // beyond it are dropped, and the client's TCP tries again only after a
+  // second, then three, then seven. Listening again only widens the queue.
+  if (listen_socket_ >= 0) ::listen(listen_socket_, SOMAXCONN);
   port_ = bound;
   logic_.set_base_url("http://127.0.0.1:" + std::to_string(port_));
   return port_;

@@ -49,6 +49,7 @@ class DoubleServer {
   PlatformDouble& logic_;
   httplib::Server server_;
   int port_ = -1;
+  int listen_socket_ = -1;
   bool logging_ = false;
   std::mutex stop_mutex_;
   std::condition_variable stop_cv_;

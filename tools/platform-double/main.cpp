@@ -85,10 +85,7 @@ int main(int argc, char** argv) {
     else
       state = data + ".state.json";
   }
-  if (fresh) {
-    std::error_code ec;
-    std::filesystem::remove(state, ec);
-  }
+  if (fresh) platform_double::StateJournal::remove_all(state);
 
   // Signals are taken by one thread that stops the server; every other thread
   // (the server's workers included) has them blocked.
@@ -116,6 +113,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "platform-double: %s\n", error.c_str());
     return 1;
   }
+  platform_double::StateJournal::remove_stale_temporaries(port_file);
   if (!port_file.empty() &&
       !platform_double::write_file_atomically(port_file, std::to_string(bound) + "\n", error)) {
     std::fprintf(stderr, "platform-double: %s\n", error.c_str());
@@ -133,6 +131,8 @@ int main(int argc, char** argv) {
   std::printf("listening on %d\n", bound);
   std::fflush(stdout);
   bool ok = server.run();
+  // A clean stop leaves the progress in the state file alone.
+  logic->save();
   // A stop that did not come from a signal (run failed): wake the stopper.
   pthread_kill(stopper.native_handle(), SIGTERM);
   stopper.join();

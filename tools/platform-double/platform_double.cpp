@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "tools/platform-double/soap_xml.h"
+#include "tools/platform-double/state_journal.h"
 
 namespace platform_double {
 
@@ -402,12 +403,17 @@ struct PlatformDouble::Params {
   }
 };
 
-PlatformDouble::PlatformDouble(json data, std::string state_path) : state_path_(std::move(state_path)) {
+PlatformDouble::PlatformDouble(json data, std::string state_path) : journal_(std::move(state_path)) {
   std::string error;
   auto doc = normalise_document(data, error);
   if (!doc) throw std::invalid_argument(error);
   initial_ = *doc;
   doc_ = *doc;
+  load_faults();
+}
+
+void PlatformDouble::load_faults() {
+  faults_.clear();
   for (auto it = doc_["faults"].begin(); it != doc_["faults"].end(); ++it)
     faults_[it.key()] = fault_from_json(it.value());
 }
@@ -417,18 +423,40 @@ std::unique_ptr<PlatformDouble> PlatformDouble::from_files(const std::string& da
   std::string error;
   auto data = load_document_file(data_path, error);
   if (!data) throw std::invalid_argument(error);
-  std::optional<json> state;
-  if (!state_path.empty() && ::access(state_path.c_str(), F_OK) == 0) {
-    state = load_document_file(state_path, error);
-    if (!state) notes = "state file ignored, starting from the data file: " + error;
-  }
+  StateJournal::remove_stale_temporaries(state_path);
   auto d = std::make_unique<PlatformDouble>(*data, state_path);
-  if (state) {
-    d->doc_ = *state;
-    d->faults_.clear();
-    for (auto it = d->doc_["faults"].begin(); it != d->doc_["faults"].end(); ++it)
-      d->faults_[it.key()] = fault_from_json(it.value());
+  if (state_path.empty()) return d;
+  std::uint64_t seq = 0;
+  bool usable = true;
+  if (::access(state_path.c_str(), F_OK) == 0) {
+    auto state = load_document_file(state_path, error);
+    if (state) {
+      d->doc_ = *state;
+      d->load_faults();
+      bool ok = false;
+      seq = StateJournal::snapshot_sequence(json::parse(read_file(state_path, ok), nullptr, false));
+    } else {
+      notes = "state file ignored, starting from the data file: " + error;
+      usable = false;
+    }
   }
+  // The journal continues the snapshot; beside an unusable snapshot it
+  // continues something unknown and is dropped with it.
+  const bool journal = ::access(StateJournal::journal_path(state_path).c_str(), F_OK) == 0;
+  if (usable) {
+    std::string journal_notes;
+    for (const json& change : d->journal_.read_changes(seq, journal_notes)) {
+      if (!d->replay(change)) {
+        journal_notes = StateJournal::journal_path(state_path) + ": a change for no known child was left out";
+        continue;
+      }
+      seq = change["seq"].get<std::uint64_t>();
+    }
+    if (!journal_notes.empty()) notes += (notes.empty() ? "" : "; ") + journal_notes;
+  }
+  d->journal_.continue_after(seq);
+  // Starting from a single file again keeps the journal short and any torn line out of it.
+  if (journal) d->journal_.write_snapshot(d->doc_);
   return d;
 }
 
@@ -557,7 +585,7 @@ Reply PlatformDouble::handle(const std::string& method, const std::string& path,
     reply.delay_ms = delay;
   }
   requests_.push_back(std::move(rec));
-  if (requests_.size() > 10000) requests_.erase(requests_.begin());
+  if (requests_.size() > 10000) requests_.pop_front();
   return reply;
 }
 
@@ -610,7 +638,7 @@ Reply PlatformDouble::answer_login(json& child, const Params& p, bool no) {
     add_field(group, "url_voz", expand(child["voice_url"].get<std::string>()));
     if (!child["session_open"].get<bool>()) {
       child["session_open"] = true;
-      persist();
+      persist(child);
     }
   } else {
     add_field(a.ret, "mensaje", doc_["login_refused_message"].get<std::string>());
@@ -628,7 +656,7 @@ Reply PlatformDouble::answer_flag_op(json& child, const std::string& op, const P
   if (no || !same) return text_return(op, "0");
   if (child["session_open"].get<bool>()) {
     child["session_open"] = false;
-    persist();
+    persist(child);
   }
   return text_return(op, "1");
 }
@@ -689,7 +717,6 @@ Reply PlatformDouble::answer_time(json& child, const Params& p, bool no) {
   json& m = *module;
   json entry = {{"id_modulo", p.get("id_modulo")}, {"curso", p.get("curso")},     {"id_unidad", p.get("id_unidad")},
                 {"paso", p.get("paso")},           {"nombre_paso", p.get("nombre_paso")}, {"Ttotal", p.get("Ttotal")}};
-  child["times"].push_back(entry);
   if (m["type"] == "lesson") {
     const int pages = doc_["rules"]["lesson_pages"].get<int>();
     if (auto page = page_number(p.get("nombre_paso"), pages)) {
@@ -705,7 +732,7 @@ Reply PlatformDouble::answer_time(json& child, const Params& p, bool no) {
       }
     }
   }
-  persist();
+  persist(child, "times", std::move(entry));
   add_field(a.ret, "res", "1");
   add_field(a.ret, "modulo_pasos", m["steps"].is_string() ? m["steps"].get<std::string>() : "0");
   return xml_reply(a.text());
@@ -774,21 +801,39 @@ Reply PlatformDouble::answer_evaluation(json& child, const std::string& body, bo
     ev["module_code"] = nullptr;
     ev["passed"] = nullptr;
   }
-  child["evaluations"].push_back(ev);
-  persist();
+  persist(child, "evaluations", std::move(ev));
   return text_return("registraEvaluacion", result);
 }
 
-void PlatformDouble::persist() {
-  if (state_path_.empty()) return;
-  std::string error;
-  if (!write_file_atomically(state_path_, doc_.dump(2), error))
-    std::fprintf(stderr, "platform-double: state not written: %s\n", error.c_str());
+// A change is journalled as the child's mutable fields (a fixed size) and the
+// one history entry it adds, never the whole history.
+void PlatformDouble::persist(json& child, const char* history, json entry) {
+  json change = {{"child", child["key"]}, {"session_open", child["session_open"]}, {"modules", child["modules"]}};
+  if (history) {
+    change[history] = entry;
+    child[history].push_back(std::move(entry));
+  }
+  journal_.append(std::move(change), [this] { return doc_; });
+}
+
+bool PlatformDouble::replay(const json& change) {
+  if (!change.contains("child") || !change["child"].is_string()) return false;
+  json* child = child_by_key(change["child"].get<std::string>());
+  if (!child) return false;
+  auto session = change.find("session_open");
+  auto modules = change.find("modules");
+  if (session == change.end() || !session->is_boolean() || modules == change.end() || !modules->is_array())
+    return false;
+  (*child)["session_open"] = *session;
+  (*child)["modules"] = *modules;
+  for (const char* history : {"times", "evaluations"})
+    if (auto it = change.find(history); it != change.end() && it->is_object()) (*child)[history].push_back(*it);
+  return true;
 }
 
 std::vector<RecordedRequest> PlatformDouble::requests() const {
   std::lock_guard lock(mutex_);
-  return requests_;
+  return {requests_.begin(), requests_.end()};
 }
 
 json PlatformDouble::requests_json() const {
@@ -835,7 +880,7 @@ void PlatformDouble::reset() {
   for (auto it = doc_["faults"].begin(); it != doc_["faults"].end(); ++it)
     faults_[it.key()] = fault_from_json(it.value());
   requests_.clear();
-  persist();
+  journal_.write_snapshot(doc_);
 }
 
 void PlatformDouble::clear_requests() {
@@ -853,6 +898,16 @@ json PlatformDouble::state_json() const {
 json PlatformDouble::document() const {
   std::lock_guard lock(mutex_);
   return doc_;
+}
+
+void PlatformDouble::save() {
+  std::lock_guard lock(mutex_);
+  if (journal_.unsaved()) journal_.write_snapshot(doc_);
+}
+
+std::uint64_t PlatformDouble::persisted_bytes() const {
+  std::lock_guard lock(mutex_);
+  return journal_.bytes_written();
 }
 
 }  // namespace platform_double

@@ -7,6 +7,7 @@
 // (double_server.h) hands each request to PlatformDouble::handle and carries
 // out the reply it gets back (answer, delay, refuse, drop).
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tools/platform-double/state_journal.h"
 
 namespace platform_double {
 
@@ -75,11 +78,13 @@ bool write_file_atomically(const std::string& path, const std::string& text, std
 class PlatformDouble {
  public:
   // `data` is the data document as loaded (already normalised or not);
-  // `state_path` is where progress is written after each change ("" for none).
+  // `state_path` is where progress is kept after each change ("" for none):
+  // that file and its journal (state_journal.h).
   // Throws std::invalid_argument when the document is invalid.
   PlatformDouble(nlohmann::json data, std::string state_path);
 
-  // Start-up: the state file when it exists and is valid, else the data document.
+  // Start-up: the state file and its journal when they exist and are valid,
+  // else the data document. Temporary files a killed double left are removed.
   // `notes` receives a line when a state file was present but unusable.
   // Throws std::invalid_argument when the data file is unusable.
   static std::unique_ptr<PlatformDouble> from_files(const std::string& data_path, const std::string& state_path,
@@ -107,6 +112,10 @@ class PlatformDouble {
   nlohmann::json state_json() const;
   // The full current document (passwords included), as the state file holds it.
   nlohmann::json document() const;
+  // Writes the state file whole and empties its journal (at a clean stop).
+  void save();
+  // Bytes written to keep the progress so far.
+  std::uint64_t persisted_bytes() const;
 
   static const std::vector<std::string>& operations();
 
@@ -121,16 +130,18 @@ class PlatformDouble {
   Reply answer_evaluation(nlohmann::json& child, const std::string& body, bool no);
   nlohmann::json* child_by_key(const std::string& key);
   void apply_unlocks(nlohmann::json& child, const nlohmann::json& module);
-  void persist();
+  void persist(nlohmann::json& child, const char* history = nullptr, nlohmann::json entry = {});
+  bool replay(const nlohmann::json& change);
+  void load_faults();
   std::optional<Fault> take_fault(const std::string& op);
 
   mutable std::mutex mutex_;
   nlohmann::json initial_;  // the data document, normalised: what reset returns to
   nlohmann::json doc_;      // the current document
-  std::string state_path_;
+  StateJournal journal_;
   std::string base_url_ = "http://127.0.0.1:0";
   std::map<std::string, Fault> faults_;
-  std::vector<RecordedRequest> requests_;
+  std::deque<RecordedRequest> requests_;
   std::uint64_t next_seq_ = 1;
 };
 
