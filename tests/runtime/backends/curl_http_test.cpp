@@ -106,6 +106,17 @@ class CurlHttpTest : public ::testing::Test {
     }
     return true;
   }
+  // Polls without draining until a completion waits in the queue (pump would
+  // run it as soon as it came).
+  bool pollUntilQueued(std::chrono::milliseconds bound = 20s) {
+    auto until = std::chrono::steady_clock::now() + bound;
+    while (events.empty()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      http.poll();
+      std::this_thread::sleep_for(1ms);  // pacing only
+    }
+    return true;
+  }
 };
 
 TEST_F(CurlHttpTest, FiveSendsEachCarryOneOfEachHeader) {
@@ -196,10 +207,7 @@ TEST_F(CurlHttpTest, CompletionDroppedWhenHandleGoesBeforeTheQueueRuns) {
   LoopbackServer server;
   bool called = false;
   auto req = http.post(server.url("/soap"), kHeaders, "x", [&](const rt::HttpResult&) { called = true; });
-  ASSERT_TRUE(pump([&] {
-    http.poll();
-    return !events.empty();
-  }));
+  ASSERT_TRUE(pollUntilQueued());
   req.reset();
   events.drain();
   EXPECT_FALSE(called);
