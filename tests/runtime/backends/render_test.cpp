@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,7 +66,7 @@ std::uint32_t rgb(std::uint32_t argb) { return argb & 0xFFFFFF; }
 TEST_F(RenderTest, CairoDrawsTheFrameToAPng) {
   rt::CairoRenderer cairo(1024, 768);
   cairo.render(stage_);
-  fs::path png = fs::temp_directory_path() / "course-render-test.png";
+  fs::path png = fs::temp_directory_path() / ("course-render-test-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(cairo.writePng(png.string()));
   std::ifstream in(png, std::ios::binary);
   char sig[8] = {};

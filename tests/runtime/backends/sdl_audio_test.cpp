@@ -8,6 +8,8 @@
 #include <fstream>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,7 +51,7 @@ TEST(SdlAudio, WithoutADeviceThePortIsSilentAndHarmless) {
 
 TEST(SdlAudio, PlaysStopsAndMixesOnTheDummyDriver) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  fs::path wav = fs::temp_directory_path() / "sdl_audio_test_tone.wav";
+  fs::path wav = fs::temp_directory_path() / ("sdl_audio_test_tone-" + std::to_string(::getpid()) + ".wav");
   writeWav(wav, 2000);
   rt::SdlAudio audio;
   ASSERT_TRUE(audio.deviceOpen());
