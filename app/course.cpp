@@ -1,7 +1,6 @@
 #include "app/course.h"
 
-#include "player/register.h"
-#include "quiz/quiz.h"
+#include "app/register_all.h"
 #include "runtime/stage.h"
 
 namespace app {
@@ -34,9 +33,7 @@ Course::Course(rt::Stage& stage, const Backends& b)
 
   // Every subsystem binds its packages through this one registry and context;
   // the context's host becomes the shell once its package is loaded.
-  shell::registerShell(registry_, shellServices_);
-  player::registerPlayer(registry_, context_);
-  quiz::registerQuiz(registry_, context_);
+  registerAll(registry_, activities_, shellServices_, context_);
 }
 
 Course::~Course() {

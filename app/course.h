@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "player/activity.h"
 #include "runtime/application.h"
 #include "runtime/movie.h"
 #include "runtime/package.h"
@@ -65,6 +66,7 @@ class Course {
   platform::Context& context() { return context_; }
   rt::SoundService& sound() { return sound_; }
   rt::BehaviourRegistry& registry() { return registry_; }
+  player::ActivityRegistry& activities() { return activities_; }
   rt::PackageLoader& loader() { return loader_; }
   rt::Movie* shellMovie() const { return shellMovie_.get(); }
   shell::Shell* shell() const;
@@ -80,6 +82,7 @@ class Course {
   SoundMixer mixer_;
   platform::Context context_;
   rt::BehaviourRegistry registry_;
+  player::ActivityRegistry activities_;
   rt::PackageLoader loader_;
   shell::ShellServices shellServices_;
   rt::MoviePtr shellMovie_;

@@ -1,7 +1,6 @@
 #include "player/activity.h"
 
 #include "player/page_player.h"
-#include "runtime/package.h"
 
 namespace player {
 
@@ -9,9 +8,13 @@ rt::Clip& ActivitySite::root() const { return page.page(); }
 
 rt::FieldStore& ActivitySite::fields() const { return movie.fields(); }
 
-void ActivitySite::refuse(const std::string& field, const std::string& reason) const {
-  throw rt::PackageError(file + ": tables.activityTable" + (field.empty() ? std::string() : "." + field) + ": " +
-                         reason);
+std::string ActivitySite::field(const std::string& inTable) {
+  if (inTable.empty()) return kTableField;
+  return inTable[0] == '[' ? kTableField + inTable : rt::TableReader::join(kTableField, inTable);
+}
+
+void ActivitySite::refuse(const std::string& inTable, const std::string& reason) const {
+  reader.fail(field(inTable), reason);
 }
 
 }  // namespace player

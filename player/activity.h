@@ -22,6 +22,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "runtime/table_reader.h"
+
 namespace rt {
 class Clip;
 class FieldStore;
@@ -78,16 +80,21 @@ class Activity {
 
 // What a kind's factory is given when a page naming it is loaded.
 struct ActivitySite {
+  // Where the kind's table stands in the package, for the fields its faults name.
+  static constexpr const char* kTableField = "tables.activityTable";
+
   PagePlayer& page;                   // the hosting page frame: its row, the page clip, the fields
   rt::Movie& movie;
   const platform::Context& context;  // the application's services
   const nlohmann::json& table;        // the kind's own table ("activityTable"; {} when absent)
-  std::string file;                   // the package file, named in every refusal
+  rt::TableReader reader;             // reads the table; its faults name the package file
 
   rt::Clip& root() const;
   rt::FieldStore& fields() const;
+  // The field name of a member of the kind's table: "tables.activityTable.questions[1]".
+  static std::string field(const std::string& inTable);
   // Refuses the page's load: "<file>: tables.activityTable.<field>: <reason>".
-  [[noreturn]] void refuse(const std::string& field, const std::string& reason) const;
+  [[noreturn]] void refuse(const std::string& inTable, const std::string& reason) const;
 };
 
 // Makes the kind's engine from its table; refuses a bad table through

@@ -88,23 +88,21 @@ PagePlayer::PagePlayer(rt::Movie& movie, const nlohmann::json& tables, const pla
 }
 
 void PagePlayer::makeActivity(const nlohmann::json& tables, const ActivityRegistry* activities) {
-  const rt::Package* pkg = rt::packageOf(movie_);
-  std::string file = pkg ? pkg->file : movie_.path();
+  rt::TableReader reader = rt::tablesReader(movie_);
   auto table = tables.find("activityTable");
   auto kind = tables.find("activity");
   if (kind == tables.end()) {
-    if (table != tables.end())
-      throw rt::PackageError(file + ": tables.activityTable: no \"activity\" names the kind this table is for");
+    if (table != tables.end()) reader.fail(ActivitySite::kTableField, "no \"activity\" names the kind it is for");
     return;
   }
   if (!kind->is_string() || kind->get<std::string>().empty())
-    throw rt::PackageError(file + ": tables.activity: must name an activity kind");
+    reader.fail("tables.activity", "must name an activity kind");
   const ActivityFactory* factory = activities ? activities->find(kind->get<std::string>()) : nullptr;
-  if (!factory) throw rt::PackageError(file + ": tables.activity: unknown activity kind '" + kind->get<std::string>() + "'");
+  if (!factory) reader.fail("tables.activity", "unknown activity kind '" + kind->get<std::string>() + "'");
   static const nlohmann::json kNoTable = nlohmann::json::object();
-  ActivitySite site{*this, movie_, ctx_, table == tables.end() ? kNoTable : *table, file};
+  ActivitySite site{*this, movie_, ctx_, table == tables.end() ? kNoTable : *table, reader};
   activity_ = (*factory)(site);
-  if (!activity_) throw rt::PackageError(file + ": tables.activity: the kind made no activity");
+  if (!activity_) reader.fail("tables.activity", "the kind made no activity");
 
   rt::Watch alive = life_.watch();
   for (const auto& entry : activity_->operations()) {

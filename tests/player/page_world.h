@@ -2,7 +2,7 @@
 // A headless world for one lesson page: the stage on a test clock, the
 // scripted HTTP client, a host that unloads the page when it leaves and
 // loads the next one from the content folder, and the registry with the
-// player's engine and behaviours.
+// player's engine and behaviours (and the activity kinds a test adds).
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -16,6 +16,7 @@
 #include "runtime/fake_http.h"
 #include "runtime/movie.h"
 #include "runtime/package.h"
+#include "runtime/timers.h"
 
 namespace playertest {
 
@@ -58,14 +59,15 @@ class TestHost : public platform::Host {
 class World {
  public:
   explicit World(std::string contentDir = testContentDir())
-      : http(driver.stage().events()), host(*this), loader(driver.stage().events(), registry, std::move(contentDir)) {
+      : http(driver.stage().events()), timers(driver.stage()), host(*this), loader(driver.stage().events(), registry, std::move(contentDir)) {
     ctx.host = &host;
     ctx.http = &http;
     ctx.clock = &driver.clock();
     ctx.calendar = &driver.calendar();
     ctx.mixer = &mixer;
     ctx.stage = &driver.stage();
-    player::registerPlayer(registry, ctx);
+    ctx.timers = &timers;
+    player::registerPlayer(registry, ctx, &activities);
     container = std::make_shared<rt::MovieContainer>();
     container->name = "loader";
     driver.stage().addChild(container);
@@ -121,10 +123,12 @@ class World {
 
   rt::Driver driver;
   rt::FakeHttpClient http;
+  rt::TimerService timers;
   platform::RecordingMixer mixer;
   TestHost host;
   platform::Context ctx;
   rt::BehaviourRegistry registry;
+  player::ActivityRegistry activities;  // the kinds a test registers
   rt::PackageLoader loader;
   std::shared_ptr<rt::MovieContainer> container;
   std::string lastError;

@@ -9,7 +9,7 @@ FRAME_RATE = 24
 NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
 DESCRIPTOR_KEYS = {"note", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
-                   "activity", "activityTable", "tables", "says"}
+                   "activity", "activityTable", "tables", "says", "labels"}
 FORMS = ("handOver", "closing", "resting")
 ROW_KEYS = {
     "handOver": {"form", "report", "withoutScript", "extraSteps"},
@@ -105,6 +105,18 @@ def scene(r, d, own_symbols):
     return out
 
 
+def main_labels(r, d, row, frames):
+    """The back label on the exit frame and the page's own labels (an activity's
+    questions and feedbacks), each on a frame of the timeline."""
+    labels = {row["backLabel"]: frames}
+    own = r.obj(d, "labels", "", required=False) or {}
+    for name in own:
+        if name in labels:
+            r.fail(join("labels", name), "is the page frame's own label")
+        labels[name] = r.int(own, name, "labels", low=NARRATION_START, high=frames)
+    return labels
+
+
 def build(r, movie, d, reader_for=None):
     tag = os.path.splitext(os.path.basename(movie))[0]
     r.keys(d, "", DESCRIPTOR_KEYS)
@@ -118,7 +130,7 @@ def build(r, movie, d, reader_for=None):
                          default=row["report"] - 1)
     own["main"] = {
         "frames": frames,
-        "labels": {row["backLabel"]: frames},
+        "labels": main_labels(r, d, row, frames),
         "draw": [{"rect": [0, 0, 1024, 768], "style": "bg"},
                  {"text": tag + "  ${frame}", "box": [860, 60, 150, 20], "style": "bg"}],
         "sounds": [{"frame": NARRATION_START, "id": "narracion", "stream": True, "to": narration_to}],
