@@ -6,7 +6,7 @@
 
 #include "platform/host.h"
 #include "player/page_player.h"
-#include "quiz/clips.h"
+#include "kit/clip_kinds.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 #include "runtime/timers.h"
@@ -96,7 +96,7 @@ void TestActivity::elegir(const std::string& option) {
   }
   f.setNumber("errores", f.number("errores") + 1);
   rt::DisplayObject* o = page_.page().find(table_.feedback);
-  if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndPlay("in");
+  if (!o || !o->callMethod(kit::kStartMethod)) rt::debugLine("elegir", "no feedback clip " + table_.feedback);
 }
 
 void TestActivity::paused() {
@@ -141,8 +141,8 @@ void TestActivity::cancelReminder() {
 
 namespace {
 
-// The answer option, the feedback the test page shares with the quizzes.
-void registerSharedClips(rt::BehaviourRegistry& behaviours) { quiz::registerClips(behaviours); }
+// The feedback clip and the other kinds every activity shares.
+void registerSharedClips(rt::BehaviourRegistry& behaviours) { kit::registerKit(behaviours); }
 
 void bindPick(rt::DisplayObject& object, rt::Movie&, const json& p) {
   std::string option = p.value("option", "");

@@ -8,9 +8,9 @@
 // reminderMs the prompt speaks again (pause holds the reminder, play sets it
 // again). The options call the operation "elegir" with their letter: the
 // right one sends the page to the question's "rightLabel" and counts
-// `aciertos`; a wrong one counts `errores` and starts the feedback clip, an
-// answer option that reads `volverA` when its animation ends and so sends the
-// page back to the question. After the last right answer the page plays into
+// `aciertos`; a wrong one counts `errores` and starts the feedback clip, which
+// reads `volverA` when its animation ends and so sends the page back to the
+// question. After the last right answer the page plays into
 // its report frame, where the page player sends the time report.
 //
 // activityTable: { "questions": [ { "at": "p1", "wait": 4, "right": "a", "rightLabel": "bien1" }, ... ],
