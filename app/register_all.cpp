@@ -1,5 +1,6 @@
 #include "app/register_all.h"
 
+#include "activities/pick_one/register.h"
 #include "player/register.h"
 #include "quiz/quiz.h"
 
@@ -11,6 +12,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   player::registerPlayer(behaviours, context, &activities);
   quiz::registerQuiz(behaviours, context);
   // Activity and game kinds, one line each: <kind>::registerKind(behaviours, activities, context);
+  pickone::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

@@ -15,16 +15,33 @@ using nlohmann::json;
 
 struct AnswerParams {
   std::string label, labelFrom, writeField, writeValue, playFrom;
+  // A clip of the main timeline the touch starts; an operation of the page
+  // the jump goes through (it decides); a clip the option's own animation
+  // sends to a frame when it reaches sendFrame.
+  std::string start, via, sendClip;
   bool stop = false;
-  int actAt = 0;
+  int actAt = 0, sendFrame = 0, sendTo = 0;
 };
 
 AnswerParams readAnswer(const rt::TableReader& r, const json& p) {
-  r.keys(p, "", {"label", "labelFrom", "write", "stop", "playFrom", "actAt"});
+  r.keys(p, "", {"label", "labelFrom", "write", "stop", "playFrom", "actAt", "start", "via", "sendAt"});
   AnswerParams a;
   a.label = r.text(p, "label", "", {});
   a.labelFrom = r.text(p, "labelFrom", "", {});
-  if (p.contains("label") == p.contains("labelFrom")) r.fail("label", "give exactly one of label and labelFrom");
+  a.start = r.text(p, "start", "", {});
+  a.via = r.text(p, "via", "", {});
+  bool jumps = p.contains("label") || p.contains("labelFrom");
+  if (p.contains("label") && p.contains("labelFrom")) r.fail("label", "give at most one of label and labelFrom");
+  if (!jumps && a.start.empty()) r.fail("label", "give label, labelFrom or start");
+  if (p.contains("via") && !jumps) r.fail("via", "needs label or labelFrom");
+  if (const json* s = r.optionalObject(p, "sendAt", "")) {
+    r.keys(*s, "sendAt", {"frame", "clip", "to"});
+    a.sendFrame = r.requiredInteger(*s, "frame", "sendAt");
+    a.sendClip = r.requiredText(*s, "clip", "sendAt");
+    a.sendTo = r.requiredInteger(*s, "to", "sendAt");
+    if (a.sendFrame < 2) r.fail("sendAt.frame", "must be a frame after the first");
+    if (a.sendTo < 1) r.fail("sendAt.to", "must be a frame number");
+  }
   if (const json* w = r.optionalObject(p, "write", "")) {
     r.keys(*w, "write", {"field", "value"});
     a.writeField = r.requiredText(*w, "field", "write");
@@ -35,14 +52,31 @@ AnswerParams readAnswer(const rt::TableReader& r, const json& p) {
   a.playFrom = r.text(p, "playFrom", "", {});
   if (p.contains("actAt") && a.actAt < 2) r.fail("actAt", "must be a frame after the first");
   if (p.contains("playFrom") != p.contains("actAt")) r.fail("playFrom", "playFrom and actAt go together");
+  if (a.sendFrame && a.sendFrame == a.actAt) r.fail("sendAt.frame", "sendAt and actAt need frames of their own");
   return a;
 }
 
-// What the touch does to the movie: write, then move its main timeline.
+rt::Clip* mainClip(rt::Clip& main, const std::string& name) {
+  rt::DisplayObject* o = main.find(name);
+  rt::Clip* c = o ? o->asClip() : nullptr;
+  if (!c) rt::debugLine("presionado", "no clip " + name + " on the main timeline");
+  return c;
+}
+
+// What the touch does to the movie: write, start a clip, then move its main timeline.
 void act(rt::Clip& self, const AnswerParams& a) {
   rt::Clip* main = self.root();
   if (!self.movie() || !main) return;
   if (!a.writeField.empty()) rt::setMovieField(self, a.writeField, a.writeValue);
+  if (!a.start.empty())
+    if (rt::Clip* c = mainClip(*main, a.start)) startClip(*c);
+  if (self.destroyed() || main->destroyed() || (a.label.empty() && a.labelFrom.empty())) return;
+  if (!a.via.empty()) {
+    std::string label = a.label.empty() ? rt::movieField(self, a.labelFrom) : a.label;
+    if (!a.labelFrom.empty()) rt::debugLine(a.labelFrom, label);
+    if (!main->callMethod(a.via, label)) rt::debugLine("presionado", "no operation " + a.via + " on the page");
+    return;
+  }
   std::string label = a.label;
   if (!a.labelFrom.empty()) {
     label = rt::movieField(self, a.labelFrom);
@@ -71,6 +105,11 @@ void bindAnswerClip(rt::DisplayObject& object, rt::Movie&, const json& p) {
                        }));
   if (a->actAt > 0)
     onRestFrame(*clip, a->actAt, [a](rt::Clip& self) { act(self, *a); });
+  if (a->sendFrame > 0)
+    clip->addFrameScript(a->sendFrame, guard(*clip, [a](rt::Clip& self) {
+                           if (rt::Clip* main = self.root())
+                             if (rt::Clip* c = mainClip(*main, a->sendClip)) c->gotoAndStop(a->sendTo);
+                         }));
 }
 
 }  // namespace

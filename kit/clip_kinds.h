@@ -10,9 +10,14 @@
 //   as "nextBien") and plays it; at once, or, with "actAt", when the clip's own
 //   animation (started at "playFrom") reaches that frame. Wired on frame 1
 //   (stopping there with "stop"), once however often frame 1 is entered.
-//   params: { "label": "bien1" } | { "labelFrom": "nextMal" },
+//   It may also start a named clip of the main timeline ("start", from "in" or
+//   frame 2), hand its jump to an operation of the page ("via", which decides
+//   where the page goes), and send a named clip to a frame when its own
+//   animation reaches a frame ("sendAt").
+//   params: { "label": "bien1" } | { "labelFrom": "nextMal" } | { "start": "mal_mc" },
 //           "write": { "field": "v_respuesta_usuario_1", "value": "Imagen 2" },
-//           "stop": false, "playFrom": "in", "actAt": 27
+//           "stop": false, "playFrom": "in", "actAt": 27, "via": "goOn",
+//           "sendAt": { "frame": 2, "clip": "bloqueaBotones_mc", "to": 2 }
 // kit.prompt: speaks its prompt again when touched: rests on frame 1, plays
 //   from "in", and at its last spoken frame goes to "normal" and stops.
 //   params: { "last": 31 }
@@ -22,7 +27,9 @@
 //   then, once a start, moves the main timeline to a label and plays it: the
 //   label given, or the one a field holds then (a debug line names it; an
 //   empty field leaves the page where it is).
-//   params: { "label": "p1" } | { "labelFrom": "nextLabel" }, "last": 40 (default: its last frame)
+//   With "via" the label goes to that operation of the page, which decides.
+//   params: { "label": "p1" } | { "labelFrom": "nextLabel" }, "last": 40 (default: its last frame),
+//           "via": "askAgain"
 // kit.clickBlocker: two frames, each stops. Frame 1 draws nothing and takes no
 //   pointer; frame 2 covers what lies under it and takes its clicks.
 // kit.starMeter: rests on each frame it is sent to.

@@ -15,12 +15,14 @@ using nlohmann::json;
 
 struct FeedbackParams {
   std::string label, labelFrom;
+  std::string via;  // an operation of the page the jump goes through (it decides)
   int last = 0;  // 0: the clip's last frame
 };
 
 FeedbackParams readFeedback(const rt::TableReader& r, const json& p) {
-  r.keys(p, "", {"label", "labelFrom", "last"});
+  r.keys(p, "", {"label", "labelFrom", "last", "via"});
   FeedbackParams f;
+  f.via = r.text(p, "via", "", {});
   f.label = r.text(p, "label", "", {});
   f.labelFrom = r.text(p, "labelFrom", "", {});
   if (p.contains("label") == p.contains("labelFrom")) r.fail("label", "give exactly one of label and labelFrom");
@@ -38,8 +40,12 @@ void act(rt::Clip& self, const FeedbackParams& f) {
   if (!f.labelFrom.empty()) {
     label = rt::movieField(self, f.labelFrom);
     rt::debugLine(f.labelFrom, label);
-    if (label.empty()) return;  // nowhere to go: the page stays where it is
   }
+  if (!f.via.empty()) {
+    if (!main->callMethod(f.via, label)) rt::debugLine(self.name, "no operation " + f.via + " on the page");
+    return;
+  }
+  if (label.empty()) return;  // nowhere to go: the page stays where it is
   main->gotoAndPlay(label);
 }
 

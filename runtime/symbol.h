@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "runtime/display.h"
 #include "runtime/graphics.h"
 
@@ -73,6 +75,10 @@ struct TextDef {
 struct Symbol {
   std::string id;         // the symbol's name in its package
   std::string className;  // the behaviour class it carries, "" for none
+  // The behaviour bound to its instances and that behaviour's params, as the
+  // package gives them, so an engine can check them against its timeline.
+  std::string behaviour;
+  std::shared_ptr<const nlohmann::json> params;
   Kind kind = Kind::Clip;
   int totalFrames = 1;
   std::vector<std::pair<std::string, int>> labels;  // in timeline order

@@ -55,6 +55,8 @@ void bindBehaviour(DefinitionScope& sc, Symbol& sym, const json& o, const std::s
     if (!problem.empty()) r.fail(TableReader::join(where, "params"), problem);
   }
   auto shared = std::make_shared<const json>(std::move(params));
+  sym.behaviour = behaviour;
+  sym.params = shared;
   BehaviourRegistry::Binder fn = *binder;
   std::string name = behaviour;
   sym.bind = [fn, shared, name](DisplayObject& obj) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "activities/pick_one/register.h"
 #include "page_world.h"
 #include "runtime/package.h"
 #include "tests/player/cue_form.h"
@@ -65,8 +66,16 @@ TEST(ContentCueSheets, EachKeepsTheFormItsPageStates) {
   }
 }
 
+// Activity pages bind their activity's engine too.
+void registerActivities(playertest::World& w) {
+  static player::ActivityRegistry activities;
+  if (!activities.find(pickone::kPickOneKind)) pickone::registerKind(registry, activities, ctx);
+  player::registerPlayer(w.registry, w.ctx, &activities);
+}
+
 TEST(ContentPages, EveryPagePackageLoads) {
   playertest::World w(playertest::realContentDir());
+  registerActivities(w);
   int pages = 0;
   for (const auto& e : fs::directory_iterator(fs::path(playertest::realContentDir()) / "U1")) {
     if (e.path().extension() != ".json") continue;
@@ -84,6 +93,7 @@ TEST(ContentPages, EveryPagePackageLoads) {
 // the page plays: the content check refuses it instead.
 TEST(ContentPages, EveryCueActsOnAClipItsPageHolds) {
   playertest::World w(playertest::realContentDir());
+  registerActivities(w);
   for (const auto& [tag, tables] : unitPages()) {
     rt::LoadResult r = w.loader.loadNow("U1/" + tag);
     ASSERT_TRUE(r) << r.error;

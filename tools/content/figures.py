@@ -94,6 +94,10 @@ PAGE_STYLES = {
     "phone": {"fill": "#404040", "line": "#000000", "color": "#ffffff", "size": 10},
     "teacher": {"fill": "#a9d18e", "line": "#375623", "lineWidth": 2, "color": "#375623", "size": 14},
     "prop": {"fill": "#ffd966", "line": "#7f6000", "color": "#7f6000", "size": 12},
+    # Activity pages: options right and wrong, a click blocker that is on.
+    "optionRight": {"fill": "#e3f7e3", "line": "#2e7d32", "lineWidth": 3, "color": "#1b5e20", "size": 20, "bold": True},
+    "optionWrong": {"fill": "#fff7d6", "line": "#8a6d1f", "lineWidth": 3, "color": "#4a3b0f", "size": 18, "bold": True},
+    "blocker": {"fill": "#d0d0d0", "line": "#404040", "color": "#202020", "size": 16},
 }
 
 

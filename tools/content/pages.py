@@ -89,7 +89,8 @@ def scene(r, d, own_symbols):
         f = at("scene", i)
         if not isinstance(entry, dict):
             r.fail(f, "must be an object")
-        r.str(entry, "name", f)
+        # Options and other clips no script names stand unnamed.
+        r.str(entry, "name", f, required="prop" in entry)
         if "prop" in entry:
             caption = r.str(entry, "prop", f)
             frames = r.int(entry, "frames", f, required=False, low=2, default=48)

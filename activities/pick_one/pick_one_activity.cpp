@@ -1,0 +1,143 @@
+#include "activities/pick_one/pick_one_activity.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "kit/clip_kinds.h"
+#include "runtime/clip.h"
+#include "runtime/debug.h"
+#include "runtime/fields.h"
+#include "runtime/symbol.h"
+
+namespace pickone {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& field, const std::string& what) {
+  throw std::runtime_error(field + ": " + what);
+}
+
+bool placedByName(const rt::Symbol& main, const std::string& name) {
+  for (const auto& p : main.placements)
+    if (p.name == name) return true;
+  return false;
+}
+
+}  // namespace
+
+PickOneActivity::PickOneActivity(const player::ActivitySite& site)
+    : main_(site.root()), fields_(site.fields()), table_(readTable(site.table)) {
+  check(main_);
+  checkOptions(main_);
+  for (const Question& q : table_.questions) labelFrames_.push_back(*main_.frameOfLabel(q.label));
+  defineOperation("goOn", [this](const std::string& label) { goOn(label); });
+  defineOperation("askAgain", [this](const std::string& label) { askAgain(label); });
+}
+
+void PickOneActivity::check(const rt::Clip& main) const {
+  const int last = main.totalFrames();
+  auto label = [&](const std::string& l, const std::string& field) {
+    if (!main.frameOfLabel(l)) fail(field, "the main timeline has no label " + l);
+  };
+  auto inside = [&](int f, const std::string& field) {
+    if (f > last) fail(field, "the main timeline ends before frame " + std::to_string(f));
+  };
+  for (std::size_t i = 0; i < table_.questions.size(); ++i) {
+    const Question& q = table_.questions[i];
+    std::string at = "activityTable.questions[" + std::to_string(i) + "]";
+    label(q.label, at + ".label");
+    inside(q.wait, at + ".wait");
+    if (*main.frameOfLabel(q.label) > q.wait) fail(at + ".label", q.label + " lies after the question's wait frame");
+  }
+  if (table_.tableFrame) {
+    inside(table_.tableFrame, "activityTable.labelTable.frame");
+    // Only the entries a wait frame reads must be labels of the page.
+    for (std::size_t k = 1; k <= table_.questions.size(); ++k)
+      label(table_.entries[k], "activityTable.labelTable.entries[" + std::to_string(k) + "]");
+  }
+  if (!table_.blocker.empty() && !(main.symbol() && placedByName(*main.symbol(), table_.blocker)))
+    fail("activityTable.blocker", "the main timeline places no " + table_.blocker);
+  for (std::size_t i = 0; i < table_.jumps.size(); ++i) {
+    std::string at = "activityTable.jumps[" + std::to_string(i) + "]";
+    inside(table_.jumps[i].frame, at + ".frame");
+    label(table_.jumps[i].to, at + ".to");
+  }
+}
+
+// Every option and feedback the page places must aim at labels and clips the
+// page has: a wrong target would only show when a child touches it.
+void PickOneActivity::checkOptions(const rt::Clip& main) const {
+  const rt::Symbol* sym = main.symbol();
+  if (!sym) return;
+  for (const rt::Placement& p : sym->placements) {
+    if (!p.symbol || !p.symbol->params) continue;
+    const std::string& kind = p.symbol->behaviour;
+    if (kind != kit::kAnswer && kind != kit::kFeedback) continue;
+    const nlohmann::json& params = *p.symbol->params;
+    std::string at = "symbols." + p.symbol->id + ".params";
+    if (auto l = params.find("label"); l != params.end() && l->is_string() && !main.frameOfLabel(l->get<std::string>()))
+      fail(at + ".label", "the main timeline has no label " + l->get<std::string>());
+    if (auto s = params.find("start"); s != params.end() && s->is_string() && !placedByName(*sym, s->get<std::string>()))
+      fail(at + ".start", "the main timeline places no " + s->get<std::string>());
+    if (auto s = params.find("sendAt"); s != params.end() && s->is_object() && s->contains("clip") &&
+        !placedByName(*sym, (*s)["clip"].get<std::string>()))
+      fail(at + ".sendAt.clip", "the main timeline places no " + (*s)["clip"].get<std::string>());
+    if (auto v = params.find("via"); v != params.end() && *v != "goOn" && *v != "askAgain")
+      fail(at + ".via", "the page has no operation " + v->dump());
+  }
+}
+
+int PickOneActivity::questionAt(int f) const {
+  for (std::size_t i = 0; i < labelFrames_.size(); ++i)
+    if (f >= labelFrames_[i] && f <= table_.questions[i].wait) return static_cast<int>(i);
+  return -1;
+}
+
+void PickOneActivity::frame(int f) {
+  if (table_.tableFrame == f) {
+    fields_.setList("etiquetas", table_.entries);
+    fields_.setText("nextLabel", "");
+  }
+  for (std::size_t i = 0; i < table_.questions.size(); ++i) {
+    // The question is asked afresh: its options take clicks again.
+    if (labelFrames_[i] == f) blockerOff();
+    if (table_.questions[i].wait == f && table_.tableFrame) {
+      std::vector<std::string> etiquetas = fields_.list("etiquetas");
+      if (i + 1 < etiquetas.size()) fields_.setText("nextLabel", etiquetas[i + 1]);
+    }
+  }
+  for (const Jump& j : table_.jumps)
+    if (j.frame == f) {
+      main_.gotoAndPlay(j.to);
+      return;
+    }
+}
+
+void PickOneActivity::blockerOff() {
+  if (table_.blocker.empty()) return;
+  rt::DisplayObject* o = main_.find(table_.blocker);
+  if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndStop(1);
+}
+
+void PickOneActivity::goOn(const std::string& label) {
+  if (label.empty()) {
+    // Answered before the first wait frame: no label yet, so the page stays.
+    rt::debugLine("nextLabel", "empty: the page stays where it is");
+    blockerOff();
+    return;
+  }
+  main_.gotoAndPlay(label);
+}
+
+void PickOneActivity::askAgain(const std::string& label) {
+  rt::Clip& main = main_;
+  int q = questionAt(main.currentFrame());
+  if (q < 0 || table_.questions[static_cast<std::size_t>(q)].label != label) {
+    rt::debugLine("askAgain " + label, "the page has moved on from that question");
+    return;
+  }
+  main.gotoAndPlay(label);
+}
+
+}  // namespace pickone

@@ -1,0 +1,83 @@
+#include "activities/pick_one/pick_one_table.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace pickone {
+
+using nlohmann::json;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& field, const std::string& what) {
+  throw std::runtime_error(field + ": " + what);
+}
+
+int frameAt(const json& o, const char* key, const std::string& field) {
+  auto it = o.find(key);
+  if (it == o.end() || !it->is_number_integer() || it->get<int>() < 1)
+    fail(field + "." + key, "must be a frame number");
+  return it->get<int>();
+}
+
+std::string textAt(const json& o, const char* key, const std::string& field) {
+  auto it = o.find(key);
+  if (it == o.end() || !it->is_string() || it->get<std::string>().empty()) fail(field + "." + key, "must be a label");
+  return it->get<std::string>();
+}
+
+void onlyKeys(const json& o, const std::string& field, std::initializer_list<const char*> keys) {
+  if (!o.is_object()) fail(field, "must be an object");
+  for (auto it = o.begin(); it != o.end(); ++it) {
+    if (!it.key().empty() && it.key()[0] == '_') continue;
+    bool known = false;
+    for (const char* k : keys) known = known || it.key() == k;
+    if (!known) fail(field + "." + it.key(), "unknown field");
+  }
+}
+
+}  // namespace
+
+Table readTable(const json& t) {
+  const std::string at = "activityTable";
+  onlyKeys(t, at, {"questions", "labelTable", "blocker", "jumps"});
+  Table out;
+  auto qs = t.find("questions");
+  if (qs == t.end() || !qs->is_array() || qs->empty()) fail(at + ".questions", "must list the questions");
+  for (std::size_t i = 0; i < qs->size(); ++i) {
+    std::string f = at + ".questions[" + std::to_string(i) + "]";
+    onlyKeys((*qs)[i], f, {"label", "wait"});
+    out.questions.push_back({textAt((*qs)[i], "label", f), frameAt((*qs)[i], "wait", f)});
+    if (i > 0 && out.questions[i].wait <= out.questions[i - 1].wait)
+      fail(f + ".wait", "must come after the previous question's wait frame");
+  }
+  if (auto lt = t.find("labelTable"); lt != t.end()) {
+    std::string f = at + ".labelTable";
+    onlyKeys(*lt, f, {"frame", "entries"});
+    out.tableFrame = frameAt(*lt, "frame", f);
+    auto e = lt->find("entries");
+    if (e == lt->end() || !e->is_array()) fail(f + ".entries", "must list the labels");
+    for (std::size_t i = 0; i < e->size(); ++i) {
+      if (!(*e)[i].is_string() || (*e)[i].get<std::string>().empty())
+        fail(f + ".entries[" + std::to_string(i) + "]", "must be a label");
+      out.entries.push_back((*e)[i].get<std::string>());
+    }
+    if (out.entries.size() <= out.questions.size())
+      fail(f + ".entries", "needs an entry after each question's own");
+    if (out.tableFrame >= out.questions.front().wait)
+      fail(f + ".frame", "must come before the first wait frame");
+  }
+  if (t.contains("blocker")) out.blocker = textAt(t, "blocker", at);
+  if (auto js = t.find("jumps"); js != t.end()) {
+    if (!js->is_array()) fail(at + ".jumps", "must list frame-to-label jumps");
+    for (std::size_t i = 0; i < js->size(); ++i) {
+      std::string f = at + ".jumps[" + std::to_string(i) + "]";
+      onlyKeys((*js)[i], f, {"frame", "to"});
+      out.jumps.push_back({frameAt((*js)[i], "frame", f), textAt((*js)[i], "to", f)});
+    }
+  }
+  return out;
+}
+
+}  // namespace pickone

@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/host.h"
+#include "player/activity.h"
+#include "runtime/behaviour_registry.h"
+
+namespace pickone {
+
+inline constexpr const char* kPickOneKind = "pickOne";
+
+// Registers the pick-one activity, named "pickOne" beside a page's row (its
+// clips are the kit's shared kinds).
+void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context& context);
+
+}  // namespace pickone

@@ -1,0 +1,36 @@
+"""The shared option and feedback definitions of the pick-one pages."""
+from figures import PAGE_STYLES
+
+FEED = [("audio_drag_nok_mc_75", 1), ("audio_drag_nok_mc2_88", 2), ("audio_drag_nok_mc3_99", 3), ("audio_drag_nok_mc4_108", 4),
+        ("audio_drag_nok_mc5_117", 5), ("audio_drag_nok_mc6_126", 6), ("audio_drag_nok_mc7_135", 7),
+        ("audio_drag_nok_mc8_138", 8), ("audio_drag_nok_mc9_141", 9), ("audio_drag_nok_mc10_144", 10)]
+WRONG = ["seleccionMal_btn_84", "seleccionMal_btncopia_98", "seleccionMal_btncopia2_107", "seleccionMal_btncopia3_116",
+         "seleccionMal_btncopia4_125", "seleccionMal_btncopia5_134", "seleccionMal_btncopia6_137",
+         "seleccionMal_btncopia7_140", "seleccionMal_btncopia8_143", "seleccionMal_btncopia9_146"]
+def feedback(caption, last, action, style):
+    p = {"last": last}
+    p.update(action)
+    return {"behaviour": "kit.feedback", "params": p, "frames": last,
+            "drawings": [{"from": 2, "to": last, "ops": [{"rect": [0, 0, 300, 120], "style": style},
+                                                         {"text": caption, "box": [0, 20, 300, 40], "style": style},
+                                                         {"text": "${frame}", "box": [0, 70, 300, 30], "style": style}]}]}
+
+def option(caption, params, style):
+    return {"behaviour": "kit.answer", "params": params,
+            "draw": [{"rect": [0, 0, 200, 150], "style": style}, {"text": caption, "box": [0, 55, 200, 40], "style": style}]}
+
+
+def label_table_clips():
+    """L3P3's options and feedback clips, which L4P1 places too."""
+    s = {"S_83": feedback("bien", 63, {"labelFrom": "nextLabel", "via": "goOn"}, "good")}
+    for name, k in FEED:
+        s[name] = feedback("mal · pregunta %d" % k, 134, {"label": "p%d" % k, "via": "askAgain"}, "bad")
+    s["seleccionBien_btn_86"] = option("bien", {"start": "bien_mc"}, "optionRight")
+    for k, name in enumerate(WRONG):
+        s[name] = option("mal · pregunta %d" % (k + 1), {"start": "mal_mc" if k == 0 else "mal%d_mc" % (k + 1)}, "optionWrong")
+    s["seleccionMal_btncopia_96"] = option("mal · pregunta 1 · otra vez", {"start": "mal_mc", "label": "p1"}, "optionWrong")
+    return {"_note": "The options and feedback clips of the ten-question label-table pages (L3P3, L4P1): the right option of every question starts bien_mc, whose end goes on to the label in nextLabel; each question's wrong option starts its own wrong feedback, whose end asks the question again.",
+           "styles": {"optionRight": PAGE_STYLES["optionRight"], "optionWrong": PAGE_STYLES["optionWrong"],
+                      "good": {"fill": "#c8f0c8", "line": "#2e7d32", "lineWidth": 3, "color": "#1b5e20", "size": 26, "bold": True},
+                      "bad": {"fill": "#fdecea", "line": "#c62828", "lineWidth": 3, "color": "#8e1c1c", "size": 24, "bold": True}},
+           "symbols": s}
