@@ -136,9 +136,10 @@ def talking_spans(pkg, first, last):
     for entry in sorted(cues, key=lambda e: e["frame"]):
         frame = entry["frame"]
         for cue in entry["cues"]:
-            kind, target = cue[0], cue[1]
-            if kind not in ("MouthOpen", "MouthClose"):
+            # A Wait names no clip; only mouth cues make talking spans.
+            if cue[0] not in ("MouthOpen", "MouthClose"):
                 continue
+            kind, target = cue[0], cue[1]
             if target not in seen:
                 seen.add(target)
                 if kind == "MouthClose":
