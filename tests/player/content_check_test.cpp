@@ -67,11 +67,7 @@ TEST(ContentCueSheets, EachKeepsTheFormItsPageStates) {
 }
 
 // Activity pages bind their activity's engine too.
-void registerActivities(playertest::World& w) {
-  static player::ActivityRegistry activities;
-  if (!activities.find(pickone::kPickOneKind)) pickone::registerKind(registry, activities, ctx);
-  player::registerPlayer(w.registry, w.ctx, &activities);
-}
+void registerActivities(playertest::World& w) { pickone::registerKind(w.registry, w.activities, w.ctx); }
 
 TEST(ContentPages, EveryPagePackageLoads) {
   playertest::World w(playertest::realContentDir());

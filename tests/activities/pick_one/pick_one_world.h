@@ -26,16 +26,10 @@ inline const std::string& smallContentDir() {
   return dir;
 }
 
-// Declared first so that it outlives the registry's use.
-struct Activities {
-  player::ActivityRegistry activities;
-};
-
-class World : private Activities, public playertest::World {
+class World : public playertest::World {
  public:
   explicit World(std::string contentDir) : playertest::World(std::move(contentDir)) {
     pickone::registerKind(registry, activities, ctx);
-    player::registerPlayer(registry, ctx, &activities);
   }
   // The instances of a class on the main timeline now, in depth order.
   std::vector<rt::DisplayObject*> ofClass(const std::string& symbol) const {
