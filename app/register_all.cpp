@@ -1,5 +1,6 @@
 #include "app/register_all.h"
 
+#include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
 #include "player/register.h"
 #include "quiz/quiz.h"
@@ -13,6 +14,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   quiz::registerQuiz(behaviours, context);
   // Activity and game kinds, one line each: <kind>::registerKind(behaviours, activities, context);
   pickone::registerKind(behaviours, activities, context);
+  pair_match::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

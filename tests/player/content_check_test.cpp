@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
 #include "page_world.h"
 #include "runtime/package.h"
@@ -66,8 +67,11 @@ TEST(ContentCueSheets, EachKeepsTheFormItsPageStates) {
   }
 }
 
-// Activity pages bind their activity's engine too.
-void registerActivities(playertest::World& w) { pickone::registerKind(w.registry, w.activities, w.ctx); }
+// Activity pages bind their activity's engine and clip kinds too.
+void registerActivities(playertest::World& w) {
+  pickone::registerKind(w.registry, w.activities, w.ctx);
+  pair_match::registerKind(w.registry, w.activities, w.ctx);
+}
 
 TEST(ContentPages, EveryPagePackageLoads) {
   playertest::World w(playertest::realContentDir());

@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import figures  # noqa: E402
 import pages  # noqa: E402
+import pair_match  # noqa: E402
 import pick_one  # noqa: E402
 import quizzes  # noqa: E402
 from descriptor import DescriptorError, Reader  # noqa: E402
@@ -40,6 +41,7 @@ def tabled_packages():
         "content/shared/talkers.json": figures.talkers(),
         "content/shared/quiz_popup.json": quizzes.popup_file(),
         "content/shared/label_table_clips.json": pick_one.label_table_clips(),
+        **{"content/shared/%s.json" % name: make() for name, make in pair_match.SHARED.items()},
     }
 
 

@@ -3,13 +3,14 @@ import os
 import re
 
 import figures
+import pair_match
 from descriptor import at, join
 
 FRAME_RATE = 24
 NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
 DESCRIPTOR_KEYS = {"note", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
-                   "activity", "activityTable", "tables", "says", "labels"}
+                   "activity", "activityTable", "tables", "says", "labels", "pairMatch"}
 FORMS = ("handOver", "closing", "resting")
 ROW_KEYS = {
     "handOver": {"form", "report", "withoutScript", "extraSteps"},
@@ -125,6 +126,17 @@ def build(r, movie, d, reader_for=None):
     frames = row["exit"]
     own = dict(r.obj(d, "symbols", "", required=False) or {})
     placements = scene(r, d, own)
+    uses = PAGE_USES + [u for u in (r.list(d, "uses", "", required=False) or []) if u not in PAGE_USES]
+    pairs = None
+    if "pairMatch" in d:
+        # A pair page: its clips, demo cues and activity table follow from its pairs.
+        if "activity" in d or "activityTable" in d:
+            r.fail("pairMatch", "a pair page's activity is made from its pairs; it names no other")
+        if "pair_match" not in uses:
+            uses.append("pair_match")
+        pair_scene, pair_table, pair_cues = pair_match.expand(r, d, row, uses, own)
+        placements = placements + pair_scene
+        pairs = (pair_table, pair_cues)
     if "main" in own:
         r.fail("symbols.main", "the page's main timeline is made by the generator")
     narration_to = r.int(d, "narrationTo", "", required=False, low=NARRATION_START, high=frames,
@@ -145,7 +157,10 @@ def build(r, movie, d, reader_for=None):
     tables.update(extra)
     # The activity the page hosts, by kind, with that kind's own table; its
     # engine reads the table, so it passes through as written.
-    if "activity" in d:
+    if pairs:
+        tables["activity"] = "pairMatch"
+        tables["activityTable"] = pairs[0]
+    elif "activity" in d:
         tables["activity"] = r.str(d, "activity", "")
         tables["activityTable"] = r.obj(d, "activityTable", "", required=False) or {}
     elif "activityTable" in d:
@@ -156,6 +171,8 @@ def build(r, movie, d, reader_for=None):
         if cues is not None:
             r.fail("cuePatterns", "a sheet is given either as its rows (cues) or as its patterns, not both")
         cues = rows_of_patterns(r, patterns)
+    if pairs:
+        cues = pair_match.merge_cues(cues, pairs[1])
     if cues is not None:
         check_cues(r, cues, frames)
         tables["cues"] = cues
@@ -164,7 +181,6 @@ def build(r, movie, d, reader_for=None):
             tables["cueForm"] = form
     elif "cueForm" in d:
         r.fail("cueForm", "states the form of a cue sheet the page does not have")
-    uses = PAGE_USES + [u for u in (r.list(d, "uses", "", required=False) or []) if u not in PAGE_USES]
     doc = {}
     if "note" in d:
         doc["_note"] = r.str(d, "note", "")
@@ -185,4 +201,6 @@ def build(r, movie, d, reader_for=None):
         "tables": tables,
         "symbols": own,
     })
+    if pairs:
+        doc["sounds"].update(pair_match.SOUNDS)
     return doc

@@ -1,0 +1,121 @@
+#include "activities/pair_match/pair_match_activity.h"
+
+#include <vector>
+
+#include "player/page_player.h"
+#include "runtime/clip.h"
+#include "runtime/debug.h"
+
+namespace pair_match {
+
+namespace {
+
+constexpr const char* kSlots = "respuestas";
+constexpr const char* kMade = "vector";
+constexpr const char* kTotal = "total";
+constexpr const char* kWrongSound = "audio_nok_mc";
+
+std::string cloudOf(int pair) { return "nube" + std::to_string(pair); }
+std::string pictureOf(int pair) { return "btn" + std::to_string(pair) + "_mc"; }
+
+}  // namespace
+
+PairMatchActivity::PairMatchActivity(const player::ActivitySite& site, PairMatchTable table)
+    : page_(site.page), table_(std::move(table)) {
+  defineOperation("validar", [this](const std::string&) { validar(); });
+}
+
+PairMatchActivity* PairMatchActivity::of(rt::Movie& movie) {
+  player::PagePlayer* page = player::pagePlayerOf(movie);
+  return page ? dynamic_cast<PairMatchActivity*>(page->activity()) : nullptr;
+}
+
+void PairMatchActivity::frame(int frame) {
+  if (frame == table_.setUpFrame()) setUp();
+  if (frame == table_.stopFrame() && phase_ == Phase::Open &&
+      page_.fields().number(kTotal) < table_.pairs)
+    page_.page().stop();
+  if (frame > table_.stopFrame() && phase_ == Phase::Open) phase_ = Phase::Past;
+}
+
+void PairMatchActivity::leaving(player::Leaving) { phase_ = Phase::Past; }
+
+void PairMatchActivity::setUp() {
+  rt::FieldStore& f = page_.fields();
+  for (int k = 1; k <= table_.pairs; ++k) {
+    f.setText(table_.promptField(k), pairKey(k));
+    f.setText(table_.pictureField(k), pairKey(k));
+  }
+  f.setNumber(kTotal, 0);
+  emptySlots();
+  f.setList(kMade, std::vector<std::string>(static_cast<std::size_t>(table_.pairs), "0"));
+  phase_ = Phase::Open;
+}
+
+void PairMatchActivity::emptySlots() {
+  page_.fields().setList(kSlots, std::vector<std::string>(static_cast<std::size_t>(table_.pairs)));
+}
+
+bool PairMatchActivity::presionado(Side side, int pair) {
+  if (pair < 1 || pair > table_.pairs) return false;
+  if (phase_ != Phase::Open) return phase_ == Phase::Past && side == Side::Prompt;
+  rt::FieldStore& f = page_.fields();
+  std::vector<std::string> slots = f.list(kSlots);
+  slots.resize(static_cast<std::size_t>(table_.pairs));
+  if (side == Side::Prompt) slots[0] = f.text(table_.promptField(pair));
+  else slots[1] = f.text(table_.pictureField(pair));
+  f.setList(kSlots, slots);
+  validar();
+  return side == Side::Prompt;
+}
+
+bool PairMatchActivity::cloudPresionado() {
+  if (phase_ == Phase::Open) validar();
+  return phase_ != Phase::BeforeSetUp;
+}
+
+void PairMatchActivity::validar() {
+  if (phase_ == Phase::BeforeSetUp) return;
+  rt::FieldStore& f = page_.fields();
+  std::vector<std::string> slots = f.list(kSlots);
+  slots.resize(2);
+  std::vector<std::string> made = f.list(kMade);
+  made.resize(static_cast<std::size_t>(table_.pairs), "0");
+  const std::string& prompt = slots[0];
+  const std::string& picture = slots[1];
+  for (int k = 1; k <= table_.pairs; ++k) {
+    const std::string& key = pairKey(k);
+    if (prompt == key && picture == key) {
+      start(cloudOf(k));
+      if (rt::Clip* btn = clip(pictureOf(k))) btn->gotoAndStop(2);
+      made[static_cast<std::size_t>(k - 1)] = "1";
+      f.setList(kMade, made);
+      emptySlots();
+      break;
+    }
+    if ((prompt == key && !picture.empty()) || (!prompt.empty() && picture == key)) {
+      start(kWrongSound);
+      emptySlots();
+      break;
+    }
+  }
+  int total = 0;
+  for (const std::string& m : made) total += m == "1" ? 1 : 0;
+  f.setNumber(kTotal, total);
+  // Only while the page stands at or before its stop: later, playing it would
+  // carry it past its report frame before the platform's answer.
+  if (total >= table_.pairs && phase_ == Phase::Open) page_.page().play();
+}
+
+void PairMatchActivity::start(const std::string& name) {
+  if (rt::Clip* c = clip(name)) c->gotoAndPlay("in");
+}
+
+rt::Clip* PairMatchActivity::clip(const std::string& name) const {
+  rt::DisplayObject* o = page_.page().getChildByName(name);
+  rt::Clip* c = o ? o->asClip() : nullptr;
+  if (!c) rt::debugLine("validar", "no " + name);
+  return c;
+}
+
+}  // namespace pair_match

@@ -1,0 +1,204 @@
+"""The pair-matching pages: a descriptor's "pairMatch" field made into the
+page's clips, its demo cues and the activity's table, and the shared files the
+pages name (the standard pictures, the five-pair prompts)."""
+from descriptor import at, join
+
+KEYS = ["uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve", "diez"]
+# The activity's frames, counted from the demo frame.
+CLOUD_CUE, SETUP, STOP = 76, 198, 214
+FIRST = 3  # the activity's clips stand from the first frame after the setup frame
+PLAIN_CLOUD_FRAMES = 30
+NOK_FRAMES = 24
+# The wrong-pair sound, which a pair page's package carries.
+SOUNDS = {"nok": {"ms": 1000}}
+
+STANDARD_PICTURES = ["btn1_mc_108", "btn2_mc_110", "btn3_mc_111", "btn4_mc_112", "btn5_mc_113", "btn6_mc_114",
+                     "btn7_mc_115", "btn8_mc_116", "btn9_mc_117"]
+# The prompts of pairs 1 to 5 of the five-pair pages; pair 5 ends its word
+# with the others, at frame 30.
+FIVE_PAIR_PROMPTS = [("pregunta1_mc_81", 30), ("pregunta2_mc_83", 30), ("pregunta3_mc_84", 30),
+                     ("pregunta4_mc_85", 30), ("pregunta5_mc_132", 30)]
+
+STYLES = {
+    "prompt": {"fill": "#fff2cc", "line": "#bf9000", "lineWidth": 2, "color": "#7f6000", "size": 14},
+    "promptSpeaking": {"fill": "#ffe599", "line": "#bf9000", "lineWidth": 3, "color": "#7f6000", "size": 14,
+                       "bold": True},
+    "picture": {"fill": "#ddebf7", "line": "#2f5597", "lineWidth": 2, "color": "#1f3864", "size": 14},
+    "matched": {"fill": "#c6efce", "line": "#2e7d32", "lineWidth": 3, "color": "#1b5e20", "size": 14, "bold": True},
+    "cloud": {"fill": "#ffffff", "line": "#8faadc", "lineWidth": 2, "color": "#2f5597", "size": 12},
+    "cloudShowing": {"fill": "#dae3f3", "line": "#2f5597", "lineWidth": 3, "color": "#1f3864", "size": 12},
+    "wrong": {"fill": "#fdecea", "line": "#c62828", "lineWidth": 2, "color": "#8e1c1c", "size": 14, "bold": True},
+}
+
+PROMPT = "pairMatch.prompt"
+PICTURE = "pairMatch.picture"
+CLOUD = "pairMatch.cloud"
+DESCRIPTOR_KEYS = {"demo", "prompts", "morePrompts", "pictures", "clouds", "keySuffix"}
+
+
+def box(w, h, style, caption, sub=None):
+    ops = [{"rect": [0, 0, w, h], "style": style}, {"text": caption, "box": [4, h // 2 - 18, w - 8, 18], "style": style}]
+    if sub:
+        ops.append({"text": sub, "box": [4, h // 2 + 2, w - 8, 18], "style": style})
+    return ops
+
+
+def prompt_symbol(pair, last):
+    """Rests on 1 ("normal"); a touch plays its word from "in" to its last frame."""
+    word = KEYS[pair - 1]
+    return {"behaviour": PROMPT, "params": {"pair": pair, "last": last}, "frames": last,
+            "labels": {"normal": 1, "in": 2},
+            "drawings": [{"from": 1, "to": 1, "ops": box(84, 70, "prompt", word)},
+                         {"from": 2, "to": last, "ops": box(84, 70, "promptSpeaking", word, "${frame}")}]}
+
+
+def picture_symbol(pair, holds=None):
+    """Open on 1, matched on 2."""
+    s = {"behaviour": PICTURE, "params": {"pair": pair}, "frames": 2,
+         "drawings": [{"from": 1, "to": 1, "ops": box(84, 84, "picture", "dibujo %d" % pair)},
+                      {"from": 2, "to": 2, "ops": box(84, 84, "matched", "dibujo %d" % pair, "hecho")}]}
+    if holds:
+        s["placements"] = [{"symbol": "pair_inner_" + holds, "name": holds, "x": 54, "y": 4}]
+    return s
+
+
+def cloud_symbol(pair, last, clickable):
+    s = {"frames": last, "labels": {"normal": 1, "in": 2},
+         "drawings": [{"from": 1, "to": 1, "ops": box(84, 44, "cloud", "nube %d" % pair)},
+                      {"from": 2, "to": last, "ops": box(84, 44, "cloudShowing", "nube %d" % pair, "${frame}")}]}
+    if clickable:
+        s.update({"behaviour": CLOUD, "params": {"pair": pair, "last": last}})
+    else:
+        s.update({"behaviour": "kit.rest", "params": {"frames": [1, last]}})
+    return s
+
+
+def nok_symbol():
+    return {"behaviour": "kit.rest", "params": {"frames": [1, NOK_FRAMES]}, "frames": NOK_FRAMES, "labels": {"in": 2},
+            "drawings": [{"from": 2, "to": NOK_FRAMES, "ops": box(120, 40, "wrong", "no", "${frame}")}],
+            "sounds": [{"frame": 2, "id": "nok"}]}
+
+
+def shared_file():
+    symbols = {name: picture_symbol(k + 1) for k, name in enumerate(STANDARD_PICTURES)}
+    return {"_note": "The standard pictures of the pair-matching pages (pairs 1 to 9) and the styles every "
+                     "pair page draws its prompts, pictures and clouds with.",
+            "styles": STYLES, "symbols": symbols}
+
+
+def five_pair_prompts_file():
+    return {"_note": "The prompts of the five-pair pages (L4P9, L5P1).",
+            "styles": {k: STYLES[k] for k in ("prompt", "promptSpeaking")},
+            "symbols": {name: prompt_symbol(k + 1, last) for k, (name, last) in enumerate(FIVE_PAIR_PROMPTS)}}
+
+
+SHARED = {"pair_match": shared_file, "five_pair_prompts": five_pair_prompts_file}
+SHARED_CLASSES = {"pair_match": set(STANDARD_PICTURES), "five_pair_prompts": {n for n, _ in FIVE_PAIR_PROMPTS}}
+
+
+def placed(symbol, name, depth, x, y, report):
+    p = {"symbol": symbol, "depth": depth, "x": x, "y": y, "from": FIRST, "to": report}
+    if name:
+        p["name"] = name
+    return p
+
+
+def expand(r, d, row, uses, own):
+    """The pair page's clips (placed, and defined where the page's own), its demo
+    cues and its activity table, from the descriptor's "pairMatch" field."""
+    f = "pairMatch"
+    pm = r.obj(d, f, "")
+    r.keys(pm, f, DESCRIPTOR_KEYS)
+    report = row["report"]
+    demo = r.int(pm, "demo", f, low=FIRST)
+    if demo + STOP >= report:
+        r.fail(join(f, "demo"), "leaves no closing frame before the report frame %d" % report)
+    prompts = r.list(pm, "prompts", f)
+    n = len(prompts)
+    if not 5 <= n <= 10:
+        r.fail(join(f, "prompts"), "a pair page has 5 to 10 pairs, one prompt each")
+    shared = set().union(*(SHARED_CLASSES.get(u, set()) for u in uses))
+
+    def symbol_of(entry, field, make):
+        """A class: a name a shared file used by the page defines, or the page's own."""
+        if isinstance(entry, str):
+            if entry not in shared:
+                r.fail(field, "'%s' is in no shared file the page uses" % entry)
+            return entry
+        if not isinstance(entry, dict):
+            r.fail(field, "must be a shared class's name or a class of the page's own")
+        name = r.str(entry, "class", field)
+        if name in shared or name in own:
+            r.fail(join(field, "class"), "'%s' is defined twice" % name)
+        own[name] = make(entry)
+        return name
+
+    scene = []
+    depth = 200
+    for k in range(1, n + 1):
+        fk = at(join(f, "prompts"), k - 1)
+
+        def make_prompt(e, k=k, fk=fk):
+            r.keys(e, fk, {"class", "last"})
+            return prompt_symbol(k, r.int(e, "last", fk, low=2))
+        scene.append(placed(symbol_of(prompts[k - 1], fk, make_prompt), "pregunta%d" % k, depth + k,
+                            30 + (k - 1) * 96, 110, report))
+    for i, e in enumerate(r.list(pm, "morePrompts", f, required=False) or []):
+        fk = at(join(f, "morePrompts"), i)
+        if not isinstance(e, dict):
+            r.fail(fk, "must be an object")
+        r.keys(e, fk, {"class", "pair", "last", "x", "y"})
+        k = r.int(e, "pair", fk, low=1, high=n)
+        name = r.str(e, "class", fk)
+        own[name] = prompt_symbol(k, r.int(e, "last", fk, low=2))
+        scene.append(placed(name, None, depth + 20 + i, r.int(e, "x", fk), r.int(e, "y", fk), report))
+    pictures = r.list(pm, "pictures", f)
+    if len(pictures) != n:
+        r.fail(join(f, "pictures"), "needs one picture a pair (%d)" % n)
+    for k in range(1, n + 1):
+        fk = at(join(f, "pictures"), k - 1)
+
+        def make_picture(e, k=k, fk=fk):
+            r.keys(e, fk, {"class", "holds"})
+            holds = r.str(e, "holds", fk, required=False)
+            if holds:
+                own.setdefault("pair_inner_" + holds, {"frames": 1, "draw": box(26, 26, "prop", holds)})
+            return picture_symbol(k, holds)
+        scene.append(placed(symbol_of(pictures[k - 1], fk, make_picture), "btn%d_mc" % k, depth + 40 + k,
+                            30 + (k - 1) * 96, 330, report))
+    clouds = r.list(pm, "clouds", f, required=False) or [None] * n
+    if len(clouds) != n:
+        r.fail(join(f, "clouds"), "needs one entry a pair (%d): null for a cloud that takes no click" % n)
+    for k in range(1, n + 1):
+        fk = at(join(f, "clouds"), k - 1)
+        e = clouds[k - 1]
+        if e is None:
+            name = "nube_plain"
+            own.setdefault(name, cloud_symbol(0, PLAIN_CLOUD_FRAMES, False))
+        else:
+            if not isinstance(e, dict):
+                r.fail(fk, "must be null or a clickable cloud's class")
+            r.keys(e, fk, {"class", "last"})
+            name = r.str(e, "class", fk)
+            if name in own:
+                r.fail(join(fk, "class"), "'%s' is defined twice" % name)
+            own[name] = cloud_symbol(k, r.int(e, "last", fk, low=2), True)
+        scene.append(placed(name, "nube%d" % k, depth + 60 + k, 30 + (k - 1) * 96, 440, report))
+    own["audio_nok"] = nok_symbol()
+    scene.append(placed("audio_nok", "audio_nok_mc", depth + 80, 450, 520, report))
+    suffix = pm.get("keySuffix", "")
+    if not isinstance(suffix, str):
+        r.fail(join(f, "keySuffix"), "must be a text")
+    table = {"pairs": n, "demo": demo,
+             "keyFields": {"prompt": "par{K}_a" + suffix, "picture": "par{K}_b" + suffix}}
+    cues = [{"frame": demo, "cues": [["ClipStart", "pregunta1", "in"]]},
+            {"frame": demo + CLOUD_CUE, "cues": [["ClipStart", "nube1", 2]]}]
+    return scene, table, cues
+
+
+def merge_cues(rows, more):
+    """The page's own cue rows with the demo's, one row a frame, in frame order."""
+    by_frame = {}
+    for row in list(rows or []) + more:
+        by_frame.setdefault(row["frame"], []).extend(row["cues"])
+    return [{"frame": k, "cues": by_frame[k]} for k in sorted(by_frame)]
