@@ -10,7 +10,7 @@ FIRST = 3  # the activity's clips stand from the first frame after the setup fra
 PLAIN_CLOUD_FRAMES = 30
 NOK_FRAMES = 24
 # The wrong-pair sound, which a pair page's package carries.
-SOUNDS = {"nok": {"ms": 1000}}
+SOUNDS = {"nok": {"ms": 1000, "says": "Oh, no! Try again."}}
 
 STANDARD_PICTURES = ["btn1_mc_108", "btn2_mc_110", "btn3_mc_111", "btn4_mc_112", "btn5_mc_113", "btn6_mc_114",
                      "btn7_mc_115", "btn8_mc_116", "btn9_mc_117"]
