@@ -90,6 +90,7 @@ std::vector<std::string> extraCloses(const std::string& tag) {
 // The narrated pages built so far: each must be present.
 const std::set<std::string> kNarrated = {
     "L1P1", "L1P2", "L1P3", "L1P6", "L1P7", "L1P11", "L1P12", "L2P2",  "L2P3",  "L2P7", "L2P11", "L2P12",
+    "L3P2", "L3P6", "L3P7", "L3P12", "L4P11", "L4P12",
     "L4P2", "L4P3", "L4P7", "L5P2", "L5P5", "L5P7",  "L5P11", "L5P12", "L6P2",  "L6P7", "L6P12", "L7P2",
     "L7P6", "L7P7", "L7P11", "L7P12", "L8P1", "L8P2", "L8P3",  "L8P6",  "L8P7", "L8P11"};
 

@@ -211,12 +211,41 @@ void checkSharedRows(const CueSheet& sheet, const json& ranges, const PageTables
   }
 }
 
+// Each stated wait frame's row is a Wait, then the close of the mouth where
+// one is named, and no other row waits: a talker falls silent where the page
+// stands still.
+void checkWaits(const CueSheet& sheet, const json& w, std::vector<std::string>& bad) {
+  std::vector<int> frames = frameList(w.is_object() && w.contains("frames") ? w["frames"] : json());
+  std::string mouth = w.is_object() ? w.value("closes", "") : "";
+  if (frames.empty()) {
+    bad.push_back("waits: needs the wait frames");
+    return;
+  }
+  std::set<int> found;
+  for (const auto& f : sheet.frames) {
+    bool waits = false;
+    for (const auto& c : f.cues) waits = waits || c.kind == CueKind::Wait;
+    if (!waits) continue;
+    found.insert(f.frame);
+    if (!listed(frames, f.frame)) {
+      bad.push_back(at(f.frame) + "a Wait on a frame that is no stated wait");
+      continue;
+    }
+    bool form = mouth.empty() ? f.cues.size() == 1
+                              : f.cues.size() == 2 && f.cues[0].kind == CueKind::Wait &&
+                                    f.cues[1] == Cue{CueKind::MouthClose, mouth, 0, ""};
+    if (!form) bad.push_back(at(f.frame) + (mouth.empty() ? "not a Wait alone" : "not a Wait then the close of " + mouth));
+  }
+  for (int f : frames)
+    if (!found.count(f)) bad.push_back(at(f) + "a stated wait the sheet does not make");
+}
+
 const std::set<std::string>& knownRules() {
   static const std::set<std::string> rules = {
       "kind",       "cueFrames",  "cues",       "byKind",        "first",          "last",
       "lastBeforeReport", "offPageFrames", "noWait", "firstCueCloses", "unique", "teacherPairs",
       "armTurns",   "alternate",  "turns",      "gaps",          "talkers",        "rowBreaks",
-      "neverTogether", "oneTalkerPerRow", "sharedRows"};
+      "neverTogether", "oneTalkerPerRow", "sharedRows", "waits"};
   return rules;
 }
 
@@ -403,6 +432,7 @@ std::vector<std::string> checkCueForm(const json& tables, const PageTablesLookup
     }
   }
   if (form.contains("sharedRows")) checkSharedRows(sheet, form["sharedRows"], pages, bad);
+  if (form.contains("waits")) checkWaits(sheet, form["waits"], bad);
   return bad;
 }
 

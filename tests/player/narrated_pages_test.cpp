@@ -176,6 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
     nameOf);
 
 INSTANTIATE_TEST_SUITE_P(
+    Lessons3And4, NarratedPage,
+    ::testing::Values(PageCase{"L3P2", 1761, 1, {"avancePaginas L3P2", "goMovie L3P3"}, false},
+                      PageCase{"L3P6", 2448, 1, {"avancePaginas L3P6", "goMovie L3P7"}, false},
+                      PageCase{"L3P7", 1442, 1, {"avancePaginas L3P7", "goMovie L3P8"}, true},
+                      PageCase{"L3P12", 300, 1505, {"exitMovie L3P12"}, true, 1805},
+                      PageCase{"L4P11", 1454, 1, {"avancePaginas L4P11", "goMovie L4P12"}, false},
+                      PageCase{"L4P12", 300, 1505, {"exitMovie L4P12"}, true, 1805}),
+    nameOf);
+
+INSTANTIATE_TEST_SUITE_P(
     Lessons4To8, NarratedPage,
     ::testing::Values(PageCase{"L4P2", 1735, 1, {"avancePaginas L4P2", "goMovie L4P3"}, false},
                       PageCase{"L4P3", 1072, 1, {"avancePaginas L4P3", "goMovie L4P4"}, false},
