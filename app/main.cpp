@@ -24,14 +24,16 @@ struct Options {
   long frames = -1;  // < 0: run until closed
   std::string screenshot;
   std::string contentDir;
+  bool debugDraw = false;
 };
 
 void usage() {
   std::fprintf(stderr,
-               "usage: course [--frames N] [--screenshot FILE] [--content DIR]\n"
+               "usage: course [--frames N] [--screenshot FILE] [--content DIR] [--debug-draw]\n"
                "  --frames N         run N frames, then exit 0\n"
                "  --screenshot FILE  write the last frame shown as PNG\n"
-               "  --content DIR      the content folder (default: the installed one)\n");
+               "  --content DIR      the content folder (default: the installed one)\n"
+               "  --debug-draw       show the developer's captions (clip names, frame numbers)\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& o) {
@@ -50,6 +52,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
       const char* v = value();
       if (!v) return false;
       o.contentDir = v;
+    } else if (a == "--debug-draw") {
+      o.debugDraw = true;
     } else {
       return false;
     }
@@ -179,6 +183,7 @@ int main(int argc, char** argv) {
   rt::setDefaultContentDir(opt.contentDir.empty() ? std::string(COURSE_CONTENT_DIR) : opt.contentDir);
   const char* audioDir = std::getenv("COURSE_AUDIO_DIR");
   rt::setDefaultAudioDir(audioDir && *audioDir ? audioDir : COURSE_AUDIO_DIR);
+  rt::setDebugDrawing(opt.debugDraw);
 
   // Declared first so that SDL closes last, after the audio and the window.
   struct SdlQuit {

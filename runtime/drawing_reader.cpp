@@ -148,7 +148,7 @@ void parseOp(const TableReader& r, const DrawScope& scope, const json& o, const 
              double dx, double dy, const json* overrides, int depth) {
   r.keys(o, field,
          {"rect", "ellipse", "path", "text", "picture", "box", "use", "at", "style", "fill", "alpha", "line",
-          "lineWidth", "lineAlpha", "size", "color", "bold", "align"});
+          "lineWidth", "lineAlpha", "size", "color", "bold", "align", "debug"});
   int shapes = int(o.contains("rect")) + int(o.contains("ellipse")) + int(o.contains("path")) +
                int(o.contains("text")) + int(o.contains("picture")) + int(o.contains("use"));
   if (shapes != 1) r.fail(field, "needs exactly one of rect, ellipse, path, text, picture, use");
@@ -192,6 +192,7 @@ void parseOp(const TableReader& r, const DrawScope& scope, const json& o, const 
     op.textColor = s.textColor;
     op.bold = s.bold;
     op.centered = s.centered;
+    op.debug = r.boolean(o, "debug", field, false) || (overrides && r.boolean(*overrides, "debug", "use", false));
     op.fill = false;
     op.lineWidth = -1;
     g.add(std::move(op));
@@ -215,6 +216,7 @@ void parseOp(const TableReader& r, const DrawScope& scope, const json& o, const 
     return;
   }
   if (o.contains("box")) r.fail(TableReader::join(field, "box"), "only with text or picture");
+  if (o.contains("debug")) r.fail(TableReader::join(field, "debug"), "only with text");
   // A shape with neither fill nor outline would be invisible and unclickable.
   op.fill = s.hasFill ? s.fill : s.lineWidth < 0;
   op.fillColor = s.fillColor;

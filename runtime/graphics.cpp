@@ -174,4 +174,14 @@ bool Graphics::hitTest(double x, double y) const {
   return false;
 }
 
+namespace {
+bool& debugDrawingSetting() {
+  static bool on = false;
+  return on;
+}
+}  // namespace
+
+bool debugDrawing() { return debugDrawingSetting(); }
+void setDebugDrawing(bool on) { debugDrawingSetting() = on; }
+
 }  // namespace rt

@@ -31,7 +31,14 @@ struct DrawOp {
   std::uint32_t textColor = 0;
   bool bold = false;
   bool centered = true;
+  // Text: a developer's caption (a clip's name, the frame it shows): drawn only
+  // while debug drawing is on, always recorded.
+  bool debug = false;
 };
+
+// Debug drawing (`course --debug-draw`): the developer's captions are shown.
+bool debugDrawing();
+void setDebugDrawing(bool on);
 
 class Graphics {
  public:

@@ -340,6 +340,7 @@ struct CairoRenderer::Impl {
   void drawOps(const DisplayObject& o, const Graphics& g, const ColorTransform& ct, double alpha) {
     for (const DrawOp& op : g.ops()) {
       if (op.kind == DrawOp::Text) {
+        if (op.debug && !debugDrawing()) continue;
         drawCaption(op, fillCaption(op.text, o), ct, alpha);
         continue;
       }

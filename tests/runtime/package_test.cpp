@@ -148,6 +148,7 @@ TEST_F(PackageTest, EveryFaultIsAnIoErrorNamingTheFileAndField) {
       {"missing shared file", [](json& p) { p["uses"] = json::array({"nosuch"}); }, "uses[0]"},
       {"sound file outside the content", [](json& p) { p["sounds"]["s1"]["file"] = "../x.ogg"; }, "sounds.s1.file"},
       {"spoken text empty", [](json& p) { p["sounds"]["s1"]["says"] = " "; }, "sounds.s1.says"},
+      {"debug caption on a shape", [](json& p) { p["symbols"]["box"]["draw"][0]["debug"] = true; }, "symbols.box.draw[0].debug"},
       {"spoken line not a text", [](json& p) { p["sounds"]["s1"]["says"] = json::parse(R"(["Hi", 3])"); },
        "sounds.s1.says[1]"},
       {"spoken lines none", [](json& p) { p["sounds"]["s1"]["says"] = json::array(); }, "sounds.s1.says"},

@@ -141,7 +141,7 @@ def talkers():
                 {"from": 7, "to": 12, "ops": [{"path": "M0 0 L18 0 L60 20 L52 34 Z", "style": "arm"}]},
                 {"from": 13, "to": 13, "ops": [{"path": "M0 0 L18 0 L30 -40 L16 -46 Z", "style": "arm"},
                                                {"rect": [14, -70, 20, 34], "style": "phone"},
-                                               {"text": "celu", "box": [0, -90, 50, 16], "style": "arm"}]},
+                                               {"text": "celu", "box": [0, -90, 50, 16], "style": "arm", "debug": True}]},
             ],
         },
     }
@@ -152,7 +152,7 @@ def talkers():
         s[name] = {
             "frames": 24,
             "draw": [{"rect": [0, 100, 100, 160], "style": "body"},
-                     {"text": "casp", "box": [0, 230, 100, 20], "style": "body"}],
+                     {"text": "casp", "box": [0, 230, 100, 20], "style": "body", "debug": True}],
             "placements": [
                 {"symbol": face, "name": "cara", "x": 10, "y": 0, "keys": [{"frame": 13, "y": -3}]},
                 {"symbol": "casp_brazo1", "name": "brazo1", "x": 100, "y": 110},
@@ -162,16 +162,16 @@ def talkers():
         "frames": 30,
         "drawings": [
             {"from": 1, "to": 15, "ops": [{"rect": [0, 60, 110, 200], "style": "teacher"}, {"ellipse": [15, 0, 80, 80], "style": "face"},
-                                           {"text": "profe", "box": [0, 240, 110, 20], "style": "teacher"}]},
+                                           {"text": "profe", "box": [0, 240, 110, 20], "style": "teacher", "debug": True}]},
             {"from": 16, "to": 30, "ops": [{"rect": [4, 62, 110, 198], "style": "teacher"}, {"ellipse": [19, 2, 80, 80], "style": "face"},
-                                            {"text": "profe", "box": [0, 240, 110, 20], "style": "teacher"}]},
+                                            {"text": "profe", "box": [0, 240, 110, 20], "style": "teacher", "debug": True}]},
         ],
         "placements": [{"symbol": "mouth_talking", "name": "boca", "x": 43, "y": 50}],
     }
     # The talking head, its mouth boca talking from the start.
     s["cabeza"] = {
         "draw": [{"ellipse": [0, 0, 120, 140], "style": "face"}, {"ellipse": [30, 40, 14, 14], "style": "body"},
-                 {"ellipse": [76, 40, 14, 14], "style": "body"}, {"text": "cabeza", "box": [0, 145, 120, 20], "style": "face"}],
+                 {"ellipse": [76, 40, 14, 14], "style": "body"}, {"text": "cabeza", "box": [0, 145, 120, 20], "style": "face", "debug": True}],
         "placements": [{"symbol": "mouth_talking", "name": "boca", "x": 48, "y": 90}],
     }
     # The bird, its beak pico a mouth talking from the start; the body bobs on its own.
@@ -179,9 +179,9 @@ def talkers():
         "frames": 12,
         "drawings": [
             {"from": 1, "to": 6, "ops": [{"ellipse": [0, 20, 110, 80], "style": "prop"}, {"ellipse": [70, 0, 50, 50], "style": "prop"},
-                                          {"text": "randy", "box": [0, 100, 110, 20], "style": "prop"}]},
+                                          {"text": "randy", "box": [0, 100, 110, 20], "style": "prop", "debug": True}]},
             {"from": 7, "to": 12, "ops": [{"ellipse": [0, 22, 110, 78], "style": "prop"}, {"ellipse": [70, 2, 50, 50], "style": "prop"},
-                                           {"text": "randy", "box": [0, 100, 110, 20], "style": "prop"}]},
+                                           {"text": "randy", "box": [0, 100, 110, 20], "style": "prop", "debug": True}]},
         ],
         "placements": [{"symbol": "mouth_talking", "name": "pico", "x": 104, "y": 22}],
     }

@@ -145,7 +145,7 @@ def build(r, movie, d, reader_for=None):
         "frames": frames,
         "labels": main_labels(r, d, row, frames),
         "draw": [{"rect": [0, 0, 1024, 768], "style": "bg"},
-                 {"text": tag + "  ${frame}", "box": [860, 60, 150, 20], "style": "bg"}],
+                 {"text": tag + "  ${frame}", "box": [860, 60, 150, 20], "style": "bg", "debug": True}],
         "sounds": [{"frame": NARRATION_START, "id": "narracion", "stream": True, "to": narration_to}],
         "placements": placements + figures.frame_placements(),
     }

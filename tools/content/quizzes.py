@@ -10,7 +10,20 @@ MODES = ("lesson", "pretest")
 QUIZ_KEYS = {"note", "title", "tag", "mode", "finalFrame", "exitFrame", "endLabel", "backLabel", "labelSuffix",
              "uses", "questions", "ownPictures", "symbols", "scene"}
 QUESTION_FRAMES = ("setup", "promptStart", "wait", "rightFrame", "jump", "wrongFrame")
-QUESTION_KEYS = set(QUESTION_FRAMES) | {"jumpTo", "right", "prompt", "pictures", "promptClip"}
+QUESTION_KEYS = set(QUESTION_FRAMES) | {"jumpTo", "right", "prompt", "pictures", "promptClip", "words"}
+VOCABULARY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "shared",
+                          "vocabulary.json")
+_vocabulary = None
+
+
+def vocabulary():
+    """The unit's words by id (the file is written by hand)."""
+    global _vocabulary
+    if _vocabulary is None:
+        import json
+        with open(VOCABULARY, encoding="utf-8") as f:
+            _vocabulary = json.load(f)["words"]
+    return _vocabulary
 SHARED_PICTURE_KEYS = {"note", "pictures", "symbols"}
 SHARED_PICTURE_FILES = ("quiz_right_pictures", "quiz_pictures")
 
@@ -19,6 +32,7 @@ SHARED_PICTURE_FILES = ("quiz_right_pictures", "quiz_pictures")
 STYLES = {
     "picture": {"fill": "#fff7d6", "line": "#8a6d1f", "lineWidth": 3, "color": "#4a3b0f", "size": 22, "bold": True},
     "pictureRight": {"fill": "#fff7d6", "line": "#8a6d1f", "lineWidth": 3, "color": "#4a3b0f", "size": 22, "bold": True},
+    "card": {"fill": "#fff7d6"},
     "small": {"color": "#6b5a2a", "size": 12},
     "panel": {"fill": "#f4f8ff", "line": "#2b4c7e", "lineWidth": 3, "color": "#1b2f4f", "size": 26, "bold": True},
     "note": {"color": "#1b2f4f", "size": 14},
@@ -31,11 +45,15 @@ STYLES = {
 
 
 def picture_symbol(caption, detail, children=None):
+    """An answer picture as the child touches it: a frame over the card of its
+    question's word (placed beneath it), alike for every option of a question.
+    Its fill is clear but keeps the whole card touchable; its names are the
+    developer's only."""
     sym = {
         "frames": 1,
-        "draw": [{"rect": [0, 0, 180, 180], "style": "picture"},
-                 {"text": caption, "box": [0, 60, 180, 40], "style": "picture"},
-                 {"text": detail, "box": [0, 140, 180, 30], "style": "small"}],
+        "draw": [{"rect": [0, 0, 180, 180], "style": "picture", "alpha": 0},
+                 {"text": caption, "box": [0, 60, 180, 40], "style": "picture", "debug": True},
+                 {"text": detail, "box": [0, 140, 180, 30], "style": "small", "debug": True}],
     }
     if children:
         sym["placements"] = children
@@ -57,6 +75,12 @@ def wrong_picture(name, question, position, label):
     return s
 
 
+def word_card(word):
+    """The card an answer picture stands over: the word's picture on the card's ground."""
+    return {"kind": "shape", "draw": [{"rect": [0, 0, 180, 180], "style": "card"},
+                                      {"picture": word, "box": [20, 20, 140, 140]}]}
+
+
 def prompt_symbol(number, prompt, last):
     return {
         "behaviour": "kit.prompt", "params": {"last": last}, "frames": last + 1,
@@ -75,7 +99,7 @@ def panel(text, style="panel", note=None):
     ops = [{"rect": [0, 0, 1024, 768], "fill": "#dfeaf7"},
            {"rect": [112, 40, 800, 60], "style": style},
            {"text": text, "box": [112, 40, 800, 60], "style": style},
-           {"text": "cuadro ${frame}", "box": [880, 740, 140, 20], "style": "note"}]
+           {"text": "cuadro ${frame}", "box": [880, 740, 140, 20], "style": "note", "debug": True}]
     if note:
         ops.append({"text": note, "box": [112, 110, 800, 30], "style": "note"})
     return ops
@@ -202,7 +226,7 @@ def build(r, d, reader_for):
     for u in uses:
         if u in SHARED_PICTURE_FILES:
             places.update(shared_places(reader_for, u))
-    rows, prompts, grids, clips = [], [], [], {}
+    rows, prompts, grids, clips, word_lists = [], [], [], {}, []
     qs = r.list(d, "questions", "")
     if not qs:
         r.fail("questions", "must list the quiz's questions")
@@ -229,6 +253,15 @@ def build(r, d, reader_for):
             if pq != k or (ppos is None) != (pos == right) or (ppos is not None and ppos != pos):
                 r.fail(pf, "'%s' is the %s picture of question %d" % (
                     name, "right" if ppos is None else "position %d" % ppos, pq))
+        words = r.list(q, "words", f)
+        if len(words) != pictures:
+            r.fail(join(f, "words"), "must name the word of each of the %d pictures" % pictures)
+        for pos, w in enumerate(words):
+            if w not in vocabulary():
+                r.fail(at(join(f, "words"), pos), "unknown word '%s' (the vocabulary lacks it)" % w)
+        if len(set(words)) != len(words):
+            r.fail(join(f, "words"), "two pictures of the question show the same word")
+        word_lists.append(words)
         if "promptClip" in q:
             c = r.obj(q, "promptClip", f)
             cf = join(f, "promptClip")
@@ -248,7 +281,7 @@ def build(r, d, reader_for):
             own[name] = wrong_picture(name, k, pos, "mal%d%s" % (k, suffix))
     doc = build_movie(r.str(d, "title", ""), r.str(d, "tag", ""), mode, rows, prompts, grids, clips, final,
                       exit_frame, back_frame, r.str(d, "endLabel", ""), r.str(d, "backLabel", ""), suffix, uses,
-                      own, pretest=pretest)
+                      own, word_lists, pretest=pretest)
     doc["symbols"]["main"]["placements"] += r.list(d, "scene", "", required=False) or []
     if "note" in d:
         doc = dict({"_note": r.str(d, "note", "")}, **doc)
@@ -256,7 +289,7 @@ def build(r, d, reader_for):
 
 
 def build_movie(title, tag, mode, rows, prompts, grids, clip_defs, final, exit_frame, back_frame, end_label,
-                back_label, labels_suffix, uses, own_symbols, pretest=False):
+                back_label, labels_suffix, uses, own_symbols, word_lists, pretest=False):
     """rows: list of (S, P, W, B, J, target, M, right)."""
     n = len(rows)
     pictures = 2 if pretest else 4
@@ -289,6 +322,11 @@ def build_movie(title, tag, mode, rows, prompts, grids, clip_defs, final, exit_f
         grid = grids[i]
         for pos in range(pictures):
             x = (212 + pos * 400) if pretest else (62 + pos * 240)
+            word = word_lists[i][pos]
+            symbols.setdefault("word_" + word, word_card(word))
+            placements.append({"symbol": "word_" + word, "name": "palabra%d" % (pos + 1), "from": S, "to": W,
+                               "x": x, "y": 400, "depth": depth})
+            depth += 1
             placements.append({"symbol": grid[pos], "name": "imagen%d" % (pos + 1), "from": S, "to": W,
                                "x": x, "y": 400, "depth": depth})
             depth += 1

@@ -63,6 +63,15 @@ class RenderTest : public ::testing::Test {
 
 std::uint32_t rgb(std::uint32_t argb) { return argb & 0xFFFFFF; }
 
+// Pixels not white in the rectangle x0..x1, y0..y1 (ends excluded).
+int inkedIn(const rt::CairoRenderer& cairo, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (rgb(cairo.pixel(x, y)) != 0xFFFFFF) ++n;
+  return n;
+}
+
 TEST_F(RenderTest, CairoDrawsTheFrameToAPng) {
   rt::CairoRenderer cairo(1024, 768);
   cairo.render(stage_);
@@ -169,11 +178,7 @@ TEST_F(RenderTest, PlatformHtmlShowsAsInertText) {
   // Cairo lays the field out from the markup (its text is drawn inside the box).
   rt::CairoRenderer cairo(1024, 768);
   cairo.render(stage_);
-  int inked = 0;
-  for (int y = 300; y < 380; ++y)
-    for (int x = 550; x < 950; ++x)
-      if (rgb(cairo.pixel(x, y)) != 0xFFFFFF) ++inked;
-  EXPECT_GT(inked, 100);
+  EXPECT_GT(inkedIn(cairo, 550, 300, 950, 380), 100);
 }
 
 struct MarkupCase {
@@ -234,6 +239,37 @@ TEST(PictureRender, TheEmojiFillsItsBoxInColourAtAnyScale) {
     EXPECT_EQ(at(-10, 50), 0xFFFFFFu) << "left of the box at scale " << scale;
     EXPECT_EQ(at(50, 110), 0xFFFFFFu) << "below the box at scale " << scale;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The developer's captions (clip names, frames) show only while debug drawing is on; the trace keeps them.
+TEST(DebugCaptions, ShowOnlyWithDebugDrawing) {
+  rt::TestClock clock;
+  rt::Stage stage(clock);
+  auto s = std::make_shared<rt::Shape>();
+  s->graphics.drawText(100, 100, 300, 40, "casp 61", 30);
+  rt::DrawOp caption = s->graphics.ops().back();
+  caption.debug = true;
+  s->graphics.clear();
+  s->graphics.add(caption);
+  stage.addChild(s);
+  auto inked = [&] {
+    rt::CairoRenderer cairo(1024, 768);
+    cairo.render(stage);
+    return inkedIn(cairo, 100, 100, 400, 140);
+  };
+  ASSERT_FALSE(rt::debugDrawing());
+  EXPECT_EQ(inked(), 0);
+  rt::setDebugDrawing(true);
+  EXPECT_GT(inked(), 50);
+  rt::setDebugDrawing(false);
+  rt::RecordingRenderer rec;
+  rec.render(stage);
+  ASSERT_EQ(rec.withText("casp 61").size(), 1u);
+  EXPECT_TRUE(rec.withText("casp 61")[0]->op.debug);
 }
 
 }  // namespace
