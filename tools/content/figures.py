@@ -196,13 +196,29 @@ def talkers():
     }
 
 
+# Props named in Spanish, by the vocabulary's word they show.
+PROP_WORDS = {"basurero": "wastebasket", "cuaderno": "notebook", "goma": "eraser", "nubes": "clouds",
+              "pincel": "paintbrush", "regla": "ruler", "sacapunta": "sharpener", "saca": "sharpener",
+              "silla": "chair", "tijeras": "scissors", "estuche": "pencil_case", "bye!": "bye"}
+
+
 def prop_symbol(caption, frames):
-    """A prop: a caption on a disc that changes size halfway through its timeline."""
+    """A prop: the picture of its word (or, for a word the vocabulary lacks, its
+    caption) on a disc that changes size halfway through its timeline."""
+    import quizzes
+    word = PROP_WORDS.get(caption, caption)
     half = frames // 2
+
+    def ops(disc):
+        if word in quizzes.vocabulary():
+            shown = {"picture": word, "box": [disc[0] + 12, disc[1] + 12, disc[2] - 24, disc[3] - 24]}
+            return [{"ellipse": disc, "style": "prop"}, shown,
+                    {"text": caption, "box": [0, 92, 90, 16], "style": "prop", "debug": True}]
+        return [{"ellipse": disc, "style": "prop"}, {"text": caption, "box": [0, 35, 90, 20], "style": "prop"}]
     return {
         "frames": frames,
         "drawings": [
-            {"from": 1, "to": half, "ops": [{"ellipse": [0, 0, 90, 90], "style": "prop"}, {"text": caption, "box": [0, 35, 90, 20], "style": "prop"}]},
-            {"from": half + 1, "to": frames, "ops": [{"ellipse": [5, 5, 80, 80], "style": "prop"}, {"text": caption, "box": [0, 35, 90, 20], "style": "prop"}]},
+            {"from": 1, "to": half, "ops": ops([0, 0, 90, 90])},
+            {"from": half + 1, "to": frames, "ops": ops([5, 5, 80, 80])},
         ],
     }
