@@ -196,6 +196,29 @@ def talkers():
     }
 
 
+# The scenes' simple backgrounds, drawn on each page's main timeline beneath everything.
+BACKDROPS = {
+    "classroom": [
+        {"rect": [0, 0, 1024, 768], "style": "bg"},
+        {"rect": [0, 560, 1024, 208], "fill": "#d9b382"},                      # floor
+        {"rect": [0, 552, 1024, 8], "fill": "#a0764a"},                        # skirting
+        {"rect": [300, 110, 440, 230], "fill": "#2f5d3a", "line": "#7a5230", "lineWidth": 10},  # board
+        {"rect": [330, 318, 60, 8], "fill": "#ffffff"},                        # chalk
+        {"rect": [800, 120, 160, 170], "fill": "#bfe3ff", "line": "#ffffff", "lineWidth": 8},   # window
+        {"path": "M880 120 L880 290 M800 205 L960 205", "line": "#ffffff", "lineWidth": 6},
+    ],
+    "playground": [
+        {"rect": [0, 0, 1024, 768], "fill": "#bfe3ff"},                        # sky
+        {"ellipse": [860, 40, 110, 110], "fill": "#ffe066"},                   # sun
+        {"rect": [0, 540, 1024, 228], "fill": "#8fd16f"},                      # grass
+        {"path": "M120 540 L180 300 L240 540", "line": "#c0392b", "lineWidth": 8},            # swing frame
+        {"path": "M180 300 L180 440 M165 440 L195 440", "line": "#555555", "lineWidth": 3},
+        {"ellipse": [700, 470, 180, 80], "fill": "#e8d8a8"},                   # sandpit
+    ],
+}
+BACKDROP_NAMES = tuple(BACKDROPS)
+
+
 # Props named in Spanish, by the vocabulary's word they show.
 PROP_WORDS = {"basurero": "wastebasket", "cuaderno": "notebook", "goma": "eraser", "nubes": "clouds",
               "pincel": "paintbrush", "regla": "ruler", "sacapunta": "sharpener", "saca": "sharpener",

@@ -10,7 +10,7 @@ FRAME_RATE = 24
 NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
 DESCRIPTOR_KEYS = {"note", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
-                   "activity", "activityTable", "tables", "says", "labels", "pairMatch"}
+                   "activity", "activityTable", "tables", "says", "labels", "pairMatch", "backdrop"}
 FORMS = ("handOver", "closing", "resting")
 ROW_KEYS = {
     "handOver": {"form", "report", "withoutScript", "extraSteps"},
@@ -139,13 +139,14 @@ def build(r, movie, d, reader_for=None):
         pairs = (pair_table, pair_cues)
     if "main" in own:
         r.fail("symbols.main", "the page's main timeline is made by the generator")
+    backdrop = r.str(d, "backdrop", "", required=False, default="classroom", choices=figures.BACKDROP_NAMES)
     narration_to = r.int(d, "narrationTo", "", required=False, low=NARRATION_START, high=frames,
                          default=row["report"] - 1)
     own["main"] = {
         "frames": frames,
         "labels": main_labels(r, d, row, frames),
-        "draw": [{"rect": [0, 0, 1024, 768], "style": "bg"},
-                 {"text": tag + "  ${frame}", "box": [860, 60, 150, 20], "style": "bg", "debug": True}],
+        "draw": figures.BACKDROPS[backdrop] +
+                [{"text": tag + "  ${frame}", "box": [860, 60, 150, 20], "style": "bg", "debug": True}],
         "sounds": [{"frame": NARRATION_START, "id": "narracion", "stream": True, "to": narration_to}],
         "placements": placements + figures.frame_placements(),
     }
