@@ -7,7 +7,12 @@
 #include <memory>
 #include <string>
 
+#include <cairo.h>
+
+#include <cstdlib>
+
 #include "app/course.h"
+#include "runtime/backends/cairo_renderer.h"
 #include "runtime/browser.h"
 #include "runtime/driver.h"
 #include "runtime/fake_http.h"
@@ -117,6 +122,18 @@ class CourseFlow : public ::testing::Test {
     driver.step(2);
   }
 
+  // Quiz 1 opened for the demo child, from the unit menu.
+  void startQuizOne() {
+    for (auto& child : data["children"])
+      for (auto& m : child["modules"])
+        if (m["code"] == "Level 1_u1_test1") m["open"] = "1";
+    start();
+    login();
+    toUnitMenu();
+    ASSERT_TRUE(driver.click("shell.btn_quiz1"));
+    ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/evaluacion1"; }, 200));
+  }
+
   std::size_t recorded(const std::string& op) {
     std::size_t n = 0;
     for (const auto& r : platform->requests()) n += r.operation == op;
@@ -180,14 +197,7 @@ TEST_F(CourseFlow, TheBackButtonOfAPageReturnsToTheUnitMenuWhichAsksAgain) {
 }
 
 TEST_F(CourseFlow, QuizOneFromItsMenuButtonSendsBothReportsAndTheMenuShowsItTaken) {
-  for (auto& child : data["children"])
-    for (auto& m : child["modules"])
-      if (m["code"] == "Level 1_u1_test1") m["open"] = "1";
-  start();
-  login();
-  toUnitMenu();
-  ASSERT_TRUE(driver.click("shell.btn_quiz1"));
-  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/evaluacion1"; }, 200));
+  startQuizOne();
   // Touch the first picture of every question as it waits.
   for (int q = 0; q < 7 && shownPath() == "U1/evaluacion1"; ++q) {
     ASSERT_TRUE(stepUntil([&] {
@@ -410,5 +420,70 @@ TEST_P(NarratedPageFlow, PlaysFromTheMenuToItsHandOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LessonOne, NarratedPageFlow, ::testing::Values(1, 2, 3, 6, 7, 11, 12));
+
+// Screens drawn headless by the cairo renderer, held against the reference
+// images in tests/app/screens/ within a tolerance (fonts may antialias a
+// little differently from machine to machine). COURSE_UPDATE_SCREENS=1 writes
+// the references anew, after a change of look that is meant.
+class Screens : public CourseFlow {
+ protected:
+  void expectScreen(const std::string& name) {
+    SCOPED_TRACE(name);
+    rt::CairoRenderer cairo(1024, 768);
+    cairo.render(driver.stage());
+    fs::path ref = fs::path(COURSE_SOURCE_DIR) / "tests/app/screens" / (name + ".png");
+    const char* update = std::getenv("COURSE_UPDATE_SCREENS");
+    if (update && std::string(update) == "1") {
+      fs::create_directories(ref.parent_path());
+      ASSERT_TRUE(cairo.writePng(ref.string()));
+      return;
+    }
+    cairo_surface_t* want = cairo_image_surface_create_from_png(ref.c_str());
+    ASSERT_EQ(cairo_surface_status(want), CAIRO_STATUS_SUCCESS)
+        << ref << " is missing: run the test with COURSE_UPDATE_SCREENS=1";
+    ASSERT_EQ(cairo_image_surface_get_width(want), cairo.width());
+    ASSERT_EQ(cairo_image_surface_get_height(want), cairo.height());
+    cairo_surface_flush(want);
+    const unsigned char* data = cairo_image_surface_get_data(want);
+    int stride = cairo_image_surface_get_stride(want);
+    long differing = 0;
+    for (int y = 0; y < cairo.height(); ++y)
+      for (int x = 0; x < cairo.width(); ++x) {
+        std::uint32_t a = *reinterpret_cast<const std::uint32_t*>(data + y * stride + 4 * x);
+        std::uint32_t b = cairo.pixel(x, y);
+        int most = 0;
+        for (int shift : {0, 8, 16})
+          most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+        if (most > 48) ++differing;
+      }
+    cairo_surface_destroy(want);
+    // At most 1% of the pixels may differ clearly.
+    EXPECT_LE(differing, cairo.width() * cairo.height() / 100)
+        << differing << " pixels differ from " << ref << " (COURSE_UPDATE_SCREENS=1 renews it)";
+  }
+};
+
+TEST_F(Screens, LoginUnitMenuAndANarratedPageLookAsTheirReferences) {
+  start();
+  ASSERT_TRUE(stepUntil([&] { return frame() == shell::kFrameLogin; }));
+  driver.step(2);
+  expectScreen("login");
+  login();
+  toUnitMenu();
+  expectScreen("unit_menu");
+  ASSERT_TRUE(driver.click("shell.btn_leccion1"));
+  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L1P1"; }, 200));
+  driver.step(120);
+  expectScreen("narrated_page");
+}
+
+TEST_F(Screens, AQuizQuestionLooksAsItsReference) {
+  startQuizOne();
+  ASSERT_TRUE(stepUntil([&] {
+    rt::Movie* m = shownMovie();
+    return m && m->root()->currentFrame() == 600;
+  }, 2000));
+  expectScreen("quiz_question");
+}
 
 }  // namespace
