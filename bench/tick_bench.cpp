@@ -1,12 +1,25 @@
-// One frame-loop tick over a large display tree.
+// One frame-loop tick over a large display tree, by the number of clips in it.
+//
+//   tick_bench [CLIPS ...] [benchmark options]
+//
+// Without counts, 500 to 32,000 clips with one in ten playing, and 2,000 all playing.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "runtime/driver.h"
 #include "runtime/symbol.h"
 
 namespace {
 
-void BM_TickOf2000Clips(benchmark::State& state) {
+// `clips` clips in groups of 100, `playing` of each hundred playing with a
+// script on every frame, the others resting. The cost per 1,000 clips should
+// stay the same whatever the count.
+void BM_Tick(benchmark::State& state) {
+  const int clips = static_cast<int>(state.range(0));
+  const int playingPerHundred = static_cast<int>(state.range(1));
   rt::Driver d;
   auto idle = std::make_shared<rt::Symbol>();
   idle->id = "idle";
@@ -15,12 +28,11 @@ void BM_TickOf2000Clips(benchmark::State& state) {
   busy->id = "busy";
   busy->totalFrames = 48;
   int counter = 0;
-  // 20 groups of 100 clips; 10 of each group play, each with a script on every frame.
-  for (int g = 0; g < 20; ++g) {
+  for (int made = 0; made < clips;) {
     auto group = std::make_shared<rt::Clip>();
     d.stage().addChild(group);
-    for (int i = 0; i < 100; ++i) {
-      bool playing = i < 10;
+    for (int i = 0; i < 100 && made < clips; ++i, ++made) {
+      bool playing = i < playingPerHundred;
       auto c = std::static_pointer_cast<rt::Clip>(rt::instantiate(playing ? busy : idle, nullptr));
       if (playing) {
         for (int f = 1; f <= 48; ++f) c->addFrameScript(f, [&counter] { ++counter; });
@@ -30,11 +42,37 @@ void BM_TickOf2000Clips(benchmark::State& state) {
       group->addChild(c);
     }
   }
-  for (auto _ : state) {
-    d.step(1);
-  }
+  d.step(1);
+  for (auto _ : state) d.step(1);
   benchmark::DoNotOptimize(counter);
+  // Seconds per clip and tick, shown as microseconds per 1,000 clips.
+  state.counters["us_per_1000_clips"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * clips * 1e-9,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TickOf2000Clips)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<long> counts;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    char* end = nullptr;
+    long n = i > 0 ? std::strtol(argv[i], &end, 10) : 0;
+    if (i > 0 && end && *end == '\0' && n > 0)
+      counts.push_back(n);
+    else
+      rest.push_back(argv[i]);
+  }
+  auto* b = benchmark::RegisterBenchmark("BM_Tick", BM_Tick)->ArgNames({"clips", "playing_per_100"});
+  if (counts.empty()) {
+    b->ArgsProduct({{500, 1000, 2000, 4000, 8000, 16000, 32000}, {10}})->Args({2000, 100});
+  } else {
+    for (long n : counts) b->Args({n, 10});
+  }
+  b->Unit(benchmark::kMicrosecond);
+  int n = static_cast<int>(rest.size());
+  benchmark::Initialize(&n, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

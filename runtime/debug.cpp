@@ -9,10 +9,21 @@ DebugSink& sink() {
   static DebugSink s;
   return s;
 }
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+std::string capped(std::string_view text) {
+  if (text.size() <= kDebugLineCap) return std::string(text);
+  std::size_t cut = kDebugLineCap - kEllipsis.size();
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  std::string line(text.substr(0, cut));
+  line += kEllipsis;
+  return line;
+}
+
 }  // namespace
 
 void debugLine(std::string_view text) {
-  std::string line(text);
+  std::string line = capped(text);
   if (sink()) {
     sink()(line);
   } else {

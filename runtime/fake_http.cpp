@@ -90,6 +90,7 @@ bool FakeHttpClient::settle(std::size_t i, HttpResult result) {
 }
 
 bool FakeHttpClient::answer(std::size_t i, int status, std::string body) {
+  if (body.size() > answerLimit()) return fail(i, answerLimitError(answerLimit()));
   HttpResult r;
   r.status = status;
   r.ok = status >= 200 && status < 300;

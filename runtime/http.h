@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ class HttpRequest {
 
 class HttpClient {
  public:
+  // The platform's largest real answer (a unit's module list) is a few KB; a
+  // peer sending more than this is not read further.
+  static constexpr std::size_t kDefaultAnswerLimit = 1024 * 1024;
+
   virtual ~HttpClient() = default;
   // Starts a POST and returns its handle at once, or returns nullptr when the
   // send is refused at once (bad address, a scheme other than http or https).
@@ -41,6 +46,20 @@ class HttpClient {
   virtual void poll() {}
   // True while any request is still on its way.
   virtual bool busy() const { return false; }
+
+  // An answer whose body is longer than this many bytes is a transport
+  // failure (its error says the limit was passed); one of exactly this size
+  // is read. Applies to requests started afterwards.
+  void setAnswerLimit(std::size_t bytes) { answerLimit_ = bytes; }
+  std::size_t answerLimit() const { return answerLimit_; }
+
+ protected:
+  static std::string answerLimitError(std::size_t limit) {
+    return "the answer passed the size limit of " + std::to_string(limit) + " bytes";
+  }
+
+ private:
+  std::size_t answerLimit_ = kDefaultAnswerLimit;
 };
 
 }  // namespace rt

@@ -404,9 +404,41 @@ void Stage::clickObject(DisplayObject& target) {
 
 void Stage::setFocus(TextField* f) { focus_ = f ? f->weak_from_this() : std::weak_ptr<DisplayObject>{}; }
 
+namespace {
+// Input fields a child can reach with the keyboard, in the order the screen shows them.
+void collectInputFields(DisplayObject& o, std::vector<TextField*>& out) {
+  if (o.destroyed() || !o.visible) return;
+  if (o.kind() == Kind::Text) {
+    auto& t = static_cast<TextField&>(o);
+    if (t.type == TextField::Input && t.mouseEnabled) out.push_back(&t);
+    return;
+  }
+  if (!o.isContainer()) return;
+  for (auto& k : static_cast<Container&>(o).children())
+    if (k) collectInputFields(*k, out);
+}
+}  // namespace
+
+void Stage::moveFocus(bool back) {
+  std::vector<TextField*> fields;
+  collectInputFields(*this, fields);
+  if (fields.empty()) return;
+  auto at = std::find(fields.begin(), fields.end(), focus());
+  std::size_t i;
+  if (at == fields.end())
+    i = back ? fields.size() - 1 : 0;
+  else
+    i = (static_cast<std::size_t>(at - fields.begin()) + (back ? fields.size() - 1 : 1)) % fields.size();
+  setFocus(fields[i]);
+  fields[i]->setCaret(fields[i]->text().size());
+}
+
 void Stage::keyDown(int code) {
   Scoped guard(*this);
+  if (code == key::Shift) shiftDown_ = true;
   TextField* f = focus();
+  // Tab moves on to the next field, Shift+Tab back; the key still reaches the listeners.
+  if (code == key::Tab) moveFocus(shiftDown_);
   if (f && !f->destroyed() && f->type == TextField::Input) {
     switch (code) {
       case key::Backspace: f->backspace(); break;
@@ -424,6 +456,7 @@ void Stage::keyDown(int code) {
 
 void Stage::keyUp(int code) {
   Scoped guard(*this);
+  if (code == key::Shift) shiftDown_ = false;
   TextField* f = focus();
   Event e;
   e.type = EventType::KeyUp;

@@ -73,6 +73,8 @@ class Stage : public Container {
 
   TextField* focus() const { return focus_.lock().get() ? static_cast<TextField*>(focus_.lock().get()) : nullptr; }
   void setFocus(TextField* f);
+  // To the next input field of the screen (Tab), or the one before (Shift+Tab), round.
+  void moveFocus(bool back);
 
   // The pointer's look chosen by code: "auto", "button", "hand", "arrow". A
   // form that a movie's code sets ends with the movie: once it is unloaded the
@@ -126,6 +128,7 @@ class Stage : public Container {
   int dispatchDepth_ = 0;
   Point pointer_;
   bool pointerDown_ = false;
+  bool shiftDown_ = false;
   std::weak_ptr<DisplayObject> pressed_;
   std::weak_ptr<DisplayObject> hover_;
   std::weak_ptr<DisplayObject> focus_;

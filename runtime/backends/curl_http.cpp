@@ -29,11 +29,6 @@ bool httpScheme(const std::string& url) {
   return starts("http://") || starts("https://");
 }
 
-size_t collect(char* data, size_t size, size_t n, void* user) {
-  static_cast<std::string*>(user)->append(data, size * n);
-  return size * n;
-}
-
 }  // namespace
 
 struct Transfer {
@@ -41,6 +36,8 @@ struct Transfer {
   curl_slist* headers = nullptr;
   std::string body;      // the request body; curl reads it while the transfer runs
   std::string received;  // the answer's body
+  std::size_t limit = 0;  // the most of it that is read
+  bool overLimit = false;
   char error[CURL_ERROR_SIZE] = {};
   HttpCallback done;
   Watch owner;
@@ -83,6 +80,16 @@ struct CurlHttpClient::Impl {
 };
 
 namespace {
+
+size_t collect(char* data, size_t size, size_t n, void* user) {
+  auto& t = *static_cast<Transfer*>(user);
+  if (size * n > t.limit - t.received.size()) {
+    t.overLimit = true;
+    return 0;  // curl ends the transfer with a write error
+  }
+  t.received.append(data, size * n);
+  return size * n;
+}
 
 // The owner's handle: dropping it removes the transfer from the multi handle
 // and frees it, and ends the watch any already-posted completion carries.
@@ -134,6 +141,7 @@ std::unique_ptr<HttpRequest> CurlHttpClient::post(const std::string& url, const 
   Transfer& t = impl_->transfers[id];
   t.easy = easy;
   t.body = body;
+  t.limit = answerLimit();
   t.done = std::move(done);
   t.owner = handle->watch();
 
@@ -161,7 +169,9 @@ std::unique_ptr<HttpRequest> CurlHttpClient::post(const std::string& url, const 
   set(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size())));
   set(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers));
   set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect));
-  set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t.received));
+  set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t));
+  // An answer announcing more than the limit is refused before its body comes.
+  set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit)));
   set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error));
   set(curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(id)));
   if (good) good = curl_multi_add_handle(impl_->multi, easy) == CURLM_OK;
@@ -190,7 +200,11 @@ void CurlHttpClient::poll() {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = static_cast<int>(status);
     r.body = std::move(t.received);
-    if (msg->data.result != CURLE_OK) {
+    if (t.overLimit || msg->data.result == CURLE_FILESIZE_EXCEEDED) {
+      r.ok = false;
+      r.body.clear();  // a part of an answer is no answer
+      r.error = answerLimitError(t.limit);
+    } else if (msg->data.result != CURLE_OK) {
       r.ok = false;
       r.error = t.error[0] ? std::string(t.error) : std::string(curl_easy_strerror(msg->data.result));
     } else if (status < 200 || status >= 300) {

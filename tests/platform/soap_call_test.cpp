@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,54 @@ TEST_F(SoapCallTest, OneShotCallReportsEachOutcome) {
   events.drain();
   EXPECT_EQ(seen, (std::vector<platform::Outcome>{platform::Outcome::Success, platform::Outcome::Unreadable,
                                                   platform::Outcome::TransportFailure}));
+}
+
+// kGood padded with blanks inside its root (which the reader drops) to `size` bytes.
+std::string goodOfSize(std::size_t size) {
+  std::string body = kGood;
+  body.insert(body.size() - 4, size - body.size(), ' ');
+  return body;
+}
+
+TEST_F(SoapCallTest, AnAnswerPastTheSizeLimitIsATransportFailureAndADebugLineSaysSo) {
+  std::vector<std::string> debug;
+  auto old = rt::setDebugSink([&](const std::string& l) { debug.push_back(l); });
+  std::vector<platform::Outcome> seen;
+  auto record = [&](const platform::CallResult& r) { seen.push_back(r.outcome); };
+  const std::size_t limit = rt::HttpClient::kDefaultAnswerLimit;
+  auto atLimit = client.call("https://p.example/", "x", record);
+  auto over = client.call("https://p.example/", "x", record);
+  http.answer(0, 200, goodOfSize(limit));
+  http.answer(1, 200, goodOfSize(limit + 1));
+  events.drain();
+  rt::setDebugSink(old);
+  EXPECT_EQ(seen, (std::vector<platform::Outcome>{platform::Outcome::Success, platform::Outcome::TransportFailure}));
+  EXPECT_NE(std::find(debug.begin(), debug.end(),
+                      "soapTransportFailure-->the answer passed the size limit of 1048576 bytes"),
+            debug.end());
+}
+
+TEST_F(SoapCallTest, DebugLinesKeepTheFirstPartOfALongRequestWithThePasswordMasked) {
+  std::vector<std::string> debug;
+  auto old = rt::setDebugSink([&](const std::string& l) { debug.push_back(l); });
+  auto call = makeWithFour("http://127.0.0.1:9/soap");
+  // The password comes early; a module name of 20,000 characters follows it.
+  ASSERT_TRUE(call->send(platform::envelopeLogin("ana", "pa<ss&word", std::string(20000, 'm'))));
+  http.answerNext(200, goodOfSize(100000));
+  events.drain();
+  rt::setDebugSink(old);
+  ASSERT_FALSE(debug.empty());
+  bool request = false;
+  for (const auto& l : debug) {
+    EXPECT_LE(l.size(), rt::kDebugLineCap);
+    EXPECT_EQ(l.find("pa&lt;ss"), std::string::npos) << l;
+    if (l.rfind("soapRequest-->http://127.0.0.1:9/soap", 0) != 0) continue;
+    request = true;
+    EXPECT_NE(l.find("ana"), std::string::npos);
+    EXPECT_NE(l.find("mmmm"), std::string::npos);
+    EXPECT_EQ(l.substr(l.size() - 3), "\xE2\x80\xA6");
+  }
+  EXPECT_TRUE(request);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/settings.h"
+#include "runtime/recording_renderer.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace shelltest {
@@ -242,6 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"DirectoryHeaderFirst", 0, ChainCase::Body,
                   "<e><h/><b><r><return>x</return></r></b></e>", 4},
         ChainCase{"LoginTransport", 1, ChainCase::Transport, "", 4},
+        // A peer that sends more than the transport reads: the transport failure's popup.
+        ChainCase{"LoginAnswerPastTheSizeLimit", 1, ChainCase::Body,
+                  loginAnswer(Login{}) + std::string(rt::HttpClient::kDefaultAnswerLimit, ' '), 4},
         ChainCase{"LoginRefusedSend", 1, ChainCase::Refused, "", 4},
         ChainCase{"LoginNoXml", 1, ChainCase::Body, "Internal error", 5},
         ChainCase{"LoginAcceptedWithoutData", 1, ChainCase::Body,
@@ -366,6 +370,44 @@ TEST_F(LoginTest, LogoutRefusedOrUnreadableShowsGiveUp) {
     shell().timeline().gotoAndPlay(1, "login");
     exits = 0;
   }
+}
+
+// Tab and Shift+Tab as on any desktop form: the password is never typed into
+// the user name in clear because the focus stayed there.
+TEST_F(LoginTest, TabAndShiftTabMoveTheFocusBetweenTheTwoFields) {
+  toLogin();
+  rt::Stage& stage = driver.stage();
+  rt::TextField* user = field("user");
+  rt::TextField* pass = field("pass");
+  ASSERT_TRUE(user && pass);
+  driver.key(rt::key::Tab);  // nothing focused yet: the first field
+  EXPECT_EQ(stage.focus(), user);
+  driver.type("ana");
+  driver.key(rt::key::Tab);
+  EXPECT_EQ(stage.focus(), pass);
+  driver.type("secreta");
+  EXPECT_EQ(user->text(), "ana");
+  EXPECT_EQ(pass->text(), "secreta");
+  EXPECT_TRUE(pass->displayAsPassword);
+  EXPECT_EQ(pass->displayText(), "\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
+  rt::RecordingRenderer screen;
+  screen.render(stage);
+  ASSERT_NE(screen.find("shell.pass"), nullptr);
+  EXPECT_TRUE(screen.find("shell.pass")->caret) << "the focused field shows its caret";
+  EXPECT_FALSE(screen.find("shell.user")->caret);
+  EXPECT_TRUE(screen.withText("secreta").empty()) << "the password is never drawn";
+
+  stage.keyDown(rt::key::Shift);
+  driver.key(rt::key::Tab);
+  stage.keyUp(rt::key::Shift);
+  EXPECT_EQ(stage.focus(), user);
+  EXPECT_EQ(user->caret(), 3u) << "the caret at the end of what is there";
+  driver.type("!");
+  EXPECT_EQ(user->text(), "ana!");
+  driver.key(rt::key::Tab);
+  driver.key(rt::key::Tab);  // past the last field, round to the first
+  EXPECT_EQ(stage.focus(), user);
+  EXPECT_EQ(pass->text(), "secreta");
 }
 
 }  // namespace

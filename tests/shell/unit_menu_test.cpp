@@ -223,6 +223,31 @@ Unit passing(int lessons, int quizzes) {
   return u;
 }
 
+// A list of 10,000 records, the unit's own among other units': read, each row
+// set as from the unit's records alone.
+TEST_F(UnitMenuTest, TenThousandRecordsAreReadAndTheUnitsOwnSetTheRows) {
+  loginToMain();
+  Unit u = passing(3, 2);
+  std::vector<Module> others;
+  for (int i = 0; others.size() + u.modules.size() < 10000; ++i) {
+    Module m = lesson(1 + i % 8, "1", "1", "1", "1,2,3");
+    m.cod = "Level 1_u" + std::to_string(2 + i / 8 % 7) + "_l" + std::to_string(1 + i % 8);
+    others.push_back(m);
+  }
+  u.modules.insert(u.modules.begin() + 4, others.begin(), others.end());
+  ASSERT_EQ(u.modules.size(), 10000u);
+  // Some 2.4 MB in the platform's form: more than the transport reads unless told.
+  http.setAnswerLimit(8 * rt::HttpClient::kDefaultAnswerLimit);
+  toUnitMenu(u);
+  ASSERT_EQ(frame(), shell::kFrameUnitMedal);
+  EXPECT_EQ(shell().sumaLecciones, 3);
+  EXPECT_EQ(shell().sumaEvaluaciones, 2);
+  for (int n = 1; n <= 8; ++n) {
+    const std::string N = std::to_string(n);
+    EXPECT_EQ(frameOf("btn_leccion" + N), n <= 3 ? 6 : 2) << "lesson " << n;  // taken and passed; to take
+  }
+}
+
 TEST(MedalRule, FromTheCountsOfPassedQuizzesAndLessons) {
   // E from 0 to 8 with L 7 and 8; all eight quizzes without every lesson keep
   // the medal six or seven earn.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -18,6 +20,8 @@ using namespace std::chrono_literals;
 class LoopbackServer {
  public:
   LoopbackServer() {
+    // A client that stops reading an answer closes the connection while it is written.
+    std::signal(SIGPIPE, SIG_IGN);
     server_.Post("/soap", [this](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard<std::mutex> lock(m_);
@@ -43,6 +47,20 @@ class LoopbackServer {
       // Held until the test lets go (or a generous bound passes).
       released_.wait_for(lock, 10s, [this] { return release_; });
       res.set_content("late", "text/plain");
+    });
+    // The body asks for an answer of so many bytes; "chunked" sends it without a length.
+    server_.Post("/sized", [](const httplib::Request& req, httplib::Response& res) {
+      auto text = std::make_shared<std::string>(std::stoul(req.body), 'a');
+      if (req.body.find("chunked") == std::string::npos) {
+        res.set_content(*text, "text/plain");
+        return;
+      }
+      res.set_chunked_content_provider("text/plain", [text](std::size_t offset, httplib::DataSink& sink) {
+        const std::size_t piece = std::min<std::size_t>(16384, text->size() - offset);
+        if (piece > 0) sink.write(text->data() + offset, piece);
+        if (offset + piece >= text->size()) sink.done();
+        return true;
+      });
     });
     // One request per connection, so stopping never waits on an idle keep-alive.
     server_.set_keep_alive_max_count(1);
@@ -234,6 +252,37 @@ TEST_F(CurlHttpTest, ClientMayGoBeforeItsHandles) {
   req.reset();  // must not touch the client that is gone
   server.release();
   SUCCEED();
+}
+
+// The answer's size is bounded whether the server announces its length or
+// sends it in chunks; the bound is a setting, 1 MiB unless set.
+TEST_F(CurlHttpTest, AnAnswerPastTheSizeLimitIsATransportFailure) {
+  LoopbackServer server;
+  const std::size_t mib = rt::HttpClient::kDefaultAnswerLimit;
+  EXPECT_EQ(http.answerLimit(), mib);
+  struct Case {
+    std::size_t limit, size;
+    bool chunked, read;
+  } cases[] = {
+      {mib, mib, false, true}, {mib, mib + 1, false, false}, {mib, mib, true, true},
+      {mib, mib + 1, true, false}, {10, 10, false, true},     {10, 11, true, false},
+  };
+  for (const auto& c : cases) {
+    http.setAnswerLimit(c.limit);
+    std::optional<rt::HttpResult> result;
+    auto req = http.post(server.url("/sized"), kHeaders, std::to_string(c.size) + (c.chunked ? " chunked" : ""),
+                         [&](const rt::HttpResult& r) { result = r; });
+    ASSERT_TRUE(pump([&] { return result.has_value(); }));
+    const std::string what = std::to_string(c.size) + " bytes" + (c.chunked ? " in chunks" : "") + ", limit " +
+                             std::to_string(c.limit);
+    EXPECT_EQ(result->ok, c.read) << what << ": " << result->error;
+    if (c.read) {
+      EXPECT_EQ(result->body.size(), c.size) << what;
+    } else {
+      EXPECT_TRUE(result->body.empty()) << what;
+      EXPECT_EQ(result->error, "the answer passed the size limit of " + std::to_string(c.limit) + " bytes") << what;
+    }
+  }
 }
 
 }  // namespace
