@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "activities/pair_match/register.h"
 #include "platform/host.h"
 #include "player/register.h"
 #include "quiz/quiz.h"
@@ -25,7 +26,9 @@ void loadReal(benchmark::State& state, const std::string& path) {
   ctx.stage = &stage;
   rt::BehaviourRegistry registry;
   kit::registerRetryButton(registry);
-  player::registerPlayer(registry, ctx);
+  player::ActivityRegistry activities;
+  pair_match::registerKind(registry, activities, ctx);
+  player::registerPlayer(registry, ctx, &activities);
   quiz::registerQuiz(registry, ctx);
   for (auto _ : state) {
     rt::PackageLoader loader(stage.events(), registry, COURSE_CONTENT_DIR);  // no shared-file cache carried over
@@ -42,8 +45,11 @@ void loadReal(benchmark::State& state, const std::string& path) {
 void BM_LoadPretest(benchmark::State& state) { loadReal(state, "PRETEST/first_evaluation_1"); }
 void BM_LoadQuiz2(benchmark::State& state) { loadReal(state, "U1/evaluacion2"); }
 void BM_LoadClosingPage(benchmark::State& state) { loadReal(state, "U1/L1P12"); }
+// The teacher's narration and a pair activity (goal: at most 20 ms).
+void BM_LoadNarratedPairPage(benchmark::State& state) { loadReal(state, "U1/L5P1"); }
 BENCHMARK(BM_LoadPretest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadQuiz2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadClosingPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadNarratedPairPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Plays each narrated page headless from frame 1 to its
 // report frame, without rendering: the frames a second the player and its
-// cue sheets sustain.
+// cue sheets sustain. Activity pages are played by a scripted child, who acts
+// whenever the page stands still before its report.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 
+#include "activities/pair_match/register.h"
 #include "platform/host.h"
 #include "player/page_player.h"
 #include "player/register.h"
@@ -15,7 +18,10 @@
 
 namespace {
 
-void playToReport(benchmark::State& state, const std::string& tag) {
+// What the child does while the page waits.
+using Child = std::function<void(rt::Driver& driver, rt::Clip& page)>;
+
+void playToReport(benchmark::State& state, const std::string& tag, const Child& child = {}) {
   rt::setDebugSink([](const std::string&) {});
   std::int64_t frames = 0;
   for (auto _ : state) {
@@ -27,7 +33,9 @@ void playToReport(benchmark::State& state, const std::string& tag) {
     platform::RecordingMixer mixer;
     platform::Context ctx{&host, &http, &driver.clock(), &driver.calendar(), &mixer, &driver.stage()};
     rt::BehaviourRegistry registry;
-    player::registerPlayer(registry, ctx);
+    player::ActivityRegistry activities;
+    pair_match::registerKind(registry, activities, ctx);
+    player::registerPlayer(registry, ctx, &activities);
     rt::PackageLoader loader(driver.stage().events(), registry, COURSE_CONTENT_DIR);
     auto container = std::make_shared<rt::MovieContainer>();
     driver.stage().addChild(container);
@@ -41,6 +49,7 @@ void playToReport(benchmark::State& state, const std::string& tag) {
     int report = player::pagePlayerOf(*container->movie())->row().report;
     state.ResumeTiming();
     while (root->currentFrame() != report) {
+      if (child && !root->isPlaying()) child(driver, *root);
       driver.step();
       ++frames;
     }
@@ -52,7 +61,22 @@ void playToReport(benchmark::State& state, const std::string& tag) {
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
+// A child at a pair page's stop: a wrong pair, then every pair in turn.
+void matchEveryPair(rt::Driver& driver, rt::Clip& page) {
+  auto touch = [&](const std::string& name) { driver.click(page.find(name)); };
+  touch("pregunta1");
+  touch("btn2_mc");
+  for (int k = 1; page.find("pregunta" + std::to_string(k)); ++k) {
+    touch("pregunta" + std::to_string(k));
+    touch("btn" + std::to_string(k) + "_mc");
+  }
+}
+
 }  // namespace
+
+// Pair pages played by the child (goal: at least 20,000 frames a second).
+BENCHMARK_CAPTURE(playToReport, L5P1, std::string("L5P1"), Child(matchEveryPair))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(playToReport, L7P1, std::string("L7P1"), Child(matchEveryPair))->Unit(benchmark::kMillisecond);
 
 #define PAGE(tag) BENCHMARK_CAPTURE(playToReport, tag, std::string(#tag))->Unit(benchmark::kMillisecond)
 PAGE(L1P1);
