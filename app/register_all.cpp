@@ -1,5 +1,6 @@
 #include "app/register_all.h"
 
+#include "activities/click_continue/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
 #include "player/register.h"
@@ -14,6 +15,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   quiz::registerQuiz(behaviours, context);
   // Activity and game kinds, one line each: <kind>::registerKind(behaviours, activities, context);
   pickone::registerKind(behaviours, activities, context);
+  clickcontinue::registerKind(behaviours, activities, context);
   pair_match::registerKind(behaviours, activities, context);
 }
 

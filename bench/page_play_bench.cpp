@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "activities/click_continue/register.h"
 #include "activities/pair_match/register.h"
 #include "platform/host.h"
 #include "player/page_player.h"
@@ -35,6 +36,7 @@ void playToReport(benchmark::State& state, const std::string& tag, const Child& 
     rt::BehaviourRegistry registry;
     player::ActivityRegistry activities;
     pair_match::registerKind(registry, activities, ctx);
+    clickcontinue::registerKind(registry, activities, ctx);
     player::registerPlayer(registry, ctx, &activities);
     rt::PackageLoader loader(driver.stage().events(), registry, COURSE_CONTENT_DIR);
     auto container = std::make_shared<rt::MovieContainer>();
@@ -72,7 +74,17 @@ void matchEveryPair(rt::Driver& driver, rt::Clip& page) {
   }
 }
 
+// A child at a click-to-continue page's wait: a click on the continue clip.
+Child clickToContinue(const std::string& control) {
+  return [control](rt::Driver& driver, rt::Clip& page) { driver.click(page.find(control)); };
+}
+
 }  // namespace
+
+// Click-to-continue pages, each wait released by the child's click.
+BENCHMARK_CAPTURE(playToReport, L2P10, std::string("L2P10"), clickToContinue("m4"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(playToReport, L6P4, std::string("L6P4"), clickToContinue("m4"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(playToReport, L6P11, std::string("L6P11"), clickToContinue("sigue"))->Unit(benchmark::kMillisecond);
 
 // Pair pages played by the child (goal: at least 20,000 frames a second).
 BENCHMARK_CAPTURE(playToReport, L5P1, std::string("L5P1"), Child(matchEveryPair))->Unit(benchmark::kMillisecond);

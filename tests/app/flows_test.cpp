@@ -238,6 +238,32 @@ TEST_F(LaterLessonFlow, LessonSevenPlaysItsNarratorAndPlainPagesToTheActivityPag
   EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, "6,7");
 }
 
+// Lesson 4's teacher page and closing page, reached as a child reaches them:
+// the lesson button opens page 1, whose page button 11 opens the teacher page;
+// it reports, hands over to page 12, which reports early and rests until back.
+TEST_F(LaterLessonFlow, LessonFoursTeacherAndClosingPagesFromPageOnesButton) {
+  startWithLessonsOpen({4});
+  ASSERT_TRUE(driver.click("shell.btn_leccion4"));
+  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L4P1"; }, 200));
+  driver.step(24);
+  ASSERT_TRUE(driver.click(shownMovie()->root()->find("btn_p11")));
+  ASSERT_TRUE(playsOnTo("L4P11"));
+  ASSERT_TRUE(playsOnTo("L4P12"));
+  EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, "11");
+  ASSERT_TRUE(restsOn(1805));
+  std::vector<std::string> steps;
+  for (const auto& r : platform->requests())
+    if (r.operation == "registraTiempo") {
+      auto at = r.body.find("<nombre_paso xsi:type=\"xsd:string\">");
+      steps.push_back(r.body.substr(at + 35, r.body.find('<', at + 35) - at - 35));
+    }
+  EXPECT_EQ(steps, (std::vector<std::string>{"11", "12"}));
+  EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, "11,12");
+  ASSERT_TRUE(driver.click(shownMovie()->root()->find("btnUnload")));
+  ASSERT_TRUE(backOnTheUnitMenu());
+  EXPECT_EQ(shell().avancePaginasTags.back(), "L4P12");
+}
+
 // Each narrated page of lesson 1, reached as a child reaches it: the unit
 // menu's lesson button opens page 1, whose page button opens the page; the page
 // then plays to its report and hands over (page 12 returns to the menu itself).

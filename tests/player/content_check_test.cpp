@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "activities/click_continue/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
 #include "page_world.h"
@@ -71,6 +72,7 @@ TEST(ContentCueSheets, EachKeepsTheFormItsPageStates) {
 void registerActivities(playertest::World& w) {
   pickone::registerKind(w.registry, w.activities, w.ctx);
   pair_match::registerKind(w.registry, w.activities, w.ctx);
+  clickcontinue::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

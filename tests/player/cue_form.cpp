@@ -491,6 +491,12 @@ std::vector<std::string> missingCueTargets(const rt::Package& package) {
   return bad;
 }
 
+json& cueRowAt(json& tables, int frame) {
+  for (auto& r : tables["cues"])
+    if (r["frame"] == frame) return r;
+  throw std::runtime_error("no cue row at frame " + std::to_string(frame));
+}
+
 std::string shiftFreeKey(const CueSheet& sheet) {
   std::string key;
   int base = sheet.empty() ? 0 : sheet.frames.front().frame;

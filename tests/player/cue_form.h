@@ -31,6 +31,10 @@ std::vector<std::string> checkCueForm(const nlohmann::json& tables, const PageTa
 // A nested clip counts only when placed on every frame of its parent.
 std::vector<std::string> missingCueTargets(const rt::Package& package);
 
+// The row of a package's sheet at a frame (tables: the package's tables, whose
+// "cues" a test edits to break the sheet); throws when no row stands there.
+nlohmann::json& cueRowAt(nlohmann::json& tables, int frame);
+
 // The sheet with every frame counted from its first cue frame: two sheets
 // with the same key are equal up to a shift of all their frames.
 std::string shiftFreeKey(const player::CueSheet& sheet);

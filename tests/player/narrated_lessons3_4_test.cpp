@@ -138,12 +138,6 @@ nlohmann::json tablesOf(const std::string& tag) {
   return nlohmann::json::parse(in)["tables"];
 }
 
-// The row of the sheet at a frame (the rows are in frame order).
-nlohmann::json& rowAt(nlohmann::json& tables, int frame) {
-  for (auto& r : tables["cues"])
-    if (r["frame"] == frame) return r;
-  throw std::runtime_error("no row at " + std::to_string(frame));
-}
 
 // A broken sheet fails the check with a line naming the frame and what is wrong there.
 TEST(Lesson3And4Sheets, TheFormCheckNamesTheFrameOfEachFault) {
@@ -155,25 +149,25 @@ TEST(Lesson3And4Sheets, TheFormCheckNamesTheFrameOfEachFault) {
   };
   const std::vector<Fault> faults = {
       {"L3P2", "casp opens while the head talks",
-       [](nlohmann::json& t) { rowAt(t, 1559)["cues"].push_back({"MouthOpen", "casp.cara.boca"}); },
+       [](nlohmann::json& t) { playertest::cueRowAt(t, 1559)["cues"].push_back({"MouthOpen", "casp.cara.boca"}); },
        "frame 1559: two mouths talk at once"},
-      {"L3P2", "a repeated open", [](nlohmann::json& t) { rowAt(t, 1493)["cues"][0][0] = "MouthOpen"; },
+      {"L3P2", "a repeated open", [](nlohmann::json& t) { playertest::cueRowAt(t, 1493)["cues"][0][0] = "MouthOpen"; },
        "frame 1493: an open on a talking cabeza.boca"},
-      {"L3P2", "a repeat of a close dropped", [](nlohmann::json& t) { rowAt(t, 834)["frame"] = 840; },
+      {"L3P2", "a repeat of a close dropped", [](nlohmann::json& t) { playertest::cueRowAt(t, 834)["frame"] = 840; },
        "frame 834: a stated repeat on cabeza.boca that the rows do not make"},
-      {"L3P6", "the pose a frame early", [](nlohmann::json& t) { rowAt(t, 1670)["frame"] = 1669; },
+      {"L3P6", "the pose a frame early", [](nlohmann::json& t) { playertest::cueRowAt(t, 1670)["frame"] = 1669; },
        "frame 1669: the next cue frame is not MouthOpen then ArmPlay 7 frames later"},
       {"L3P6", "arm before mouth",
-       [](nlohmann::json& t) { std::swap(rowAt(t, 975)["cues"][0], rowAt(t, 975)["cues"][1]); },
+       [](nlohmann::json& t) { std::swap(playertest::cueRowAt(t, 975)["cues"][0], playertest::cueRowAt(t, 975)["cues"][1]); },
        "frame 968: the next cue frame is not MouthOpen then ArmPlay"},
       {"L4P11", "the last speech closed before the report",
        [](nlohmann::json& t) {
-         nlohmann::json row = rowAt(t, 1270);
+         nlohmann::json row = playertest::cueRowAt(t, 1270);
          row["frame"] = 1400;
          t["cues"].push_back(row);
        },
        "frame 1400: the last cue on profe.boca is no MouthOpen"},
-      {"L4P11", "a body cue without its mouth's", [](nlohmann::json& t) { rowAt(t, 600)["cues"].erase(1); },
+      {"L4P11", "a body cue without its mouth's", [](nlohmann::json& t) { playertest::cueRowAt(t, 600)["cues"].erase(1); },
        "frame 600: not a teacher pair"},
   };
   for (const auto& f : faults) {
