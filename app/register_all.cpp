@@ -1,6 +1,7 @@
 #include "app/register_all.h"
 
 #include "activities/click_continue/register.h"
+#include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
 #include "player/register.h"
@@ -17,6 +18,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   pickone::registerKind(behaviours, activities, context);
   clickcontinue::registerKind(behaviours, activities, context);
   pair_match::registerKind(behaviours, activities, context);
+  drag::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

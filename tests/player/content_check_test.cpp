@@ -7,6 +7,7 @@
 #include <map>
 
 #include "activities/click_continue/register.h"
+#include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
 #include "page_world.h"
@@ -73,6 +74,7 @@ void registerActivities(playertest::World& w) {
   pickone::registerKind(w.registry, w.activities, w.ctx);
   pair_match::registerKind(w.registry, w.activities, w.ctx);
   clickcontinue::registerKind(w.registry, w.activities, w.ctx);
+  drag::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

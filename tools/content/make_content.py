@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import click_continue  # noqa: E402
+import drag  # noqa: E402
 import figures  # noqa: E402
 import pages  # noqa: E402
 import pair_match  # noqa: E402
@@ -44,6 +45,7 @@ def tabled_packages():
         "content/shared/label_table_clips.json": pick_one.label_table_clips(),
         "content/shared/continue_clip.json": click_continue.continue_clip(),
         **{"content/shared/%s.json" % name: make() for name, make in pair_match.SHARED.items()},
+        "content/shared/drag_clips.json": drag.drag_clips(),
     }
 
 
