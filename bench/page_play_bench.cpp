@@ -8,6 +8,8 @@
 #include <string>
 
 #include "activities/click_continue/register.h"
+#include "activities/drag/drag_drop_activity.h"
+#include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
 #include "platform/host.h"
 #include "player/page_player.h"
@@ -37,6 +39,7 @@ void playToReport(benchmark::State& state, const std::string& tag, const Child& 
     player::ActivityRegistry activities;
     pair_match::registerKind(registry, activities, ctx);
     clickcontinue::registerKind(registry, activities, ctx);
+    drag::registerKind(registry, activities, ctx);
     player::registerPlayer(registry, ctx, &activities);
     rt::PackageLoader loader(driver.stage().events(), registry, COURSE_CONTENT_DIR);
     auto container = std::make_shared<rt::MovieContainer>();
@@ -79,12 +82,36 @@ Child clickToContinue(const std::string& control) {
   return [control](rt::Driver& driver, rt::Clip& page) { driver.click(page.find(control)); };
 }
 
+// A child at a drag page's stop: each piece the stop wired laid on its target and let go there.
+void dropEveryPiece(rt::Driver&, rt::Clip& page) {
+  auto* engine = dynamic_cast<drag::DragDropActivity*>(player::pagePlayerOf(*page.movie())->activity());
+  for (const drag::DragStop& stop : engine->table().stops) {
+    if (stop.frame != page.currentFrame()) continue;
+    for (const drag::DragPiece& p : stop.pieces) {
+      rt::DisplayObject* piece = page.getChildByName(p.piece);
+      rt::DisplayObject* target = page.getChildByName(p.target);
+      piece->setX(target->x());
+      piece->setY(target->y());
+      page.callMethod(stop.release, p.piece);
+    }
+  }
+}
+
 }  // namespace
 
 // Click-to-continue pages, each wait released by the child's click.
 BENCHMARK_CAPTURE(playToReport, L2P10, std::string("L2P10"), clickToContinue("m4"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(playToReport, L6P4, std::string("L6P4"), clickToContinue("m4"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(playToReport, L6P11, std::string("L6P11"), clickToContinue("sigue"))->Unit(benchmark::kMillisecond);
+
+// Drag pages played by the child (goal: at least 20,000 frames a second).
+#define DRAG_PAGE(tag) \
+  BENCHMARK_CAPTURE(playToReport, tag, std::string(#tag), Child(dropEveryPiece))->Unit(benchmark::kMillisecond)
+DRAG_PAGE(L1P5);
+DRAG_PAGE(L2P5);
+DRAG_PAGE(L2P8);
+DRAG_PAGE(L3P1);
+DRAG_PAGE(L4P5);
 
 // Pair pages played by the child (goal: at least 20,000 frames a second).
 BENCHMARK_CAPTURE(playToReport, L5P1, std::string("L5P1"), Child(matchEveryPair))->Unit(benchmark::kMillisecond);
