@@ -27,7 +27,7 @@ def sound_clip(caption, frames, labels=None, start=2):
     d = {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": frames,
          "drawings": [{"from": 1, "to": 1, "ops": [rect(0, 0, 44, 30, "speaker"), text(caption, [0, 8, 44, 14], "speaker")]},
                       {"from": start, "to": frames, "ops": [rect(-4, -4, 52, 38, "speaker"),
-                                                            text(caption + " ${frame}", [-4, 8, 52, 14], "speaker")]}]}
+                                                            text(caption + " ${frame}", [-4, 8, 52, 14], "speaker", debug=True)]}]}
     if labels:
         d["labels"] = labels
     return d
@@ -38,17 +38,17 @@ def drag_clips():
     s = {
         # Home look on 1, placed look on 2; the engine sends it to 2 on a landing.
         "drag_piece": {"behaviour": "kit.rest", "params": {"frames": [1, 2]}, "frames": 2,
-                       "drawings": looks([(1, [rect(-h, -h, PIECE, PIECE, "piece"), text("${name}", [-h, -8, PIECE, 16], "piece")]),
-                                          (2, [rect(-h, -h, PIECE, PIECE, "placed"), text("${name}", [-h, -8, PIECE, 16], "placed")])])},
+                       "drawings": looks([(1, [rect(-h, -h, PIECE, PIECE, "piece"), text("${name}", [-h, -8, PIECE, 16], "piece", debug=True)]),
+                                          (2, [rect(-h, -h, PIECE, PIECE, "placed"), text("${name}", [-h, -8, PIECE, 16], "placed", debug=True)])])},
         # Empty on 1, filled on 2.
         "drag_target": {"behaviour": "kit.rest", "params": {"frames": [1, 2]}, "frames": 2,
-                        "drawings": looks([(1, [rect(-t, -t, TARGET, TARGET, "slot"), text("${name}", [-t, t - 20, TARGET, 14], "slot")]),
-                                           (2, [rect(-t, -t, TARGET, TARGET, "filled"), text("${name}", [-t, t - 20, TARGET, 14], "filled")])])},
+                        "drawings": looks([(1, [rect(-t, -t, TARGET, TARGET, "slot"), text("${name}", [-t, t - 20, TARGET, 14], "slot", debug=True)]),
+                                           (2, [rect(-t, -t, TARGET, TARGET, "filled"), text("${name}", [-t, t - 20, TARGET, 14], "filled", debug=True)])])},
         # A piece of a round: one look (the engine never changes its frame).
         "round_piece": {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 1,
-                        "draw": [rect(-h, -h, PIECE, PIECE, "piece"), text("${name}", [-h, -8, PIECE, 16], "piece")]},
+                        "draw": [rect(-h, -h, PIECE, PIECE, "piece"), text("${name}", [-h, -8, PIECE, 16], "piece", debug=True)]},
         "round_target": {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 1,
-                         "draw": [rect(-t, -t, TARGET, TARGET, "slot"), text("${name}", [-t, t - 20, TARGET, 14], "slot")]},
+                         "draw": [rect(-t, -t, TARGET, TARGET, "slot"), text("${name}", [-t, t - 20, TARGET, 14], "slot", debug=True)]},
         "drag_sound": sound_clip("audio", 30),
         # The sound that starts on its label "5", after a silent lead-in of three frames.
         "drag_sound_5": sound_clip("audio", 33, labels={"5": 5}, start=5),
@@ -66,7 +66,7 @@ def drag_clips():
                    "labels": {"in": 2, "normal": last},
                    "drawings": [{"from": 1, "to": 1, "ops": [{"ellipse": [0, 0, 60, 60], "style": "speaker"}, text("?", [0, 22, 60, 16], "speaker")]},
                                 {"from": 2, "to": last - 1, "ops": [{"ellipse": [-4, -4, 68, 68], "style": "speaker"},
-                                                                    text("${frame}", [0, 22, 60, 16], "speaker")]},
+                                                                    text("${frame}", [0, 22, 60, 16], "speaker", debug=True)]},
                                 {"from": last, "to": last, "ops": [{"ellipse": [0, 0, 60, 60], "style": "speaker"}, text("?", [0, 22, 60, 16], "speaker")]}]}
     return {
         "_note": "The clips of the drag-and-drop pages: pieces and targets drawn around their origins (home and placed, "
