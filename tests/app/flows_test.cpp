@@ -11,6 +11,7 @@
 
 #include "runtime/backends/cairo_renderer.h"
 #include "tests/app/course_flow.h"
+#include "tests/font_caches.h"
 
 namespace {
 

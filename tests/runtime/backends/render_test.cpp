@@ -15,11 +15,7 @@
 
 namespace fs = std::filesystem;
 
-// Fontconfig and Pango keep their font caches until the process ends; the
-// leak checker of sanitizer builds is told so.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libpango\nleak:libpangoft2\nleak:libpangocairo\nleak:libharfbuzz\nleak:libglib\nleak:libgobject\nleak:libcairo\n";
-}
+#include "tests/font_caches.h"
 
 namespace {
 
