@@ -4,6 +4,7 @@
 #include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
+#include "games/star_quiz/register.h"
 #include "player/register.h"
 #include "quiz/quiz.h"
 
@@ -19,6 +20,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   clickcontinue::registerKind(behaviours, activities, context);
   pair_match::registerKind(behaviours, activities, context);
   drag::registerKind(behaviours, activities, context);
+  starquiz::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

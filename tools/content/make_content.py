@@ -25,6 +25,7 @@ import pages  # noqa: E402
 import pair_match  # noqa: E402
 import pick_one  # noqa: E402
 import quizzes  # noqa: E402
+import star_rounds  # noqa: E402
 from descriptor import DescriptorError, Reader  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -46,6 +47,7 @@ def tabled_packages():
         "content/shared/continue_clip.json": click_continue.continue_clip(),
         **{"content/shared/%s.json" % name: make() for name, make in pair_match.SHARED.items()},
         "content/shared/drag_clips.json": drag.drag_clips(),
+        "content/shared/star_quiz_clips.json": star_rounds.star_quiz_clips(),
     }
 
 

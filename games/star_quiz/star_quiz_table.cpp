@@ -1,0 +1,38 @@
+#include "games/star_quiz/star_quiz_table.h"
+
+#include <nlohmann/json.hpp>
+
+#include "player/activity.h"
+
+namespace starquiz {
+
+Table readTable(const rt::TableReader& r, const nlohmann::json& t) {
+  const std::string at = player::ActivitySite::kTableField;
+  r.requireObject(t, at);
+  r.keys(t, at, {"start", "arrayLabels", "stops", "meter"});
+  Table out;
+  out.start = r.requiredInteger(t, "start", at);
+  if (out.start < 3) r.fail(rt::TableReader::join(at, "start"), "must come after the setup frame");
+  out.meter = r.requiredText(t, "meter", at);
+  const nlohmann::json& stops = r.list(t, "stops", at);
+  if (stops.empty()) r.fail(rt::TableReader::join(at, "stops"), "must list each round's stop frame");
+  int before = out.start;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    std::string f = rt::TableReader::at(rt::TableReader::join(at, "stops"), i);
+    if (!stops[i].is_number_integer() || stops[i].get<int>() <= before)
+      r.fail(f, "must be a frame after " + std::to_string(before));
+    before = stops[i].get<int>();
+    out.stops.push_back(before);
+  }
+  const nlohmann::json& labels = r.list(t, "arrayLabels", at);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!labels[i].is_string() || labels[i].get<std::string>().empty())
+      r.fail(rt::TableReader::at(rt::TableReader::join(at, "arrayLabels"), i), "must be a label");
+    out.arrayLabels.push_back(labels[i].get<std::string>());
+  }
+  if (out.arrayLabels.size() != out.stops.size() + 1)
+    r.fail(rt::TableReader::join(at, "arrayLabels"), "needs one label per round and the end label last");
+  return out;
+}
+
+}  // namespace starquiz
