@@ -10,6 +10,7 @@
 #include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
+#include "games/star_quiz/register.h"
 #include "page_world.h"
 #include "runtime/package.h"
 #include "tests/player/cue_form.h"
@@ -75,6 +76,7 @@ void registerActivities(playertest::World& w) {
   pair_match::registerKind(w.registry, w.activities, w.ctx);
   clickcontinue::registerKind(w.registry, w.activities, w.ctx);
   drag::registerKind(w.registry, w.activities, w.ctx);
+  starquiz::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

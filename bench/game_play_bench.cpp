@@ -1,0 +1,100 @@
+// The game pages headless, without rendering: each package's load (target:
+// at most 20 ms), and a scripted play-through of the star quiz, every round
+// won by its right picture at its stop frame, to the report frame (target: at
+// least 20,000 frames a second).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "games/star_quiz/register.h"
+#include "platform/host.h"
+#include "player/page_player.h"
+#include "player/register.h"
+#include "runtime/debug.h"
+#include "runtime/driver.h"
+#include "runtime/fake_http.h"
+#include "runtime/package.h"
+#include "runtime/symbol.h"
+
+namespace {
+
+struct GameWorld {
+  rt::Driver driver;
+  rt::FakeHttpClient http{driver.stage().events()};
+  platform::RecordingHost host;
+  platform::RecordingMixer mixer;
+  platform::Context ctx{&host, &http, &driver.clock(), &driver.calendar(), &mixer, &driver.stage()};
+  rt::BehaviourRegistry registry;
+  player::ActivityRegistry activities;
+  rt::PackageLoader loader{driver.stage().events(), registry, COURSE_CONTENT_DIR};
+  std::shared_ptr<rt::MovieContainer> container = std::make_shared<rt::MovieContainer>();
+
+  GameWorld() {
+    rt::setDebugSink([](const std::string&) {});
+    host.state.urlIxoSoapApp = "http://127.0.0.1:8642/ws";
+    player::registerPlayer(registry, ctx, &activities);
+    starquiz::registerKind(registry, activities, ctx);
+    driver.stage().addChild(container);
+  }
+  ~GameWorld() {
+    container->unload();
+    rt::flushGraveyard();
+  }
+  rt::Clip* classOnPage(const std::string& symbol) const {
+    for (const auto& c : container->movie()->root()->children())
+      if (c && !c->destroyed() && c->symbol() && c->symbol()->id == symbol) return c->asClip();
+    return nullptr;
+  }
+};
+
+void loadPage(benchmark::State& state, const std::string& tag) {
+  GameWorld w;
+  for (auto _ : state) {
+    rt::LoadResult r = w.loader.loadNow("U1/" + tag);
+    if (!r) {
+      state.SkipWithError(r.error.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(r.movie);
+  }
+}
+
+void playStarQuiz(benchmark::State& state) {
+  const int stops[] = {638, 749, 868, 987, 1101, 1225, 1335, 1469, 1593, 1712};
+  const char* right[] = {"c1a_mc_113", "c1b_mc_123", "c1c_mc_134", "c1d_mc_141", "c1e_mc_148",
+                         "c1f_mc_157", "c1g_mc_164", "c1h_mc_172", "c1i_mc_179", "c1j_mc_186"};
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<GameWorld>();
+    GameWorld& w = *world;
+    rt::LoadResult r = w.loader.loadNow("U1/L3P4");
+    if (!r) {
+      state.SkipWithError(r.error.c_str());
+      return;
+    }
+    w.container->load(r.movie);
+    rt::Clip* root = w.container->movie()->root();
+    const int report = player::pagePlayerOf(*w.container->movie())->row().report;
+    state.ResumeTiming();
+    int round = 0;
+    for (int f = 0; f < 100000 && root->currentFrame() != report; ++f) {
+      if (round < 10 && root->currentFrame() == stops[round] && !root->isPlaying()) {
+        if (rt::Clip* c = w.classOnPage(right[round])) w.driver.click(c);
+        ++round;
+      }
+      w.driver.step();
+      ++frames;
+    }
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(loadPage, L3P4, std::string("L3P4"))->Unit(benchmark::kMillisecond);
+BENCHMARK(playStarQuiz)->Unit(benchmark::kMillisecond);
