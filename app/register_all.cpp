@@ -1,5 +1,6 @@
 #include "app/register_all.h"
 
+#include "activities/card_pairs/register.h"
 #include "activities/click_continue/register.h"
 #include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
@@ -21,6 +22,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   pair_match::registerKind(behaviours, activities, context);
   drag::registerKind(behaviours, activities, context);
   starquiz::registerKind(behaviours, activities, context);
+  card_pairs::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

@@ -55,14 +55,7 @@ void bindPrompt(rt::DisplayObject& object, rt::Movie&, const json& p) {
 }
 
 void bindClickBlocker(rt::DisplayObject& object, rt::Movie&, const json&) {
-  rt::Clip* clip = object.asClip();
-  if (!clip) return;
-  // Hidden objects take no pointer: off, the options under it answer.
-  onRestFrame(*clip, 1, [](rt::Clip& self) { self.visible = false; });
-  onRestFrame(*clip, 2, [](rt::Clip& self) { self.visible = true; });
-  // On, a click on it ends here and reaches nothing under it.
-  object.addEventListener(rt::EventType::Click, "bloqueaBotones", [](rt::Event&) {});
-  object.visible = clip->currentFrame() == 2;
+  if (rt::Clip* clip = object.asClip()) makeClickBlocker(*clip);
 }
 
 void bindStarMeter(rt::DisplayObject& object, rt::Movie&, const json&) {
@@ -70,6 +63,18 @@ void bindStarMeter(rt::DisplayObject& object, rt::Movie&, const json&) {
 }
 
 }  // namespace
+
+void makeClickBlocker(rt::Clip& clip, std::function<void(rt::Clip&)> onCover) {
+  // Hidden objects take no pointer: off, the options under it answer.
+  onRestFrame(clip, 1, [](rt::Clip& self) { self.visible = false; });
+  onRestFrame(clip, 2, [onCover = std::move(onCover)](rt::Clip& self) {
+    self.visible = true;
+    if (onCover) onCover(self);
+  });
+  // On, a click on it ends here and reaches nothing under it.
+  clip.addEventListener(rt::EventType::Click, "bloqueaBotones", [](rt::Event&) {});
+  clip.visible = clip.currentFrame() == 2;
+}
 
 void registerKit(rt::BehaviourRegistry& registry) {
   registry.registerBehaviour(kRest, bindRest, paramsCheck([](const rt::TableReader& r, const json& p) {

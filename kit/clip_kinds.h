@@ -34,7 +34,10 @@
 //   pointer; frame 2 covers what lies under it and takes its clicks.
 // kit.starMeter: rests on each frame it is sent to.
 // kit.retryButton: see kit/retry_button.h.
+#include <functional>
+
 #include "runtime/behaviour_registry.h"
+#include "runtime/clip.h"
 
 namespace kit {
 
@@ -47,6 +50,10 @@ inline constexpr const char* kStarMeter = "kit.starMeter";
 
 // The method a feedback clip offers for its start.
 inline constexpr const char* kStartMethod = "start";
+
+// Makes the clip a click blocker (kit.clickBlocker); onCover runs with it each
+// time it comes to rest covering on frame 2.
+void makeClickBlocker(rt::Clip& clip, std::function<void(rt::Clip&)> onCover = {});
 
 // Registers every kind above and the retry button. Registering again changes nothing.
 void registerKit(rt::BehaviourRegistry& registry);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "kit/clip_helpers.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
@@ -112,8 +113,7 @@ void PairMatchActivity::start(const std::string& name) {
 }
 
 rt::Clip* PairMatchActivity::clip(const std::string& name) const {
-  rt::DisplayObject* o = page_.page().getChildByName(name);
-  rt::Clip* c = o ? o->asClip() : nullptr;
+  rt::Clip* c = kit::childClip(page_.page(), name);
   if (!c) rt::debugLine("validar", "no " + name);
   return c;
 }

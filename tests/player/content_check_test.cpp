@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "activities/card_pairs/register.h"
 #include "activities/click_continue/register.h"
 #include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
@@ -77,6 +78,7 @@ void registerActivities(playertest::World& w) {
   clickcontinue::registerKind(w.registry, w.activities, w.ctx);
   drag::registerKind(w.registry, w.activities, w.ctx);
   starquiz::registerKind(w.registry, w.activities, w.ctx);
+  card_pairs::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

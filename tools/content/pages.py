@@ -10,7 +10,7 @@ FRAME_RATE = 24
 NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
 DESCRIPTOR_KEYS = {"note", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
-                   "activity", "activityTable", "tables", "says", "labels", "pairMatch", "backdrop"}
+                   "activity", "activityTable", "tables", "says", "labels", "pairMatch", "backdrop", "sounds"}
 FORMS = ("handOver", "closing", "resting")
 ROW_KEYS = {
     "handOver": {"form", "report", "withoutScript", "extraSteps"},
@@ -204,4 +204,9 @@ def build(r, movie, d, reader_for=None):
     })
     if pairs:
         doc["sounds"].update(pair_match.SOUNDS)
+    # The page's own sounds beside the narration, as a package writes them.
+    for k, v in (r.obj(d, "sounds", "", required=False) or {}).items():
+        if k in doc["sounds"]:
+            r.fail(join("sounds", k), "is a sound the generator makes")
+        doc["sounds"][k] = v
     return doc
