@@ -1,7 +1,9 @@
 #include "app/register_all.h"
 
 #include "activities/card_pairs/register.h"
+#include "activities/click_all/register.h"
 #include "activities/click_continue/register.h"
+#include "activities/count_check/register.h"
 #include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
@@ -23,6 +25,8 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   drag::registerKind(behaviours, activities, context);
   starquiz::registerKind(behaviours, activities, context);
   card_pairs::registerKind(behaviours, activities, context);
+  click_all::registerKind(behaviours, activities, context);
+  count_check::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

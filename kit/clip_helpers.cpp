@@ -25,6 +25,12 @@ void onRestFrame(rt::Clip& clip, int frame, std::function<void(rt::Clip&)> step)
                       }));
 }
 
+void clickOnRestFrame(rt::Clip& clip, int frame, const std::string& id, std::function<void(rt::Clip&)> fn) {
+  auto handler = guard(clip, [fn = std::move(fn)](rt::Clip& c) { fn(c); });
+  clip.addEventListener(rt::EventType::Click, id, handler);
+  onRestFrame(clip, frame, [id, handler](rt::Clip& c) { c.addEventListener(rt::EventType::Click, id, handler); });
+}
+
 rt::Clip* childClip(rt::Clip& clip, const std::string& name) {
   rt::DisplayObject* o = clip.getChildByName(name);
   return o ? o->asClip() : nullptr;

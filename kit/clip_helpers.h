@@ -16,6 +16,10 @@ void restOn(rt::Clip& clip, const std::vector<int>& frames);
 void restOnEveryFrame(rt::Clip& clip);
 // The clip stops on the frame, then the step runs with it.
 void onRestFrame(rt::Clip& clip, int frame, std::function<void(rt::Clip&)> step);
+// The clip stops on the frame and takes clicks there with fn: wired now and
+// again each time the frame is shown, under one id, so it stays one handler
+// (and stays on the clip's later frames).
+void clickOnRestFrame(rt::Clip& clip, int frame, const std::string& id, std::function<void(rt::Clip&)> fn);
 
 // A named child of the clip as a clip, on the frame shown now; nullptr if none.
 rt::Clip* childClip(rt::Clip& clip, const std::string& name);

@@ -7,7 +7,9 @@
 #include <map>
 
 #include "activities/card_pairs/register.h"
+#include "activities/click_all/register.h"
 #include "activities/click_continue/register.h"
+#include "activities/count_check/register.h"
 #include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
@@ -79,6 +81,8 @@ void registerActivities(playertest::World& w) {
   drag::registerKind(w.registry, w.activities, w.ctx);
   starquiz::registerKind(w.registry, w.activities, w.ctx);
   card_pairs::registerKind(w.registry, w.activities, w.ctx);
+  click_all::registerKind(w.registry, w.activities, w.ctx);
+  count_check::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

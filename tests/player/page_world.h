@@ -4,10 +4,14 @@
 // loads the next one from the content folder, and the registry with the
 // player's engine and behaviours (and the activity kinds a test adds).
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/host.h"
 #include "player/page_player.h"
@@ -161,5 +165,35 @@ inline std::string timeAnswer(const char* pasos) {
          "<SOAP-ENV:Body><ns1:registraTiempoResponse xmlns:ns1=\"urn:wssIxo\">" +
          ret + "</ns1:registraTiempoResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
+
+}  // namespace playertest
+
+namespace playertest {
+
+// A package of a content folder with one change to its tables, in a content
+// folder of its own beside the real shared definitions.
+class ChangedPackage {
+ public:
+  ChangedPackage(const std::string& fromDir, const std::string& tag,
+                 const std::function<void(nlohmann::json& tables)>& change) : tag_(tag) {
+    namespace fs = std::filesystem;
+    dir_ = fs::temp_directory_path() / ("course-changed-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_ / "U1");
+    fs::create_directory_symlink(fs::path(PLAYER_CONTENT_DIR) / "shared", dir_ / "shared");
+    std::ifstream in(fs::path(fromDir) / "U1" / (tag + ".json"));
+    nlohmann::json doc = nlohmann::json::parse(in);
+    change(doc["tables"]);
+    std::ofstream(dir_ / "U1" / (tag + ".json")) << doc.dump();
+  }
+  ~ChangedPackage() { std::filesystem::remove_all(dir_); }
+  ChangedPackage(const ChangedPackage&) = delete;
+  ChangedPackage& operator=(const ChangedPackage&) = delete;
+  std::string dir() const { return dir_.string(); }
+  std::string file() const { return (dir_ / "U1" / (tag_ + ".json")).string(); }
+
+ private:
+  std::filesystem::path dir_;
+  std::string tag_;
+};
 
 }  // namespace playertest

@@ -1,0 +1,60 @@
+#include "activities/click_all/click_all_activity.h"
+
+#include <nlohmann/json.hpp>
+
+#include "player/page_player.h"
+#include "runtime/clip.h"
+
+namespace click_all {
+
+ClickAllTable readClickAllTable(const player::ActivitySite& site) {
+  const rt::TableReader& r = site.reader;
+  const nlohmann::json& t = site.table;
+  std::string top = player::ActivitySite::field("");
+  r.requireObject(t, top);
+  r.keys(t, top, {"objects", "wait"});
+  ClickAllTable out;
+  out.objects = r.requiredInteger(t, "objects", top);
+  if (out.objects < 1 || out.objects > kMostObjects)
+    site.refuse("objects", "a click-all page has 1 to " + std::to_string(kMostObjects) + " objects");
+  out.wait = r.requiredInteger(t, "wait", top);
+  if (out.wait < 3 || out.wait >= site.page.row().report)
+    site.refuse("wait", "the wait frame must lie between the setup frame and the report frame " +
+                            std::to_string(site.page.row().report));
+  return out;
+}
+
+ClickAllActivity::ClickAllActivity(const player::ActivitySite& site, ClickAllTable table)
+    : page_(site.page), table_(table) {
+  defineOperation("validarP9", [this](const std::string&) { validarP9(); });
+}
+
+ClickAllActivity* ClickAllActivity::of(rt::Movie& movie) {
+  player::PagePlayer* page = player::pagePlayerOf(movie);
+  return page ? dynamic_cast<ClickAllActivity*>(page->activity()) : nullptr;
+}
+
+void ClickAllActivity::frame(int frame) {
+  // After the cue sheet's Wait: what was clicked before the wait is forgotten.
+  if (frame != table_.wait) return;
+  for (int k = 1; k <= table_.objects; ++k) page_.fields().setNumber(flagName(k), 0);
+}
+
+bool ClickAllActivity::flagSet(int object) const {
+  const rt::FieldStore& f = page_.fields();
+  return f.has(flagName(object)) && f.number(flagName(object)) == 1;
+}
+
+void ClickAllActivity::presionado(int object) {
+  if (object < 1 || object > table_.objects) return;
+  page_.fields().setNumber(flagName(object), 1);
+  validarP9();
+}
+
+void ClickAllActivity::validarP9() {
+  for (int k = 1; k <= table_.objects; ++k)
+    if (!flagSet(k)) return;
+  page_.page().play();
+}
+
+}  // namespace click_all

@@ -1,0 +1,135 @@
+#include "activities/count_check/count_check_activity.h"
+
+#include <nlohmann/json.hpp>
+
+#include "kit/guard.h"
+#include "player/page_player.h"
+#include "runtime/clip.h"
+#include "runtime/debug.h"
+#include "runtime/symbol.h"
+
+namespace count_check {
+
+namespace {
+
+constexpr const char* kCount = "suma";
+constexpr const char* kTarget = "total";
+constexpr const char* kNext = "nextLabel";
+constexpr const char* kLabels = "arrayLabel";
+constexpr const char* kCheckId = "check";
+
+bool placed(const rt::Clip& main, const std::string& name) {
+  if (!main.symbol()) return false;
+  for (const auto& p : main.symbol()->placements)
+    if (p.name == name) return true;
+  return false;
+}
+
+}  // namespace
+
+CountCheckTable readCountCheckTable(const player::ActivitySite& site) {
+  const rt::TableReader& r = site.reader;
+  const nlohmann::json& t = site.table;
+  const rt::Clip& main = site.root();
+  std::string top = player::ActivitySite::field("");
+  r.requireObject(t, top);
+  r.keys(t, top, {"checkButton", "closing", "rounds"});
+  CountCheckTable out;
+  out.checkButton = r.requiredText(t, "checkButton", top);
+  if (!placed(main, out.checkButton)) site.refuse("checkButton", "the main timeline places no " + out.checkButton);
+  const int report = site.page.row().report;
+  const nlohmann::json& rounds = r.list(t, "rounds", top);
+  if (rounds.empty()) site.refuse("rounds", "a count-and-check page has at least one round");
+  int after = 2;
+  for (std::size_t i = 0; i < rounds.size(); ++i) {
+    std::string at = rt::TableReader::at("rounds", i);
+    std::string f = player::ActivitySite::field(at);
+    const nlohmann::json& o = rounds[i];
+    r.requireObject(o, f);
+    r.keys(o, f, {"label", "start", "target", "right", "attach"});
+    Round round;
+    round.label = r.requiredText(o, "label", f);
+    round.start = r.frameBetween(o, "start", f, after + 1, report - 1);
+    round.target = r.requiredInteger(o, "target", f);
+    if (round.target < 1) site.refuse(at + ".target", "a round's target is at least 1");
+    round.right = r.requiredText(o, "right", f);
+    round.attach = r.frameBetween(o, "attach", f, round.start, report - 1);
+    auto label = main.frameOfLabel(round.label);
+    if (!label) site.refuse(at + ".label", "the main timeline has no label " + round.label);
+    if (*label > round.start || *label <= after)
+      site.refuse(at + ".label", round.label + " must lie on the round's start frame or before it, after the last round's");
+    auto right = main.frameOfLabel(round.right);
+    if (!right) site.refuse(at + ".right", "the main timeline has no label " + round.right);
+    if (*right <= round.attach) site.refuse(at + ".right", round.right + " must lie after the round's check is attached");
+    after = *right;
+    out.rounds.push_back(round);
+  }
+  out.closing = r.frameBetween(t, "closing", top, after + 1, report - 1);
+  return out;
+}
+
+CountCheckActivity::CountCheckActivity(const player::ActivitySite& site, CountCheckTable table)
+    : page_(site.page), table_(std::move(table)) {
+  page_.fields().setNumber(kCount, 0);
+  page_.fields().setNumber(kTarget, 0);
+  defineOperation("valida", [this](const std::string& label) { valida(label); });
+  for (std::size_t k = 0; k < table_.rounds.size(); ++k)
+    defineOperation("presionado" + std::to_string(k + 1),
+                    [this, label = table_.rounds[k].label](const std::string&) { valida(label); });
+}
+
+CountCheckActivity* CountCheckActivity::of(rt::Movie& movie) {
+  player::PagePlayer* page = player::pagePlayerOf(movie);
+  return page ? dynamic_cast<CountCheckActivity*>(page->activity()) : nullptr;
+}
+
+void CountCheckActivity::frame(int frame) {
+  rt::FieldStore& f = page_.fields();
+  for (std::size_t k = 0; k < table_.rounds.size(); ++k) {
+    const Round& round = table_.rounds[k];
+    if (frame == round.start) {
+      if (k == 0) {
+        std::vector<std::string> labels;
+        for (const Round& r : table_.rounds) labels.push_back(r.right);
+        f.setList(kLabels, labels);
+      }
+      detach();
+      f.setNumber(kTarget, round.target);
+      f.setNumber(kCount, 0);
+      std::vector<std::string> labels = f.list(kLabels);
+      f.setText(kNext, k < labels.size() ? labels[k] : std::string());
+    }
+    if (frame == round.attach) attach(static_cast<int>(k) + 1);
+  }
+  if (frame == table_.closing) detach();
+}
+
+void CountCheckActivity::countItem() { page_.fields().setNumber(kCount, page_.fields().number(kCount) + 1); }
+
+void CountCheckActivity::valida(const std::string& label) {
+  const rt::FieldStore& f = page_.fields();
+  if (f.number(kCount) == f.number(kTarget)) page_.page().gotoAndPlay(f.text(kNext));
+  else page_.page().gotoAndPlay(label);
+}
+
+void CountCheckActivity::attach(int round) {
+  rt::DisplayObject* button = page_.page().getChildByName(table_.checkButton);
+  if (!button) {
+    rt::debugLine("check", "no " + table_.checkButton);
+    return;
+  }
+  std::string label = table_.rounds[static_cast<std::size_t>(round - 1)].label;
+  button->removeEventListener(rt::EventType::Click, kCheckId);
+  button->addEventListener(rt::EventType::Click, kCheckId, kit::guard(page_.page(), [this, label](rt::Clip&) {
+    valida(label);
+  }));
+  checking_ = round;
+}
+
+void CountCheckActivity::detach() {
+  if (rt::DisplayObject* button = page_.page().getChildByName(table_.checkButton))
+    button->removeEventListener(rt::EventType::Click, kCheckId);
+  checking_ = 0;
+}
+
+}  // namespace count_check
