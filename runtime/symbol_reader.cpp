@@ -129,18 +129,54 @@ void parseSymbol(DefinitionScope& sc, Symbol& sym, const json& o, const std::str
   bindBehaviour(sc, sym, o, field, reg);
 }
 
-// Placements must not lead back to the symbol that makes them.
-void checkCycles(const DefinitionScope& sc) {
-  std::map<const Symbol*, int> state;  // 1: on the path, 2: done
-  std::function<void(const Symbol*, const std::string&)> visit = [&](const Symbol* s, const std::string& via) {
-    int& st = state[s];
-    if (st == 2) return;
-    if (st == 1) sc.reader.fail("symbols." + via, "places itself (through its placements)");
-    st = 1;
-    for (const auto& p : s->placements) visit(p.symbol.get(), s->id);
-    state[s] = 2;
+// Placements must not lead back to the symbol that makes them, nor nest
+// deeper than an instance tree is built. Walked with a stack of its own so a
+// long chain of symbols placing each other cannot exhaust the thread's.
+void checkPlacements(const DefinitionScope& sc) {
+  struct Seen {
+    bool done = false;
+    std::size_t height = 1;  // levels of the tree below and including it
   };
-  for (const auto& [name, sym] : sc.own) visit(sym.get(), name);
+  std::map<const Symbol*, Seen> seen;  // present and not done: on the path
+  struct Step {
+    const Symbol* symbol;
+    std::size_t next;  // its next placement to visit
+  };
+  std::vector<Step> path;
+  for (const auto& [name, root] : sc.own) {
+    if (seen.count(root.get())) continue;
+    seen[root.get()];
+    path.push_back({root.get(), 0});
+    while (!path.empty()) {
+      Step& top = path.back();
+      const Symbol* s = top.symbol;
+      if (top.next < s->placements.size()) {
+        const Symbol* child = s->placements[top.next++].symbol.get();
+        if (!child) continue;
+        auto [it, fresh] = seen.try_emplace(child);
+        if (!fresh) {
+          if (!it->second.done) sc.reader.fail("symbols." + s->id, "places itself (through its placements)");
+          seen[s].height = std::max(seen[s].height, it->second.height + 1);
+          continue;
+        }
+        if (path.size() >= kMaxPlacementNesting)
+          sc.reader.fail("symbols." + name, "places symbols nested deeper than " +
+                                                std::to_string(kMaxPlacementNesting) + " levels");
+        path.push_back({child, 0});
+        continue;
+      }
+      Seen& mine = seen[s];
+      mine.done = true;
+      if (mine.height > kMaxPlacementNesting)
+        sc.reader.fail("symbols." + name, "places symbols nested deeper than " +
+                                              std::to_string(kMaxPlacementNesting) + " levels");
+      path.pop_back();
+      if (!path.empty()) {
+        Seen& parent = seen[path.back().symbol];
+        parent.height = std::max(parent.height, mine.height + 1);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -228,7 +264,7 @@ void readSymbols(DefinitionScope& sc, const BehaviourRegistry* reg) {
   }
   try {
     for (auto s = it->begin(); s != it->end(); ++s) parseSymbol(sc, *sc.own[s.key()], *s, "symbols." + s.key(), reg);
-    checkCycles(sc);
+    checkPlacements(sc);
   } catch (...) {
     // A refused package may hold symbols that place each other: undo the links.
     for (auto& [name, sym] : sc.own) sym->placements.clear();

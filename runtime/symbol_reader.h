@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <cstddef>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -32,6 +33,9 @@ struct DefinitionScope {
 void openScope(DefinitionScope& sc, const nlohmann::json& doc);
 // The file's "sounds"; sound files resolve against the content folder.
 void readSounds(DefinitionScope& sc, const std::string& contentDir);
+// Deepest chain of symbols placing each other a package may hold.
+constexpr std::size_t kMaxPlacementNesting = 256;
+
 // The file's "symbols". With a registry, behaviours are checked and bound;
 // without one only their form is checked.
 void readSymbols(DefinitionScope& sc, const BehaviourRegistry* reg);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,12 +23,123 @@ std::string TableReader::at(const std::string& field, std::size_t index) {
   return field + "[" + std::to_string(index) + "]";
 }
 
+namespace {
+
+// Where the parser stands, so a fault found while parsing names its field.
+// The library's parser keeps its own stack, but the values it builds are
+// copied and compared recursively later on: the depth is stopped here.
+class ParsePosition {
+ public:
+  std::size_t depth() const { return open_.size(); }
+
+  void enter(bool list) { open_.push_back({list, {}, 0}); }
+  void leave() {
+    if (!open_.empty()) open_.pop_back();
+    next();
+  }
+  void key(std::string k) {
+    if (!open_.empty()) open_.back().key = std::move(k);
+  }
+  // A value of the innermost list is done.
+  void next() {
+    if (!open_.empty() && open_.back().list) ++open_.back().index;
+  }
+
+  // The field being read: "symbols.main.frames", "tables.rows[3]".
+  std::string field() const {
+    std::string f;
+    for (const auto& o : open_)
+      f = o.list ? TableReader::at(f, o.index) : TableReader::join(f, o.key);
+    return f;
+  }
+
+ private:
+  struct Open {
+    bool list;
+    std::string key;
+    std::size_t index;
+  };
+  std::vector<Open> open_;
+};
+
+// The library's own builder of values, told of every step so the depth stops
+// at the limit and a fault names its field. (The library's parser with a
+// callback would do as much but looks over an object's members at each of
+// their ends: a package of many symbols would take quadratic time.)
+class BoundedBuilder {
+ public:
+  using number_integer_t = json::number_integer_t;
+  using number_unsigned_t = json::number_unsigned_t;
+  using number_float_t = json::number_float_t;
+  using string_t = json::string_t;
+  using binary_t = json::binary_t;
+
+  BoundedBuilder(json& result, ParsePosition& at, const TableReader& reader)
+      : build_(result), at_(at), reader_(reader) {}
+
+  bool null() { return value(build_.null()); }
+  bool boolean(bool v) { return value(build_.boolean(v)); }
+  bool number_integer(number_integer_t v) { return value(build_.number_integer(v)); }
+  bool number_unsigned(number_unsigned_t v) { return value(build_.number_unsigned(v)); }
+  bool number_float(number_float_t v, const string_t& s) { return value(build_.number_float(v, s)); }
+  bool string(string_t& v) { return value(build_.string(v)); }
+  bool binary(binary_t& v) { return value(build_.binary(v)); }
+  bool start_object(std::size_t n) {
+    open(false);
+    return build_.start_object(n);
+  }
+  bool key(string_t& k) {
+    at_.key(k);
+    return build_.key(k);
+  }
+  bool end_object() {
+    at_.leave();
+    return build_.end_object();
+  }
+  bool start_array(std::size_t n) {
+    open(true);
+    return build_.start_array(n);
+  }
+  bool end_array() {
+    at_.leave();
+    return build_.end_array();
+  }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+    return build_.parse_error(position, token, e);
+  }
+
+ private:
+  bool value(bool ok) {
+    at_.next();
+    return ok;
+  }
+  void open(bool list) {
+    if (at_.depth() >= TableReader::kMaxNesting)
+      reader_.fail(at_.field(), "nested deeper than " + std::to_string(TableReader::kMaxNesting) + " levels");
+    at_.enter(list);
+  }
+
+  nlohmann::detail::json_sax_dom_parser<json> build_;
+  ParsePosition& at_;
+  const TableReader& reader_;
+};
+
+}  // namespace
+
 json TableReader::parse(const std::string& text) const {
+  json result;
+  ParsePosition at;
+  BoundedBuilder builder(result, at, *this);
   try {
-    return json::parse(text);
+    json::sax_parse(text, &builder);
   } catch (const json::parse_error& e) {
     fail("", std::string("not valid JSON: ") + e.what());
+  } catch (const json::exception& e) {
+    // A number past what a double holds (1e999) and the like.
+    fail(at.field(), std::string("unreadable value: ") + e.what());
   }
+  return result;
 }
 
 void TableReader::keys(const json& obj, const std::string& field, std::initializer_list<const char*> allowed) const {
@@ -43,11 +156,20 @@ void TableReader::requireObject(const json& value, const std::string& field) con
   if (!value.is_object()) fail(field, "must be an object");
 }
 
+int TableReader::checkedInt(const json& v, const std::string& field) const {
+  // The library hands a whole number of any size back cut to the type asked for.
+  if (v.is_number_unsigned() ? v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max())
+                             : v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                   v.get<std::int64_t>() > std::numeric_limits<int>::max())
+    fail(field, "out of range");
+  return v.get<int>();
+}
+
 int TableReader::integer(const json& obj, const char* key, const std::string& field, int dflt) const {
   auto it = obj.find(key);
   if (it == obj.end()) return dflt;
   if (!it->is_number_integer()) fail(join(field, key), "must be a whole number");
-  return it->get<int>();
+  return checkedInt(*it, join(field, key));
 }
 
 double TableReader::number(const json& obj, const char* key, const std::string& field, double dflt) const {
@@ -132,7 +254,7 @@ int TableReader::frameBetween(const json& obj, const char* key, const std::strin
                               int last) const {
   const json& v = member(obj, key, field);
   if (!v.is_number_integer()) fail(join(field, key), "must be a frame number");
-  int f = v.get<int>();
+  int f = checkedInt(v, join(field, key));
   checkFrame(f, join(field, key), first, last);
   return f;
 }

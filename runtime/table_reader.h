@@ -26,7 +26,11 @@ class TableReader {
   static std::string join(const std::string& field, const std::string& key);
   static std::string at(const std::string& field, std::size_t index);
 
-  // The whole text as JSON; a syntax error names the file.
+  // Deepest nesting of objects and lists a file may hold.
+  static constexpr std::size_t kMaxNesting = 64;
+
+  // The whole text as JSON; a syntax error, a number out of range or nesting
+  // past kMaxNesting names the file and the field where it stands.
   nlohmann::json parse(const std::string& text) const;
 
   // The object's keys must be among `allowed`; keys starting with '_' are
@@ -42,6 +46,9 @@ class TableReader {
   // nullptr when absent.
   const nlohmann::json* optionalObject(const nlohmann::json& obj, const char* key, const std::string& field) const;
   const nlohmann::json* optionalList(const nlohmann::json& obj, const char* key, const std::string& field) const;
+
+  // A whole number as an int; one past an int's range is a fault.
+  int checkedInt(const nlohmann::json& wholeNumber, const std::string& field) const;
 
   // Required members: "is missing" when absent.
   const nlohmann::json& member(const nlohmann::json& obj, const char* key, const std::string& field) const;

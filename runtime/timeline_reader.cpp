@@ -63,7 +63,7 @@ void readTimeline(DefinitionScope& sc, Symbol& sym, const json& o, const std::st
     for (auto l = it->begin(); l != it->end(); ++l) {
       std::string f = TableReader::join(lf, l.key());
       if (!l->is_number_integer()) r.fail(f, "must be a frame number");
-      int frame = l->get<int>();
+      int frame = r.checkedInt(*l, f);
       if (!inRange(frame)) r.fail(f, "frame " + std::to_string(frame) + range());
       sym.labels.emplace_back(l.key(), frame);
     }

@@ -12,6 +12,7 @@
 #include "runtime/debug.h"
 #include "runtime/event_queue.h"
 #include "runtime/stage.h"
+#include "runtime/symbol_reader.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -176,6 +177,71 @@ TEST_F(PackageTest, EveryFaultIsAnIoErrorNamingTheFileAndField) {
     EXPECT_NE(error.find("T/case.json"), std::string::npos) << c.name << ": " << error;
     EXPECT_NE(error.find(std::string(c.field) + ":"), std::string::npos) << c.name << ": " << error;
     EXPECT_NE(std::find(debug_.begin(), debug_.end(), "package-->" + error), debug_.end()) << c.name;
+  }
+}
+
+// `levels` lists one inside the other.
+std::string lists(std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+// A main timeline placing a chain of symbols: `levels` timelines, main included.
+std::string chainOfSymbols(std::size_t levels) {
+  std::string text = R"({"kind": "test", "main": "c0", "symbols": {)";
+  for (std::size_t i = 0; i < levels; ++i) {
+    if (i) text += ", ";
+    text += "\"c" + std::to_string(i) + "\": {";
+    if (i + 1 < levels) text += R"("placements": [{"symbol": "c)" + std::to_string(i + 1) + "\"}]";
+    text += "}";
+  }
+  return text + "}}";
+}
+
+// Packages a peer or a bad generator could write: each stops at a limit with
+// a package error naming the file and the field, and the loader lives on.
+TEST_F(PackageTest, PackagesPastALimitAreErrorsNamingTheFileAndField) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string field;  // the message starts with the file and this field; empty: loads
+  };
+  const std::string deep = lists(200);
+  const std::string box = R"("box": {"kind": "shape", "draw": [{"rect": [0, 0, 10, 10]}]})";
+  const std::vector<Case> cases = {
+      {"nesting in tables", R"({"kind": "test", "tables": {"rows": )" + deep + R"(}, "symbols": {"main": {}}})",
+       "tables.rows[0]"},
+      {"nesting in a drawing",
+       R"({"kind": "test", "symbols": {"main": {}, "box": {"kind": "shape", "draw": [{"rect": )" + deep + "}]}}}",
+       "symbols.box.draw[0].rect[0]"},
+      {"nesting in a behaviour's params",
+       R"({"kind": "test", "symbols": {"main": {"behaviour": "test.tag", "params": {"tag": )" + deep + "}}}}",
+       "symbols.main.params.tag[0]"},
+      {"symbols placing each other past the limit", chainOfSymbols(rt::kMaxPlacementNesting + 1), "symbols.c0"},
+      {"symbols placing each other far past the limit", chainOfSymbols(20000), "symbols.c0"},
+      {"symbols placing each other up to the limit", chainOfSymbols(rt::kMaxPlacementNesting), ""},
+      {"a cycle of two symbols",
+       R"({"kind": "test", "symbols": {"main": {"placements": [{"symbol": "a"}]},
+           "a": {"placements": [{"symbol": "b"}]}, "b": {"placements": [{"symbol": "a"}]}}})",
+       "symbols.b"},
+      {"a frame count past a double", R"({"kind": "test", "symbols": {"main": {"frames": 1e999}}})",
+       "symbols.main.frames"},
+      {"a frame count past an int", R"({"kind": "test", "symbols": {"main": {"frames": 4294967297}}})",
+       "symbols.main.frames"},
+      {"a label past an int",
+       R"({"kind": "test", "symbols": {"main": {"frames": 2, "labels": {"fin": 4294967297}}}})",
+       "symbols.main.labels.fin"},
+      {"a sound's length past a double", R"({"kind": "test", "sounds": {"s1": {"ms": 1e400}}, "symbols": {"main": {}}})",
+       "sounds.s1.ms"},
+  };
+  rt::PackageLoader loader(stage_.events(), registry_, tmp_.string());
+  for (const auto& c : cases) {
+    write("T/case.json", c.text);
+    auto r = loader.loadNow("T/case");
+    if (c.field.empty()) {
+      EXPECT_TRUE(r) << c.name << ": " << r.error;
+      continue;
+    }
+    EXPECT_FALSE(r) << c.name;
+    std::string file = (tmp_ / "T/case.json").string();
+    EXPECT_EQ(r.error.rfind(file + ": " + c.field, 0), 0u) << c.name << ": " << r.error;
   }
 }
 

@@ -79,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const json& t) { reader.keys(t, T, {"count"}); }, "U1/L9P1.json: tables.cuont: unknown field"},
         FaultCase{"TopLevelNotAnObject", R"([1])", [](const json& t) { reader.requireObject(t, ""); },
                   "U1/L9P1.json: (top): must be an object"},
+        FaultCase{"IntegerPastAnInt", R"({"count": 4294967297})",
+                  [](const json& t) { reader.integer(t, "count", T, 0); },
+                  "U1/L9P1.json: tables.count: out of range"},
+        FaultCase{"FramePastAnInt", R"({"at": -4294967295})", [](const json& t) { reader.frame(t, "at", T, 40); },
+                  "U1/L9P1.json: tables.at: out of range"},
         FaultCase{"FrameOnTheLastReads", R"({"at": 40})", [](const json& t) { reader.frame(t, "at", T, 40); }, ""},
         FaultCase{"AbsentOptionalsRead", R"({})",
                   [](const json& t) {
@@ -103,6 +108,34 @@ TEST(TableReader, ReadsPresentValuesAsWritten) {
 TEST(TableReader, BadJsonTextNamesTheFile) {
   std::string message = faultOf([] { reader.parse("{\"a\": "); });
   EXPECT_EQ(message.rfind("U1/L9P1.json: (top): not valid JSON", 0), 0u) << message;
+}
+
+// Text of `levels` lists one inside the other, under {"rows": ...}.
+std::string nested(std::size_t levels) {
+  return R"({"rows": )" + std::string(levels, '[') + std::string(levels, ']') + "}";
+}
+
+TEST(TableReader, NestingStopsAtItsLimitNamingWhereItStands) {
+  const std::size_t limit = rt::TableReader::kMaxNesting;
+  EXPECT_EQ(faultOf([&] { reader.parse(nested(limit - 1)); }), "");  // the outer object is a level too
+  std::string message = faultOf([&] { reader.parse(nested(limit)); });
+  std::string where = "U1/L9P1.json: rows";
+  for (std::size_t i = 0; i + 1 < limit; ++i) where += "[0]";
+  EXPECT_EQ(message, where + ": nested deeper than " + std::to_string(limit) + " levels");
+  // Far past the limit it stops the same way, long before the stack would end.
+  EXPECT_EQ(faultOf([&] { reader.parse(nested(1000000)); }).rfind(where + ":", 0), 0u);
+}
+
+TEST(TableReader, ANumberPastADoubleNamesItsField) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  for (const Case& c : {Case{R"({"frames": 1e999})", "frames"}, Case{R"({"a": {"b": [1, 2, -1e999]}})", "a.b[2]"},
+                        Case{R"([0, {"x": 1}, 1E+400])", "[2]"}}) {
+    std::string message = faultOf([&] { reader.parse(c.text); });
+    EXPECT_EQ(message.rfind(std::string("U1/L9P1.json: ") + c.field + ": ", 0), 0u) << c.text << ": " << message;
+  }
 }
 
 }  // namespace
