@@ -15,6 +15,7 @@
 #include "runtime/backends/sdl_audio.h"
 #include "runtime/clock.h"
 #include "runtime/package.h"
+#include "runtime/screen_watch.h"
 #include "runtime/stage.h"
 #include "runtime/xdg_opener.h"
 
@@ -231,6 +232,7 @@ int main(int argc, char** argv) {
     long frames = 0;
     bool running = true;
     bool dirty = true;
+    rt::ScreenWatch screen;
     while (running) {
       SDL_Event ev;
       while (SDL_PollEvent(&ev)) {
@@ -277,7 +279,7 @@ int main(int argc, char** argv) {
             if (int code = keyCode(ev.key.keysym.sym); code && ev.key.keysym.sym != SDLK_F11) stage.keyUp(code);
             break;
           case SDL_TEXTINPUT: stage.textInput(ev.text.text); break;
-          case SDL_WINDOWEVENT: dirty = true; break;
+          case SDL_WINDOWEVENT: screen.invalidate(); break;
           default: break;
         }
         dirty = true;
@@ -294,7 +296,6 @@ int main(int argc, char** argv) {
         stage.tick();
         nextFrameMs += 1000.0 / rate;
         ++frames;
-        dirty = true;
       } else {
         stage.runDeferred();
         if (rate <= 0 && frameDue) {
@@ -310,11 +311,13 @@ int main(int argc, char** argv) {
       window.setFullScreen(stage.fullScreen);
       window.setCursor(stage.effectiveCursor());
 
-      // Every frame is drawn; between frames only when input asks for it.
-      if (dirty && (frameDue || now - lastRenderMs >= 33)) {
-        renderer.render(stage);
-        window.present(renderer);
-        lastRenderMs = now;
+      // The screen is looked at on every frame, and between frames when input
+      // came; it is drawn and presented only when what it shows changed.
+      if (frameDue || (dirty && now - lastRenderMs >= 33)) {
+        if (screen.draw(stage, renderer)) {
+          window.present(renderer);
+          lastRenderMs = now;
+        }
         dirty = false;
       }
       if (opt.frames >= 0 && frames >= opt.frames) running = false;

@@ -87,6 +87,7 @@ void walk(const DisplayObject& o, const State& parent, const Stage& stage, std::
 
 void RecordingRenderer::render(const Stage& stage) {
   ops_.clear();
+  ++frames_;
   walk(stage, State{}, stage, ops_, true);
 }
 

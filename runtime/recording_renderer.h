@@ -29,6 +29,8 @@ class RecordingRenderer : public Renderer {
  public:
   void render(const Stage& stage) override;
   const std::vector<DrawnOp>& ops() const { return ops_; }
+  // Frames drawn since it was made.
+  int frames() const { return frames_; }
   // The first op drawn for an object whose path ends with the given one.
   const DrawnOp* find(const std::string& path) const;
   // Every op whose text contains the given text.
@@ -38,6 +40,7 @@ class RecordingRenderer : public Renderer {
 
  private:
   std::vector<DrawnOp> ops_;
+  int frames_ = 0;
 };
 
 }  // namespace rt

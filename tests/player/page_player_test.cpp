@@ -9,6 +9,8 @@
 #include "page_world.h"
 #include "platform/envelope.h"
 #include "runtime/debug.h"
+#include "runtime/recording_renderer.h"
+#include "runtime/screen_watch.h"
 
 using playertest::timeAnswer;
 using playertest::World;
@@ -439,6 +441,28 @@ TEST(Leaving, L8P10SecondBackListenerLeavesOnce) {
 }
 
 // ---------------------------------------------------------------- pause and play
+
+TEST(PauseAndPlay, APausedPageDrawsNothingAndAPlayingOneDraws) {
+  World w;
+  ASSERT_TRUE(w.open("U1/L2P7"));
+  ASSERT_TRUE(w.stepTo(3));
+  rt::ScreenWatch screen;
+  rt::RecordingRenderer renderer;
+  auto drawnOver = [&](int ticks) {
+    int before = renderer.frames();
+    for (int i = 0; i < ticks; ++i) {
+      w.step();
+      screen.draw(w.driver.stage(), renderer);
+    }
+    return renderer.frames() - before;
+  };
+  EXPECT_GT(drawnOver(24), 1);  // the teacher talks
+  ASSERT_TRUE(w.click("pause_btn"));
+  drawnOver(1);
+  EXPECT_EQ(drawnOver(100), 0);
+  ASSERT_TRUE(w.click("play_btn"));
+  EXPECT_GT(drawnOver(24), 1);
+}
 
 TEST(PauseAndPlay, OnlyTheClipsPauseStoppedResume) {
   World w;
