@@ -5,6 +5,7 @@
 #include <string>
 
 #include "activities/pair_match/register.h"
+#include "activities/pick_one/register.h"
 #include "platform/host.h"
 #include "player/register.h"
 #include "quiz/quiz.h"
@@ -28,6 +29,7 @@ void loadReal(benchmark::State& state, const std::string& path) {
   kit::registerRetryButton(registry);
   player::ActivityRegistry activities;
   pair_match::registerKind(registry, activities, ctx);
+  pickone::registerKind(registry, activities, ctx);
   player::registerPlayer(registry, ctx, &activities);
   quiz::registerQuiz(registry, ctx);
   for (auto _ : state) {
@@ -47,9 +49,12 @@ void BM_LoadQuiz2(benchmark::State& state) { loadReal(state, "U1/evaluacion2"); 
 void BM_LoadClosingPage(benchmark::State& state) { loadReal(state, "U1/L1P12"); }
 // The teacher's narration and a pair activity (goal: at most 20 ms).
 void BM_LoadNarratedPairPage(benchmark::State& state) { loadReal(state, "U1/L5P1"); }
+// The longest pick-one page, 3314 frames (goal: at most 20 ms).
+void BM_LoadPickOnePageL2P1(benchmark::State& state) { loadReal(state, "U1/L2P1"); }
 BENCHMARK(BM_LoadPretest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadQuiz2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadClosingPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadNarratedPairPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPickOnePageL2P1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "activities/click_continue/register.h"
 #include "activities/drag/drag_drop_activity.h"
 #include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
+#include "activities/pick_one/register.h"
 #include "platform/host.h"
 #include "player/page_player.h"
 #include "player/register.h"
@@ -18,6 +20,7 @@
 #include "runtime/driver.h"
 #include "runtime/fake_http.h"
 #include "runtime/package.h"
+#include "runtime/symbol.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ void playToReport(benchmark::State& state, const std::string& tag, const Child& 
     pair_match::registerKind(registry, activities, ctx);
     clickcontinue::registerKind(registry, activities, ctx);
     drag::registerKind(registry, activities, ctx);
+    pickone::registerKind(registry, activities, ctx);
     player::registerPlayer(registry, ctx, &activities);
     rt::PackageLoader loader(driver.stage().events(), registry, COURSE_CONTENT_DIR);
     auto container = std::make_shared<rt::MovieContainer>();
@@ -95,6 +99,19 @@ void dropEveryPiece(rt::Driver&, rt::Clip& page) {
       page.callMethod(stop.release, p.piece);
     }
   }
+}
+
+// A child at a pick-one page's wait: touches the first of the right options
+// on the stage (each question shows its own right option, or all one class).
+Child touchRight(std::vector<std::string> rights) {
+  return [rights = std::move(rights)](rt::Driver& driver, rt::Clip& page) {
+    for (const auto& symbol : rights)
+      for (const auto& c : page.children())
+        if (c && !c->destroyed() && c->symbol() && c->symbol()->id == symbol) {
+          driver.click(c.get());
+          return;
+        }
+  };
 }
 
 }  // namespace
@@ -158,3 +175,14 @@ PAGE(L8P3);
 PAGE(L8P6);
 PAGE(L8P7);
 PAGE(L8P11);
+
+// Pick-one pages, the child touching the right option at each wait (goal: at
+// least 20,000 frames a second).
+#define PICK_ONE(tag, ...) \
+  BENCHMARK_CAPTURE(playToReport, tag, std::string(#tag), touchRight({__VA_ARGS__}))->Unit(benchmark::kMillisecond)
+PICK_ONE(L3P3, "seleccionBien_btn_86");
+PICK_ONE(L4P1, "seleccionBien_btn_86");
+PICK_ONE(L3P11, "p10e_mc_129");
+PICK_ONE(L2P1, "S_233", "S_244", "S_246", "S_261", "S_265", "S_281");
+PICK_ONE(L2P9, "S_284", "S_297", "S_299", "S_307", "S_315", "S_323", "S_331");
+PICK_ONE(L4P6, "S_113", "S_122", "S_129", "S_136", "S_144", "S_150");

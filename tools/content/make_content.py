@@ -45,6 +45,7 @@ def tabled_packages():
         "content/shared/quiz_popup.json": quizzes.popup_file(),
         "content/shared/label_table_clips.json": pick_one.label_table_clips(),
         "content/shared/continue_clip.json": click_continue.continue_clip(),
+        "content/shared/own_feedback_clips.json": pick_one.own_feedback_clips(),
         **{"content/shared/%s.json" % name: make() for name, make in pair_match.SHARED.items()},
         "content/shared/drag_clips.json": drag.drag_clips(),
         "content/shared/star_quiz_clips.json": star_rounds.star_quiz_clips(),

@@ -34,3 +34,37 @@ def label_table_clips():
                       "good": {"fill": "#c8f0c8", "line": "#2e7d32", "lineWidth": 3, "color": "#1b5e20", "size": 26, "bold": True},
                       "bad": {"fill": "#fdecea", "line": "#c62828", "lineWidth": 3, "color": "#8e1c1c", "size": 24, "bold": True}},
            "symbols": s}
+
+
+def own_feedback_wrong(caption, label, style="optionWrong"):
+    """A wrong option that is its own feedback: rests on frame 1, a touch plays
+    it from "in", and its frame 27 stops it and sends the page to the label."""
+    card = [{"rect": [0, 0, 180, 180], "style": style}]
+    return {"behaviour": "kit.answer", "params": {"stop": True, "playFrom": "in", "actAt": 27, "label": label},
+            "frames": 27, "labels": {"in": 2},
+            "drawings": [{"from": 1, "to": 1, "ops": card + [{"text": caption, "box": [0, 70, 180, 40], "style": style}]},
+                         {"from": 2, "to": 27, "ops": card + [{"text": caption, "box": [0, 40, 180, 40], "style": style},
+                                                              {"text": "${frame}", "box": [0, 110, 180, 30], "style": style}]}]}
+
+
+def jump_option(caption, label, stop, style="optionRight"):
+    """An option whose touch sends the page to the label at once."""
+    return {"behaviour": "kit.answer", "params": {"label": label, "stop": stop},
+            "draw": [{"rect": [0, 0, 180, 180], "style": style}, {"text": caption, "box": [0, 70, 180, 40], "style": style}]}
+
+
+# The six questions' right and wrong option classes of the own-feedback pages
+# that share one timeline (L4P6, L8P5).
+OWN_FEEDBACK = [("S_113", "S_109"), ("S_122", "S_123"), ("S_129", "S_130"), ("S_136", "S_137"), ("S_144", "S_143"),
+                ("S_150", "S_151")]
+
+
+def own_feedback_clips():
+    s = {}
+    for k, (right, wrong) in enumerate(OWN_FEEDBACK, 1):
+        # A right option stays on its frame 1 while the page moves on.
+        s[right] = jump_option("bien · pregunta %d" % k, "bien%d" % k, True)
+        s[wrong] = own_feedback_wrong("mal · pregunta %d" % k, "p%d" % k)
+    return {"_note": "The options of the six-question own-feedback pages: question K's right option sends the page to bienK at once and rests on its frame 1; its wrong option plays its own feedback from \"in\" and at its frame 27 sends the page back to pK.",
+            "styles": {"optionRight": PAGE_STYLES["optionRight"], "optionWrong": PAGE_STYLES["optionWrong"]},
+            "symbols": s}

@@ -13,6 +13,7 @@
 
 namespace {
 
+using pickonetest::cueFrames;
 using pickonetest::World;
 
 struct Page {
@@ -29,14 +30,6 @@ const Page kL3P3{"L3P3", 0, {544, 593, 651, 705, 770, 841, 893, 942, 981, 1030},
 const Page kL4P1{"L4P1", 1713, {2257, 2306, 2364, 2418, 2483, 2554, 2606, 2655, 2694, 2743}, 2861, "1", "L4P2",
                  "seleccionBien_btn_86"};
 const Page kL3P11{"L3P11", 0, {956, 996, 1039, 1080, 1122, 1160}, 1323, "11", "L3P12", "p10e_mc_129"};
-
-std::vector<int> cueFrames(const nlohmann::json& cues, const std::string& kind, const std::string& target) {
-  std::vector<int> out;
-  for (const auto& row : cues)
-    for (const auto& c : row["cues"])
-      if (c[0] == kind && (target.empty() || (c.size() > 1 && c[1] == target))) out.push_back(row["frame"].get<int>());
-  return out;
-}
 
 std::vector<int> shifted(std::vector<int> v, int by) {
   for (int& f : v) f += by;
@@ -131,15 +124,7 @@ TEST(LabelTablePackages, EachQuestionShowsItsRightOptionAndItsOwnWrongOnesOnItsW
   }
 }
 
-class LabelTableFlow : public ::testing::TestWithParam<const Page*> {
- protected:
-  World w{playertest::realContentDir()};
-  const Page& p = *GetParam();
-  void SetUp() override {
-    w.host.state.v_modulo_pasosLeccionesApp = "1,2";
-    ASSERT_TRUE(w.open(std::string("U1/") + p.tag)) << w.lastError;
-  }
-};
+using LabelTableFlow = pickonetest::PageTest<Page>;
 
 TEST_P(LabelTableFlow, RightAtEveryWaitReachesTheReportAndHandsOver) {
   for (std::size_t k = 0; k < p.waits.size(); ++k) {
@@ -148,16 +133,7 @@ TEST_P(LabelTableFlow, RightAtEveryWaitReachesTheReportAndHandsOver) {
     ASSERT_TRUE(w.clickClass(p.right)) << "question " << k + 1;
   }
   ASSERT_TRUE(w.stepTo(p.report));
-  ASSERT_EQ(w.http.requests().size(), 1u);
-  EXPECT_NE(w.http.requests()[0].body.find("<nombre_paso xsi:type=\"xsd:string\">" + std::string(p.nombrePaso) + "<"),
-            std::string::npos);
-  w.answer(0, playertest::timeAnswer("1,2,3"));
-  w.driver.settle();
-  w.step(2);
-  EXPECT_EQ(w.host.state.v_modulo_pasosLeccionesApp, "1,2,3");
-  ASSERT_GE(w.host.calls.size(), 2u);
-  EXPECT_EQ(w.host.calls[0], "avancePaginas " + std::string(p.tag));
-  EXPECT_EQ(w.host.calls[1], "goMovie " + std::string(p.next));
+  pickonetest::expectReportAndHandOver(w, p.tag, p.nombrePaso, p.next);
 }
 
 TEST_P(LabelTableFlow, AWrongAnswerAsksTheSameQuestionAgainAndTheTenthLikeTheFirst) {

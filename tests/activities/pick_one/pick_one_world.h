@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 #include "activities/pick_one/register.h"
 #include "runtime/clip.h"
 #include "runtime/symbol.h"
@@ -54,5 +57,44 @@ class World : public playertest::World {
   }
   int labelFrame(const std::string& label) const { return root() ? root()->frameOfLabel(label).value_or(0) : 0; }
 };
+
+// A page of the unit on the test host, the child's steps "1,2" before it.
+template <class Page>
+class PageTest : public ::testing::TestWithParam<const Page*> {
+ protected:
+  World w{playertest::realContentDir()};
+  const Page& p = *this->GetParam();
+  void SetUp() override {
+    w.host.state.v_modulo_pasosLeccionesApp = "1,2";
+    ASSERT_TRUE(w.open(std::string("U1/") + p.tag)) << w.lastError;
+  }
+};
+
+// From the report frame: the report names the step, the platform's answer
+// plays the page on to its next-page frame, which hands over to `next`.
+inline void expectReportAndHandOver(World& w, const std::string& tag, const std::string& nombrePaso,
+                                    const std::string& next) {
+  const int report = w.frame();
+  ASSERT_EQ(w.http.requests().size(), 1u);
+  EXPECT_NE(w.http.requests()[0].body.find("<nombre_paso xsi:type=\"xsd:string\">" + nombrePaso + "<"),
+            std::string::npos);
+  w.answer(0, playertest::timeAnswer("1,2,3"));
+  w.driver.settle();
+  w.step(w.page()->row().nextPage - report + 1);
+  EXPECT_EQ(w.host.state.v_modulo_pasosLeccionesApp, "1,2,3");
+  ASSERT_GE(w.host.calls.size(), 2u);
+  EXPECT_EQ(w.host.calls[0], "avancePaginas " + tag);
+  EXPECT_EQ(w.host.calls[1], "goMovie " + next);
+}
+
+// The frames of a package's cue sheet rows that carry a cue of the kind (on
+// the target, when one is given).
+inline std::vector<int> cueFrames(const nlohmann::json& cues, const std::string& kind, const std::string& target = "") {
+  std::vector<int> out;
+  for (const auto& row : cues)
+    for (const auto& c : row["cues"])
+      if (c[0] == kind && (target.empty() || (c.size() > 1 && c[1] == target))) out.push_back(row["frame"].get<int>());
+  return out;
+}
 
 }  // namespace pickonetest
