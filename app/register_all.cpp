@@ -4,6 +4,7 @@
 #include "activities/click_all/register.h"
 #include "activities/click_continue/register.h"
 #include "activities/count_check/register.h"
+#include "activities/colouring/register.h"
 #include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
@@ -27,6 +28,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   card_pairs::registerKind(behaviours, activities, context);
   click_all::registerKind(behaviours, activities, context);
   count_check::registerKind(behaviours, activities, context);
+  colouring::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

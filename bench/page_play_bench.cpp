@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "activities/click_continue/register.h"
+#include "activities/colouring/register.h"
 #include "activities/drag/drag_drop_activity.h"
 #include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
@@ -44,6 +45,7 @@ void playToReport(benchmark::State& state, const std::string& tag, const Child& 
     clickcontinue::registerKind(registry, activities, ctx);
     drag::registerKind(registry, activities, ctx);
     pickone::registerKind(registry, activities, ctx);
+    colouring::registerKind(registry, activities, ctx);
     player::registerPlayer(registry, ctx, &activities);
     rt::PackageLoader loader(driver.stage().events(), registry, COURSE_CONTENT_DIR);
     auto container = std::make_shared<rt::MovieContainer>();
@@ -114,7 +116,20 @@ Child touchRight(std::vector<std::string> rights) {
   };
 }
 
+// A child at a colouring page's wait: one part of the drawing painted, then the check.
+void paintAndCheck(rt::Driver& driver, rt::Clip& page) {
+  for (const char* drawing : {"pizza_mc_115", "pizza_mc_111"})
+    if (rt::DisplayObject* d = driver.findByClass(drawing))
+      if (rt::DisplayObject* part = d->asContainer()->getChildByName("obj0")) driver.stage().clickObject(*part);
+  driver.click(page.find("check8_btn"));
+}
+
 }  // namespace
+
+// Colouring pages played by the child.
+BENCHMARK_CAPTURE(playToReport, L5P6, std::string("L5P6"), Child(paintAndCheck))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(playToReport, L6P8, std::string("L6P8"), Child(paintAndCheck))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(playToReport, L8P9, std::string("L8P9"), Child(paintAndCheck))->Unit(benchmark::kMillisecond);
 
 // Click-to-continue pages, each wait released by the child's click.
 BENCHMARK_CAPTURE(playToReport, L2P10, std::string("L2P10"), clickToContinue("m4"))->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include "activities/click_all/register.h"
 #include "activities/click_continue/register.h"
 #include "activities/count_check/register.h"
+#include "activities/colouring/register.h"
 #include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
@@ -83,6 +84,7 @@ void registerActivities(playertest::World& w) {
   card_pairs::registerKind(w.registry, w.activities, w.ctx);
   click_all::registerKind(w.registry, w.activities, w.ctx);
   count_check::registerKind(w.registry, w.activities, w.ctx);
+  colouring::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import click_continue  # noqa: E402
+import colouring  # noqa: E402
 import drag  # noqa: E402
 import figures  # noqa: E402
 import pages  # noqa: E402
@@ -49,6 +50,7 @@ def tabled_packages():
         **{"content/shared/%s.json" % name: make() for name, make in pair_match.SHARED.items()},
         "content/shared/drag_clips.json": drag.drag_clips(),
         "content/shared/star_quiz_clips.json": star_rounds.star_quiz_clips(),
+        "content/shared/colouring_clips.json": colouring.colouring_clips(),
     }
 
 
