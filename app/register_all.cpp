@@ -8,6 +8,7 @@
 #include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
+#include "games/card_pick/register.h"
 #include "games/star_quiz/register.h"
 #include "player/register.h"
 #include "quiz/quiz.h"
@@ -29,6 +30,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   click_all::registerKind(behaviours, activities, context);
   count_check::registerKind(behaviours, activities, context);
   colouring::registerKind(behaviours, activities, context);
+  cardpick::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "games/card_pick/register.h"
 #include "games/star_quiz/register.h"
 #include "platform/host.h"
 #include "player/page_player.h"
@@ -35,6 +36,7 @@ struct GameWorld {
     host.state.urlIxoSoapApp = "http://127.0.0.1:8642/ws";
     player::registerPlayer(registry, ctx, &activities);
     starquiz::registerKind(registry, activities, ctx);
+    cardpick::registerKind(registry, activities, ctx);
     driver.stage().addChild(container);
   }
   ~GameWorld() {
@@ -97,4 +99,5 @@ void playStarQuiz(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK_CAPTURE(loadPage, L3P4, std::string("L3P4"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadPage, L3P10, std::string("L3P10"))->Unit(benchmark::kMillisecond);
 BENCHMARK(playStarQuiz)->Unit(benchmark::kMillisecond);

@@ -6,20 +6,8 @@
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 #include "runtime/event.h"
-#include "runtime/symbol.h"
 
 namespace starquiz {
-
-namespace {
-
-bool placedByName(const rt::Clip& main, const std::string& name) {
-  if (!main.symbol()) return false;
-  for (const auto& p : main.symbol()->placements)
-    if (p.name == name) return true;
-  return false;
-}
-
-}  // namespace
 
 StarQuizGame::StarQuizGame(const player::ActivitySite& site)
     : main_(site.root()), ctx_(site.context), table_(readTable(site.reader, site.table)) {
@@ -48,7 +36,7 @@ void StarQuizGame::check(const rt::TableReader& reader) const {
       reader.fail(f, table_.arrayLabels[k] + " must lie after frame " + std::to_string(table_.stops[k - 1]) +
                          " and no later than frame " + std::to_string(high));
   }
-  if (!placedByName(main_, table_.meter))
+  if (!starrounds::placesByName(main_, table_.meter))
     reader.fail(rt::TableReader::join(at, "meter"), "the main timeline places no " + table_.meter);
 }
 

@@ -2,11 +2,19 @@
 
 #include "runtime/clip.h"
 #include "runtime/debug.h"
+#include "runtime/symbol.h"
 
 namespace starrounds {
 
 void RoundLabels::enterRound(int round) {
   if (round >= 0 && static_cast<std::size_t>(round) < arrayLabels.size()) nextLabel = arrayLabels[round];
+}
+
+bool placesByName(const rt::Clip& main, const std::string& name) {
+  if (!main.symbol()) return false;
+  for (const auto& p : main.symbol()->placements)
+    if (p.name == name) return true;
+  return false;
 }
 
 void showStars(rt::Clip& main, const std::string& meter, int stars, int maxStars) {

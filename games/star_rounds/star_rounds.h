@@ -21,6 +21,9 @@ struct RoundLabels {
   bool atEnd() const { return !arrayLabels.empty() && nextLabel == arrayLabels.back(); }
 };
 
+// Whether the page's main timeline places an instance of that name somewhere.
+bool placesByName(const rt::Clip& main, const std::string& name);
+
 // Sends the page's star meter to the frame that shows `stars` stars and stops
 // it there, for 1..maxStars; any other count leaves it where it is. A meter
 // missing from the page writes a debug line.

@@ -14,6 +14,7 @@
 #include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
+#include "games/card_pick/register.h"
 #include "games/star_quiz/register.h"
 #include "page_world.h"
 #include "runtime/package.h"
@@ -85,6 +86,7 @@ void registerActivities(playertest::World& w) {
   click_all::registerKind(w.registry, w.activities, w.ctx);
   count_check::registerKind(w.registry, w.activities, w.ctx);
   colouring::registerKind(w.registry, w.activities, w.ctx);
+  cardpick::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

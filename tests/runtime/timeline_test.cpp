@@ -296,3 +296,68 @@ TEST(Timeline, AClipMadeByCodeRunsItsFirstFrameBeforeItMovesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A main timeline stopped on frame 1 whose child "kid" (on frames 1..kidLast)
+// steps it from the kid's frame 3 script, `steps` times.
+struct ChildStep {
+  Fixture fx{10};
+  std::vector<std::string> order;
+  bool kidGoneAfter = false;
+  ChildStep(int kidLast, int steps) {
+    auto child = testsym::clip(5, "child");
+    child->bind = [this, steps](rt::DisplayObject& o) {
+      Clip* kid = o.asClip();
+      kid->addFrameScript(3, [this, kid, steps] {
+        for (int i = 0; i < steps; ++i) fx.clip->nextFrame();
+        order.push_back("returned");
+        kidGoneAfter = kid->destroyed();
+      });
+    };
+    fx.sym->placements.push_back(testsym::place(child, "kid", 1, kidLast, 1));
+    fx.build();
+    fx.clip->stop();
+    fx.clip->setFrameHook([this](int f) { order.push_back("hook" + std::to_string(f)); });
+    for (int f = 1; f <= 10; ++f) fx.clip->addFrameScript(f, [this, f] { order.push_back("f" + std::to_string(f)); });
+  }
+};
+
+}  // namespace
+
+TEST(Timeline, AStepFromAChildsScriptRunsTheLandingFrameBeforeItReturnsAndLeavesThePageStopped) {
+  ChildStep s(10, 1);
+  s.fx.d.step(2);
+  EXPECT_EQ(s.order, (std::vector<std::string>{"f2", "hook2", "returned"}));
+  EXPECT_EQ(s.fx.clip->currentFrame(), 2);
+  EXPECT_FALSE(s.fx.clip->isPlaying());
+  s.fx.d.step(3);
+  EXPECT_EQ(s.fx.clip->currentFrame(), 2) << "the page stays where the step left it";
+}
+
+TEST(Timeline, AStepFromAChildsScriptPlaysOnWhenTheLandingFrameSaysSo) {
+  ChildStep s(10, 1);
+  s.fx.clip->addFrameScript(2, [&s] { s.fx.clip->play(); });
+  s.fx.d.step(2);
+  EXPECT_EQ(s.fx.clip->currentFrame(), 2);
+  EXPECT_TRUE(s.fx.clip->isPlaying());
+  s.fx.d.step();
+  EXPECT_EQ(s.fx.clip->currentFrame(), 3);
+}
+
+TEST(Timeline, TwoStepsFromAChildInOneTickMoveTwoFrames) {
+  ChildStep s(10, 2);
+  s.fx.d.step(2);
+  EXPECT_EQ(s.order, (std::vector<std::string>{"f2", "hook2", "f3", "hook3", "returned"}));
+  EXPECT_EQ(s.fx.clip->currentFrame(), 3);
+  EXPECT_FALSE(s.fx.clip->isPlaying());
+}
+
+TEST(Timeline, AChildThatTheStepRemovesFinishesItsScriptSafely) {
+  ChildStep s(1, 1);
+  s.fx.d.step(2);
+  EXPECT_EQ(s.fx.clip->currentFrame(), 2);
+  EXPECT_TRUE(s.kidGoneAfter);
+  EXPECT_EQ(s.fx.clip->find("kid"), nullptr);
+  s.fx.d.step(2);
+}

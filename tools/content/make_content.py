@@ -51,6 +51,8 @@ def tabled_packages():
         "content/shared/drag_clips.json": drag.drag_clips(),
         "content/shared/star_quiz_clips.json": star_rounds.star_quiz_clips(),
         "content/shared/colouring_clips.json": colouring.colouring_clips(),
+        "content/shared/star_round_clips.json": star_rounds.star_round_clips(),
+        "content/shared/card_pick_clips.json": star_rounds.card_pick_clips(),
     }
 
 

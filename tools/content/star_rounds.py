@@ -68,3 +68,55 @@ def star_quiz_clips():
                      "that starts its question's replay clip, the replay clips with a head of their own, and the "
                      "ten-star meter.",
             "styles": STYLES, "symbols": s}
+
+
+def feedback_clip(behaviour, params, frames, caption, style):
+    return {"behaviour": behaviour, "params": params, "frames": frames,
+            "drawings": [{"from": 2, "to": frames, "ops": [{"rect": [0, 0, 260, 90], "style": style},
+                                                           {"text": caption + " ${frame}", "box": [0, 30, 260, 30], "style": style}]}]}
+
+
+def star_round_clips():
+    """The right-answer clip of the card pick and sequence games, and their six-star meter."""
+    return {"_note": "The star-round games' right-answer clip mensajeok_mc_99 (at its frame 50 a star more, shown, "
+                     "and the page on to nextLabel) and the six-star meter.",
+            "styles": {"meter": STYLES["meter"], "good": {"fill": "#c8f0c8", "line": "#2e7d32", "lineWidth": 3,
+                                                          "color": "#1b5e20", "size": 24, "bold": True}},
+            "symbols": {"mensajeok_mc_99": feedback_clip("starRounds.rightAnswer", {"at": 50}, 70, "¡bien!", "good"),
+                        "star_meter_6": star_meter(6)}}
+
+
+def card(caption, style, rest, feedback):
+    return {"behaviour": "cardPick.card", "params": {"rest": rest, "feedback": feedback}, "frames": rest,
+            "labels": {"in": 2},
+            "draw": [{"rect": [0, 0, 130, 170], "style": style}, {"text": caption, "box": [0, 60, 130, 30], "style": style},
+                     {"text": "${frame}", "box": [0, 110, 130, 30], "style": style}]}
+
+
+def card_pick_clips():
+    """The card pick game's own clips (L3P10)."""
+    bad = {"fill": "#fdecea", "line": "#c62828", "lineWidth": 3, "color": "#8e1c1c", "size": 22, "bold": True}
+    s = {
+        "prenda01a_mc_134": card("carta", "optionWrong", 35, "respuestaMal"),
+        "prenda01e_mc_171": card("carta", "optionRight", 64, "respuestaBien"),
+        "prenda05a_mc_140": card("carta", "optionRight", 65, "respuestaBien"),
+        "respuestaMal_mc_124": feedback_clip("cardPick.wrongAnswer", {"at": 60}, 60, "otra vez", "bad"),
+        "animaCartas_98": {"behaviour": "cardPick.deal", "params": {"end": 100}, "frames": 100,
+                           "draw": [{"text": "repartiendo ${frame}", "box": [0, 0, 300, 24], "style": "replay"}]},
+        "Símbolo12_93": {"behaviour": "cardPick.selfRight", "params": {"at": 62, "feedback": "respuestaBien"},
+                         "frames": 62, "draw": [{"ellipse": [0, 0, 60, 60], "style": "replay"},
+                                                {"text": "${frame}", "box": [0, 20, 60, 20], "style": "replay"}]},
+        "pregunta2_mc_73": {"behaviour": "kit.prompt", "params": {"last": 29}, "frames": 30,
+                            "labels": {"in": 2, "normal": 30},
+                            "draw": [{"rect": [0, 0, 90, 40], "style": "replay"},
+                                     {"text": "¿qué? ${frame}", "box": [0, 10, 90, 20], "style": "replay"}]},
+        "parlante_mc": {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 24,
+                        "draw": [{"rect": [0, 0, 70, 50], "style": "replay"},
+                                 {"text": "parlante ${frame}", "box": [0, 15, 70, 20], "style": "replay"}]},
+        "audio_mc": {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 48,
+                     "draw": [{"text": "audio ${frame}", "box": [0, 0, 90, 20], "style": "replay"}]},
+    }
+    return {"_note": "The card pick game's clips (L3P10): three card classes (one wrong, two right), the wrong-answer "
+                     "clip that unlocks the cards, the deal that steps the page onto the word frame, the clip that "
+                     "ends a round by itself, the prompt, the speaker and the introduction's sound clip.",
+            "styles": dict(STYLES, bad=bad), "symbols": s}

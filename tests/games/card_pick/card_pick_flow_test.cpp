@@ -1,0 +1,189 @@
+// The card pick page L3P10 on the page test host: rounds won by their right
+// card, the card lock, the wrong feedback, touches during the deal, play on a
+// deal wait or word frame, the meter, the clip that ends a round by itself,
+// and the hand-over.
+#include <gtest/gtest.h>
+
+#include "runtime/package.h"
+#include "tests/games/card_pick/card_pick_world.h"
+
+namespace {
+
+using namespace cardpicktest;
+
+class CardPickFlow : public ::testing::Test {
+ protected:
+  World w;
+  cardpick::CardPickGame* game = nullptr;
+  void SetUp() override {
+    ASSERT_TRUE(w.openGame()) << w.lastError;
+    game = w.game();
+    ASSERT_NE(game, nullptr);
+  }
+  int after(int round) const {
+    return round < 6 ? kRounds[round].start : w.root()->frameOfLabel("gofinal").value_or(0);
+  }
+  // Touches the round's right card on its word frame and steps until the page moves.
+  void win(int round) {
+    ASSERT_TRUE(w.stepTo(kRounds[round - 1].word)) << round;
+    std::string card = w.rightCard();
+    ASSERT_FALSE(card.empty()) << round;
+    ASSERT_TRUE(w.click(card)) << round;
+    for (int i = 0; i < 200 && w.frame() == kRounds[round - 1].word; ++i) w.step();
+    EXPECT_EQ(w.frame(), after(round)) << round;
+  }
+};
+
+TEST_F(CardPickFlow, SixRightCardsShowSixStarsReportPageTenAndHandOverToPageEleven) {
+  for (int k = 1; k <= 6; ++k) {
+    win(k);
+    EXPECT_EQ(game->sumaEstrellas(), k);
+    EXPECT_EQ(w.frameOf("estrellas_mc"), k + 1);
+  }
+  ASSERT_TRUE(w.stepTo(kReport));
+  ASSERT_EQ(w.http.requests().size(), 1u);
+  EXPECT_NE(w.http.requests()[0].body.find("<nombre_paso xsi:type=\"xsd:string\">10<"), std::string::npos);
+  w.answer(0, playertest::timeAnswer("1,10"));
+  w.driver.settle();
+  w.step(2);
+  ASSERT_GE(w.host.calls.size(), 2u);
+  EXPECT_EQ(w.host.calls[0], "avancePaginas L3P10");
+  EXPECT_EQ(w.host.calls[1], "goMovie L3P11");
+}
+
+TEST_F(CardPickFlow, TheIntroductionEndsUntouchedAndEachRoundDealsThenSaysItsWord) {
+  ASSERT_TRUE(w.stepTo(300));
+  EXPECT_EQ(w.frameOf("audio"), 2);
+  ASSERT_TRUE(w.stepTo(kRounds[0].start, 520)) << "the introduction never waits";
+  EXPECT_EQ(game->sumaEstrellas(), 0);
+  EXPECT_EQ(w.frameOf("estrellas_mc"), 1) << "the clip that ends a round by itself ran in the introduction";
+  EXPECT_EQ(game->labels().nextLabel, "p2");
+  EXPECT_FALSE(game->bloquearboton());
+  ASSERT_TRUE(w.stepTo(kRounds[0].dealWait));
+  w.step(50);
+  EXPECT_EQ(w.frame(), kRounds[0].dealWait) << "the page waits for the deal";
+  EXPECT_EQ(w.frameOf("parlante"), 1);
+  ASSERT_TRUE(w.stepTo(kRounds[0].word, 100));
+  EXPECT_EQ(w.frameOf("animaCartas_mc"), 100);
+  EXPECT_EQ(w.frameOf("parlante"), 2) << "the word is said";
+  w.step(100);
+  EXPECT_EQ(w.frame(), kRounds[0].word) << "and the page waits for the child";
+}
+
+TEST_F(CardPickFlow, AWrongCardLocksTheCardsUntilTheWrongFeedbackEnds) {
+  ASSERT_TRUE(w.stepTo(kRounds[0].word));
+  std::string wrong = w.wrongCard(), right = w.rightCard();
+  ASSERT_TRUE(w.click(wrong));
+  EXPECT_TRUE(game->bloquearboton());
+  w.step(5);
+  ASSERT_TRUE(w.click(right));
+  ASSERT_TRUE(w.click(wrong));
+  EXPECT_EQ(w.frameOf(right), 1) << "a second card is ignored while one plays";
+  EXPECT_EQ(w.frameOf(wrong), 7) << "and so is the playing card";
+  w.step(28);
+  EXPECT_EQ(w.frameOf(wrong), 35);
+  EXPECT_EQ(w.frameOf("respuestaMal"), 2);
+  w.step(20);
+  ASSERT_TRUE(w.click(right));
+  EXPECT_EQ(w.frameOf(right), 1) << "ignored while the wrong feedback plays";
+  w.step(38);
+  EXPECT_EQ(w.frameOf("respuestaMal"), 60);
+  EXPECT_FALSE(game->bloquearboton());
+  EXPECT_EQ(game->sumaEstrellas(), 0);
+  // The same wrong card again: its animation and the feedback again, no star.
+  ASSERT_TRUE(w.click(wrong));
+  EXPECT_EQ(w.frameOf(wrong), 2);
+  w.step(33 + 58);
+  EXPECT_FALSE(game->bloquearboton());
+  EXPECT_EQ(game->sumaEstrellas(), 0);
+  EXPECT_EQ(w.frame(), kRounds[0].word);
+}
+
+TEST_F(CardPickFlow, ARightCardTouchedDuringTheDealWinsAfterTheWordFrame) {
+  ASSERT_TRUE(w.stepTo(kRounds[1].start - 1));
+  win(1);
+  ASSERT_TRUE(w.stepTo(kRounds[1].dealWait));
+  ASSERT_TRUE(w.click(w.rightCard()));
+  bool sawWord = false;
+  for (int i = 0; i < 300 && w.frame() != kRounds[2].start; ++i) {
+    w.step();
+    sawWord = sawWord || w.frame() == kRounds[1].word;
+  }
+  EXPECT_TRUE(sawWord);
+  EXPECT_EQ(w.frame(), kRounds[2].start);
+  EXPECT_EQ(game->sumaEstrellas(), 2);
+}
+
+TEST_F(CardPickFlow, PlayOnADealWaitFrameGoesOnToTheWordAndTheDealStepsIntoTheNextRoundWithoutAStar) {
+  ASSERT_TRUE(w.stepTo(kRounds[0].dealWait));
+  ASSERT_TRUE(w.click("play_btn"));
+  w.step();
+  EXPECT_EQ(w.frame(), kRounds[0].word);
+  ASSERT_TRUE(w.stepTo(kRounds[1].start, 120)) << "the end of the deal steps the page once more";
+  EXPECT_EQ(game->sumaEstrellas(), 0);
+  EXPECT_EQ(w.frameOf("estrellas_mc"), 1);
+  EXPECT_EQ(game->labels().nextLabel, "p3");
+}
+
+TEST_F(CardPickFlow, PlayOnAWordFrameGoesIntoTheNextRoundAndRestingClipsStayAtRest) {
+  ASSERT_TRUE(w.stepTo(kRounds[0].word));
+  ASSERT_TRUE(w.click("pause_btn"));
+  ASSERT_TRUE(w.click("play_btn"));
+  w.step();
+  EXPECT_EQ(w.frame(), kRounds[1].start);
+  for (const std::string& c : w.cards(true)) EXPECT_EQ(w.frameOf(c), 1) << c;
+  for (const std::string& c : w.cards(false)) EXPECT_EQ(w.frameOf(c), 1) << c;
+  EXPECT_EQ(w.frameOf("respuestaBien"), 1);
+  EXPECT_EQ(w.frameOf("respuestaMal"), 1);
+  EXPECT_EQ(game->sumaEstrellas(), 0);
+}
+
+TEST_F(CardPickFlow, ExtrellasMovesTheMeterOnlyForOneToSixStars) {
+  ASSERT_TRUE(w.stepTo(kRounds[0].start));
+  for (int n : {0, 7, -1}) {
+    game->setSumaEstrellas(n);
+    ASSERT_TRUE(w.root()->callMethod("extrellas"));
+    EXPECT_EQ(w.frameOf("estrellas_mc"), 1) << n;
+  }
+  for (int n = 1; n <= 6; ++n) {
+    game->setSumaEstrellas(n);
+    ASSERT_TRUE(w.root()->callMethod("extrellas"));
+    EXPECT_EQ(w.frameOf("estrellas_mc"), n + 1) << n;
+  }
+  game->setSumaEstrellas(7);
+  w.root()->callMethod("extrellas");
+  EXPECT_EQ(w.frameOf("estrellas_mc"), 7) << "a count past six leaves the meter where it is";
+}
+
+TEST_F(CardPickFlow, ThePageButtonOfThisPageStartsTheGameAfresh) {
+  win(1);
+  ASSERT_TRUE(w.click("btn_p10"));
+  w.driver.settle();
+  ASSERT_NE(w.game(), nullptr);
+  EXPECT_FALSE(w.game()->sumaEstrellas().has_value());
+  EXPECT_FALSE(w.game()->bloquearboton());
+  EXPECT_EQ(w.frameOf("estrellas_mc"), 1);
+}
+
+TEST(CardPickPackage, L3P10KeepsItsStatedFramesAndItsRoundsHaveARightCard) {
+  World w;
+  ASSERT_TRUE(w.openGame()) << w.lastError;
+  const auto& row = w.page()->row();
+  EXPECT_EQ(row.tag() + " " + row.nextTag(), "L3P10 L3P11");
+  EXPECT_EQ(row.report, 786);
+  EXPECT_EQ(row.exit, 788);
+  EXPECT_EQ(w.root()->frameOfLabel("back10"), 788);
+  for (std::size_t k = 0; k < kRounds.size(); ++k) {
+    EXPECT_EQ(w.root()->frameOfLabel("p" + std::to_string(k + 1)), kRounds[k].start);
+    EXPECT_EQ(w.game()->table().rounds[k].dealWait, kRounds[k].dealWait);
+    EXPECT_EQ(w.game()->table().rounds[k].word, kRounds[k].word);
+    w.root()->gotoAndStop(kRounds[k].word);
+    EXPECT_GE(w.cards(true).size(), 1u) << "round " << k + 1;
+    EXPECT_EQ(w.cards(true).size() + w.cards(false).size(), 6u) << "round " << k + 1;
+  }
+  int gofinal = w.root()->frameOfLabel("gofinal").value_or(0);
+  EXPECT_GT(gofinal, 653);
+  EXPECT_LE(gofinal, 786);
+}
+
+}  // namespace
