@@ -6,6 +6,7 @@
 #include "activities/count_check/register.h"
 #include "activities/colouring/register.h"
 #include "activities/drag/register.h"
+#include "activities/listen_repeat/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
 #include "games/card_pick/register.h"
@@ -31,6 +32,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   count_check::registerKind(behaviours, activities, context);
   colouring::registerKind(behaviours, activities, context);
   cardpick::registerKind(behaviours, activities, context);
+  listen_repeat::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

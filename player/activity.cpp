@@ -1,10 +1,19 @@
 #include "player/activity.h"
 
 #include "player/page_player.h"
+#include "runtime/symbol.h"
 
 namespace player {
 
 rt::Clip& ActivitySite::root() const { return page.page(); }
+
+bool ActivitySite::places(const std::string& name) const {
+  const rt::Symbol* main = root().symbol();
+  if (!main) return false;
+  for (const auto& p : main->placements)
+    if (p.name == name) return true;
+  return false;
+}
 
 rt::FieldStore& ActivitySite::fields() const { return movie.fields(); }
 

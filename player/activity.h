@@ -91,6 +91,8 @@ struct ActivitySite {
 
   rt::Clip& root() const;
   rt::FieldStore& fields() const;
+  // Whether the page's main timeline places an instance of that name (on any of its frames).
+  bool places(const std::string& name) const;
   // The field name of a member of the kind's table: "tables.activityTable.questions[1]".
   static std::string field(const std::string& inTable);
   // Refuses the page's load: "<file>: tables.activityTable.<field>: <reason>".

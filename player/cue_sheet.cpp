@@ -169,4 +169,11 @@ void applyCue(rt::Clip& page, const Cue& cue) {
   }
 }
 
+void cueFrom(rt::DisplayObject& clip, CueKind kind, const std::string& target) {
+  Cue cue;
+  cue.kind = kind;
+  cue.target = target;
+  if (rt::Clip* main = clip.root()) applyCue(*main, cue);
+}
+
 }  // namespace player

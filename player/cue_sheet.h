@@ -10,7 +10,8 @@
 
 namespace rt {
 class Clip;
-}
+class DisplayObject;
+}  // namespace rt
 
 namespace player {
 
@@ -65,5 +66,8 @@ class CueRunner {
 
 // Applies one cue (shared with pages that run cues from their own code).
 void applyCue(rt::Clip& page, const Cue& cue);
+// A cue that a clip of a page carries out from its own frames, on the main
+// timeline of the clip's movie (a word or an object closing a mouth).
+void cueFrom(rt::DisplayObject& clip, CueKind kind, const std::string& target);
 
 }  // namespace player

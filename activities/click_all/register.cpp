@@ -39,14 +39,6 @@ ClipParams readParams(const rt::TableReader& r, const json& p, bool object) {
   return out;
 }
 
-// The mouth cue, carried out as the cue sheet would on the page's main timeline.
-void moveMouth(rt::Clip& self, player::CueKind kind, const std::string& mouth) {
-  player::Cue cue;
-  cue.kind = kind;
-  cue.target = mouth;
-  if (rt::Clip* main = self.root()) player::applyCue(*main, cue);
-}
-
 void bindObject(rt::DisplayObject& object, rt::Movie& movie, const json& p) {
   rt::Clip* clip = object.asClip();
   if (!clip) return;
@@ -57,8 +49,8 @@ void bindObject(rt::DisplayObject& object, rt::Movie& movie, const json& p) {
     self.gotoAndPlay("in");
   });
   std::string mouth = params.mouth;
-  clip->addFrameScript(2, kit::guard(*clip, [mouth](rt::Clip& self) { moveMouth(self, player::CueKind::MouthOpen, mouth); }));
-  kit::onRestFrame(*clip, params.last, [mouth](rt::Clip& self) { moveMouth(self, player::CueKind::MouthClose, mouth); });
+  clip->addFrameScript(2, kit::guard(*clip, [mouth](rt::Clip& self) { player::cueFrom(self, player::CueKind::MouthOpen, mouth); }));
+  kit::onRestFrame(*clip, params.last, [mouth](rt::Clip& self) { player::cueFrom(self, player::CueKind::MouthClose, mouth); });
 }
 
 void bindDecoy(rt::DisplayObject& object, rt::Movie&, const json& p) {

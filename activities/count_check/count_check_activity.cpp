@@ -6,7 +6,6 @@
 #include "player/page_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
-#include "runtime/symbol.h"
 
 namespace count_check {
 
@@ -17,13 +16,6 @@ constexpr const char* kTarget = "total";
 constexpr const char* kNext = "nextLabel";
 constexpr const char* kLabels = "arrayLabel";
 constexpr const char* kCheckId = "check";
-
-bool placed(const rt::Clip& main, const std::string& name) {
-  if (!main.symbol()) return false;
-  for (const auto& p : main.symbol()->placements)
-    if (p.name == name) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -36,7 +28,7 @@ CountCheckTable readCountCheckTable(const player::ActivitySite& site) {
   r.keys(t, top, {"checkButton", "closing", "rounds"});
   CountCheckTable out;
   out.checkButton = r.requiredText(t, "checkButton", top);
-  if (!placed(main, out.checkButton)) site.refuse("checkButton", "the main timeline places no " + out.checkButton);
+  if (!site.places(out.checkButton)) site.refuse("checkButton", "the main timeline places no " + out.checkButton);
   const int report = site.page.row().report;
   const nlohmann::json& rounds = r.list(t, "rounds", top);
   if (rounds.empty()) site.refuse("rounds", "a count-and-check page has at least one round");

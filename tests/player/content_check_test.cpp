@@ -12,6 +12,7 @@
 #include "activities/count_check/register.h"
 #include "activities/colouring/register.h"
 #include "activities/drag/register.h"
+#include "activities/listen_repeat/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
 #include "games/card_pick/register.h"
@@ -87,6 +88,7 @@ void registerActivities(playertest::World& w) {
   count_check::registerKind(w.registry, w.activities, w.ctx);
   colouring::registerKind(w.registry, w.activities, w.ctx);
   cardpick::registerKind(w.registry, w.activities, w.ctx);
+  listen_repeat::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

@@ -1,0 +1,92 @@
+#include "activities/listen_repeat/listen_repeat_activity.h"
+
+#include <cmath>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "player/cue_sheet.h"
+#include "player/page_player.h"
+#include "runtime/clip.h"
+#include "runtime/debug.h"
+#include "runtime/value.h"
+
+namespace listen_repeat {
+
+namespace {
+
+constexpr const char* kWordField = "pregunta";
+
+}  // namespace
+
+ListenRepeatTable readListenRepeatTable(const player::ActivitySite& site) {
+  const rt::TableReader& r = site.reader;
+  const nlohmann::json& t = site.table;
+  std::string top = player::ActivitySite::field("");
+  r.requireObject(t, top);
+  r.keys(t, top, {"mouth", "blank", "words"});
+  const int report = site.page.row().report;
+  ListenRepeatTable out;
+  out.mouth = r.requiredText(t, "mouth", top);
+  out.blank = r.frameBetween(t, "blank", top, 3, report - 1);
+  const nlohmann::json& words = r.list(t, "words", top);
+  if (words.empty()) site.refuse("words", "a listen-and-repeat page says at least one word");
+  int after = out.blank;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string at = rt::TableReader::at("words", i);
+    std::string f = player::ActivitySite::field(at);
+    r.requireObject(words[i], f);
+    r.keys(words[i], f, {"clip", "stop"});
+    Word w;
+    w.clip = r.requiredText(words[i], "clip", f);
+    if (!site.places(w.clip)) site.refuse(at + ".clip", "the main timeline places no " + w.clip);
+    w.stop = r.frameBetween(words[i], "stop", f, after + 1, report - 1);
+    after = w.stop;
+    out.words.push_back(w);
+  }
+  return out;
+}
+
+ListenRepeatActivity::ListenRepeatActivity(const player::ActivitySite& site, ListenRepeatTable table)
+    : page_(site.page), table_(std::move(table)) {
+  defineOperation("repite", [this](const std::string& n) { repite(n); });
+  defineOperation("sigue", [this](const std::string& n) { sigue(n); });
+}
+
+ListenRepeatActivity* ListenRepeatActivity::of(rt::Movie& movie) {
+  player::PagePlayer* page = player::pagePlayerOf(movie);
+  return page ? dynamic_cast<ListenRepeatActivity*>(page->activity()) : nullptr;
+}
+
+void ListenRepeatActivity::frame(int frame) {
+  if (frame == table_.blank) page_.fields().setText(kWordField, "");
+  for (std::size_t k = 0; k < table_.words.size(); ++k)
+    if (frame == table_.words[k].stop) page_.fields().setNumber(kWordField, static_cast<double>(k + 1));
+}
+
+int ListenRepeatActivity::wordOf(const std::string& n) const {
+  std::optional<double> v = rt::toNumber(n);
+  if (!v || *v != std::floor(*v) || *v < 1 || *v > static_cast<double>(table_.words.size())) return 0;
+  return static_cast<int>(*v);
+}
+
+void ListenRepeatActivity::repite(const std::string& n) {
+  rt::Clip& main = page_.page();
+  if (int k = wordOf(n)) {
+    rt::DisplayObject* o = main.find(table_.words[static_cast<std::size_t>(k - 1)].clip);
+    if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndPlay(2);
+    else rt::debugLine("repite", "no " + table_.words[static_cast<std::size_t>(k - 1)].clip);
+  }
+  player::Cue talk;
+  talk.kind = player::CueKind::MouthOpen;
+  talk.target = table_.mouth;
+  player::applyCue(main, talk);
+}
+
+void ListenRepeatActivity::sigue(const std::string& n) {
+  int k = wordOf(n);
+  if (k && page_.page().currentFrame() == table_.words[static_cast<std::size_t>(k - 1)].stop) page_.page().play();
+  else rt::debugLine("sigue " + n, "the page is not on that word stop");
+}
+
+}  // namespace listen_repeat
