@@ -85,17 +85,7 @@ int keyCode(SDL_Keycode k) {
   return 0;
 }
 
-// Where the stage sits in a w x h area: scaled to fit, centred, bars around it.
-struct Letterbox {
-  double x = 0, y = 0, scale = 1;
-  static Letterbox fit(double w, double h, double stageW, double stageH) {
-    Letterbox b;
-    b.scale = std::max(1e-6, std::min(w / stageW, h / stageH));
-    b.x = (w - stageW * b.scale) / 2;
-    b.y = (h - stageH * b.scale) / 2;
-    return b;
-  }
-};
+using rt::Letterbox;
 
 class Window {
  public:
@@ -110,9 +100,7 @@ class Window {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) return false;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    return texture_ != nullptr;
+    return true;
   }
   ~Window() {
     for (auto& [name, c] : cursors_) SDL_FreeCursor(c);
@@ -121,17 +109,25 @@ class Window {
     if (window_) SDL_DestroyWindow(window_);
   }
 
+  // The window's drawable size in pixels (larger than its size on a high-DPI screen).
+  void pixelSize(int& w, int& h) const {
+    w = h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  }
+
+  // The frame is drawn at the window's own pixel size, so it is copied as is.
   void present(const rt::CairoRenderer& frame) {
+    if (frame.width() != textureW_ || frame.height() != textureH_) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width(),
+                                   frame.height());
+      textureW_ = frame.width();
+      textureH_ = frame.height();
+    }
+    if (!texture_) return;
     SDL_UpdateTexture(texture_, nullptr, frame.pixels(), frame.stride());
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    Letterbox b = Letterbox::fit(ow, oh, frame.width(), frame.height());
-    SDL_Rect dst{static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(b.y)),
-                 static_cast<int>(std::lround(frame.width() * b.scale)),
-                 static_cast<int>(std::lround(frame.height() * b.scale))};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
   }
 
@@ -168,6 +164,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  int textureW_ = 0, textureH_ = 0;
   bool fullScreen_ = false;
   std::string cursorName_;
   std::map<int, SDL_Cursor*> cursors_;
@@ -314,6 +311,12 @@ int main(int argc, char** argv) {
       // The screen is looked at on every frame, and between frames when input
       // came; it is drawn and presented only when what it shows changed.
       if (frameDue || (dirty && now - lastRenderMs >= 33)) {
+        int pw = 0, ph = 0;
+        window.pixelSize(pw, ph);
+        if (pw > 0 && ph > 0 && (pw != renderer.width() || ph != renderer.height())) {
+          renderer.resize(pw, ph);
+          screen.invalidate();
+        }
         if (screen.draw(stage, renderer)) {
           window.present(renderer);
           lastRenderMs = now;

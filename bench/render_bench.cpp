@@ -85,7 +85,7 @@ void BM_RenderBusyFrame(benchmark::State& state) {
     state.SkipWithError("the busy package did not load");
     return;
   }
-  rt::CairoRenderer renderer(1024, 768);
+  rt::CairoRenderer renderer(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     state.PauseTiming();
     scene.clock.advance(42);
@@ -95,7 +95,8 @@ void BM_RenderBusyFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(renderer.pixels());
   }
 }
-BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond);
+// At the stage's size and at a full-HD window's (the stage fitted to its height).
+BENCHMARK(BM_RenderBusyFrame)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 // The same frame drawn again with nothing changed (cached text layouts).
 void BM_RenderStillFrame(benchmark::State& state) {

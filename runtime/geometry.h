@@ -75,4 +75,17 @@ inline Matrix composeMatrix(double x, double y, double scaleX, double scaleY, do
   return {scaleX * std::cos(sy), scaleX * std::sin(sy), -scaleY * std::sin(sx), scaleY * std::cos(sx), x, y};
 }
 
+// Where a stage of stageW x stageH sits in a w x h area: scaled to fit,
+// centred, bars around it. The window's pointer and its drawing share it.
+struct Letterbox {
+  double x = 0, y = 0, scale = 1;
+  static Letterbox fit(double w, double h, double stageW, double stageH) {
+    Letterbox b;
+    b.scale = std::max(1e-6, std::min(w / std::max(1.0, stageW), h / std::max(1.0, stageH)));
+    b.x = (w - stageW * b.scale) / 2;
+    b.y = (h - stageH * b.scale) / 2;
+    return b;
+  }
+};
+
 }  // namespace rt

@@ -144,7 +144,7 @@ void blurSurface(cairo_surface_t* s, double bx, double by, int quality) {
 }  // namespace
 
 struct CairoRenderer::Impl {
-  int width, height;
+  int width = 0, height = 0;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   PangoContext* pango = nullptr;
@@ -154,9 +154,8 @@ struct CairoRenderer::Impl {
   const Stage* stage = nullptr;
   Matrix base;  // stage to surface
 
-  Impl(int w, int h) : width(w), height(h) {
-    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cr = cairo_create(surface);
+  Impl(int w, int h) {
+    makeSurface(w, h);
     pango = pango_font_map_create_context(pango_cairo_font_map_get_default());
     // Layout independent of the transform, so cached layouts serve any matrix.
     cairo_font_options_t* opts = cairo_font_options_create();
@@ -165,18 +164,26 @@ struct CairoRenderer::Impl {
     cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
     pango_cairo_context_set_font_options(pango, opts);
     cairo_font_options_destroy(opts);
-    cairo_font_options_t* copts = cairo_font_options_create();
-    cairo_font_options_set_hint_style(copts, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(copts, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(copts, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, copts);
-    cairo_font_options_destroy(copts);
     for (int b = 0; b < 2; ++b) {
       toyFaces[b] = cairo_toy_font_face_create("DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                                                b ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
       fonts[b] = pango_font_description_from_string("DejaVu Sans");
       pango_font_description_set_weight(fonts[b], b ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     }
+  }
+  void makeSurface(int w, int h) {
+    if (cr) cairo_destroy(cr);
+    if (surface) cairo_surface_destroy(surface);
+    width = std::max(1, w);
+    height = std::max(1, h);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cr = cairo_create(surface);
+    cairo_font_options_t* copts = cairo_font_options_create();
+    cairo_font_options_set_hint_style(copts, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(copts, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(copts, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, copts);
+    cairo_font_options_destroy(copts);
   }
   ~Impl() {
     clearLayouts();
@@ -514,19 +521,29 @@ void CairoRenderer::render(const Stage& stage) {
   impl_->stage = &stage;
   cairo_reset_clip(cr);
   cairo_identity_matrix(cr);
+  // The stage fits the surface and stands centred on black bars.
+  Letterbox fit = Letterbox::fit(impl_->width, impl_->height, stage.stageWidth(), stage.stageHeight());
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_rectangle(cr, fit.x, fit.y, stage.stageWidth() * fit.scale, stage.stageHeight() * fit.scale);
+  cairo_clip(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);  // as the pointer's hit test
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_tolerance(cr, 0.25);  // curves flattened to a quarter pixel
-  // The stage is drawn at the surface's size whatever its own.
-  double sx = impl_->width / std::max(1.0, stage.stageWidth()), sy = impl_->height / std::max(1.0, stage.stageHeight());
-  cairo_scale(cr, sx, sy);
-  impl_->base = Matrix{sx, 0, 0, sy, 0, 0};
+  cairo_translate(cr, fit.x, fit.y);
+  cairo_scale(cr, fit.scale, fit.scale);
+  impl_->base = Matrix{fit.scale, 0, 0, fit.scale, fit.x, fit.y};
   impl_->drawNode(stage, ColorTransform{}, 1, true);
   cairo_surface_flush(impl_->surface);
   impl_->stage = nullptr;
+}
+
+void CairoRenderer::resize(int width, int height) {
+  if (width == impl_->width && height == impl_->height) return;
+  impl_->makeSurface(width, height);
 }
 
 bool CairoRenderer::writePng(const std::string& path) const {

@@ -7,9 +7,10 @@
 
 namespace rt {
 
-// Draws the display tree with cairo and pango into an image surface of the
-// stage's size (32-bit ARGB, premultiplied, native byte order: what an SDL
-// ARGB8888 texture takes).
+// Draws the display tree with cairo and pango into an image surface (32-bit
+// ARGB, premultiplied, native byte order: what an SDL ARGB8888 texture takes).
+// The stage is drawn at the surface's own pixel size, scaled to fit and
+// centred with black bars around it, so it is sharp at any window size.
 class CairoRenderer : public Renderer {
  public:
   CairoRenderer(int width = 1024, int height = 768);
@@ -19,6 +20,8 @@ class CairoRenderer : public Renderer {
 
   void render(const Stage& stage) override;
   bool writePng(const std::string& path) const;
+  // A surface of another size; what it shows is drawn on the next render.
+  void resize(int width, int height);
 
   int width() const;
   int height() const;

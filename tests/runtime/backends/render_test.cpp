@@ -97,6 +97,35 @@ TEST_F(RenderTest, CairoDrawsTheFrameToAPng) {
   EXPECT_EQ(rgb(cairo.pixel(615, 55)), 0xFFFFFFu);
 }
 
+// At any window size the stage is drawn at the window's own pixels: scaled to
+// fit, centred between black bars, the same picture as at the stage's size.
+TEST_F(RenderTest, CairoFitsTheStageToAnySurfaceCentredBetweenBars) {
+  struct Case {
+    int w, h;
+    double scale, x, y;
+  };
+  for (const Case& c : {Case{2048, 1536, 2, 0, 0}, Case{1920, 1080, 1080.0 / 768, (1920 - 1024 * 1080.0 / 768) / 2, 0},
+                        Case{1024, 1000, 1, 0, 116}}) {
+    rt::CairoRenderer cairo(1024, 768);
+    cairo.resize(c.w, c.h);
+    ASSERT_EQ(cairo.width(), c.w);
+    ASSERT_EQ(cairo.height(), c.h);
+    cairo.render(stage_);
+    auto at = [&](double sx, double sy) {
+      return rgb(cairo.pixel(static_cast<int>(c.x + sx * c.scale), static_cast<int>(c.y + sy * c.scale)));
+    };
+    EXPECT_EQ(at(100, 100), 0xFF0000u) << c.w << "x" << c.h;  // the red box
+    EXPECT_EQ(at(20, 20), 0xFFFFFFu) << c.w << "x" << c.h;
+    EXPECT_EQ(at(615, 100), 0x00AA00u) << c.w << "x" << c.h;  // the curve's bulge
+    if (c.x >= 1) {
+      EXPECT_EQ(rgb(cairo.pixel(static_cast<int>(c.x / 2), c.h / 2)), 0u) << "a bar at the side";
+    }
+    if (c.y >= 1) {
+      EXPECT_EQ(rgb(cairo.pixel(c.w / 2, static_cast<int>(c.y / 2))), 0u) << "a bar above";
+    }
+  }
+}
+
 TEST_F(RenderTest, CairoGroupsAlphaMasksAndTransformsColour) {
   rt::CairoRenderer cairo(1024, 768);
   root_->getChildByName("red_mc")->colorTransform = rt::ColorTransform::flat(0x00FF00);
