@@ -228,7 +228,7 @@ void DragDropActivity::land(const Wired& w, rt::DisplayObject& piece, rt::Displa
   for (const std::string& mark : p.marks) startClip(mark, ClipStart{0, "in"});
   rt::FieldStore& f = page_.fields();
   std::vector<std::string> slots = f.list(table_.slots);
-  if (p.slot >= 0 && static_cast<std::size_t>(p.slot) < slots.size()) slots[static_cast<std::size_t>(p.slot)] = "1";
+  if (p.slot >= 0 && static_cast<std::size_t>(p.slot) < slots.size()) slots[static_cast<std::size_t>(p.slot)].assign(1, '1');  // GCC 12 warns (-Wrestrict) on assigning the literal
   f.setList(table_.slots, slots);
   int sum = 0;
   for (const std::string& s : slots) sum += s == "1" ? 1 : 0;
