@@ -39,13 +39,9 @@ ClipParams readParams(const rt::TableReader& r, const json& p, bool withLast) {
 template <class Touch>
 void wireOnFirstFrame(rt::Clip& clip, rt::Movie& movie, Touch touch) {
   rt::Movie* m = &movie;
-  auto presionado = kit::guard(clip, [m, touch](rt::Clip& self) {
+  kit::clickOnRestFrame(clip, 1, "presionado", [m, touch](rt::Clip& self) {
     PairMatchActivity* activity = PairMatchActivity::of(*m);
     if (activity && touch(*activity)) self.gotoAndPlay("in");
-  });
-  clip.addEventListener(rt::EventType::Click, "presionado", presionado);
-  kit::onRestFrame(clip, 1, [presionado](rt::Clip& self) {
-    self.addEventListener(rt::EventType::Click, "presionado", presionado);
   });
 }
 
