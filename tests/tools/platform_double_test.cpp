@@ -198,6 +198,41 @@ TEST_F(DoubleLogic, LessonPagesBuildTheStepListAndCompleteTheLesson) {
   EXPECT_EQ(d.document()["children"][0]["times"].size(), 19u);
 }
 
+TEST(DoubleLogicPages, ALessonWithItsOwnPageCountIsPassedByItsPages) {
+  json doc = double_test::small_document();
+  for (json& m : doc["modules"])
+    if (m["code"] == double_test::lesson_code(1)) m["pages"] = 11;
+  PlatformDouble d(doc, "");
+  auto ana = [&](const std::string& op, const Params& p) {
+    return Read(d.handle("POST", "/ws/ana", kHeaders, double_test::soap_request(op, p)).body);
+  };
+  ASSERT_EQ(ana("login", {{"usuario", "ana"}, {"clave", "s3cr<t&pw"}, {"modulo", "Level 1_u1_l1"}}).field(0), "1");
+  auto report = [&](const std::string& page) {
+    return ana("registraTiempo", {{"usuario_id", "501"}, {"curso", "101"}, {"id_modulo", "10"}, {"id_unidad", "11"},
+                                  {"paso", "1"}, {"nombre_paso", page}, {"Ttotal", "12"}});
+  };
+  // A page past the lesson's count is no step of it.
+  EXPECT_EQ(report("12").field(1), "0");
+  for (int p = 1; p <= 10; ++p) report(std::to_string(p));
+  auto passed = [&] {
+    Read r = ana("obtieneDatosModulo", {{"usuario_id", "501"}, {"modulo", "Level 1_u1_l1"}});
+    for (pugi::xml_node m = r.at(5).first_child(); m; m = m.next_sibling())
+      if (Read::at(m, 0).child_value() == double_test::lesson_code(1)) return std::string(Read::at(m, 8).child_value());
+    return std::string("no record");
+  };
+  EXPECT_EQ(passed(), "0");
+  EXPECT_EQ(report("11").field(1), "1,2,3,4,5,6,7,8,9,10,11");
+  EXPECT_EQ(passed(), "1");
+
+  for (json bad : {json(0), json(100), json("eleven")}) {
+    json broken = double_test::small_document();
+    broken["modules"][1]["pages"] = bad;
+    std::string error;
+    EXPECT_FALSE(normalise_document(broken, error)) << bad;
+    EXPECT_NE(error.find("modules[1].pages"), std::string::npos) << error;
+  }
+}
+
 TEST_F(DoubleLogic, TimeReportsOfQuizzesAndStrangersLeaveStepsAlone) {
   Read quiz(time_report("15", "evaluacion").body);
   EXPECT_EQ(quiz.field(0), "1");
@@ -470,6 +505,26 @@ TEST(DoubleData, DemoChildHasPretestAndLessonOneOpen) {
   EXPECT_EQ(open["Level 1_u1_l1"], "1");
   for (int n = 2; n <= 8; ++n) EXPECT_EQ(open[double_test::lesson_code(n)], "0");
   for (int n = 1; n <= 8; ++n) EXPECT_EQ(open[double_test::quiz_code(n)], "0");
+}
+
+TEST(DoubleData, OpenChildHasEveryModuleOpenAndLessonEightElevenPages) {
+  std::string error;
+  auto doc = load_document_file(PLATFORM_DOUBLE_DEMO, error);
+  ASSERT_TRUE(doc) << error;
+  const json* open = nullptr;
+  for (const json& c : (*doc)["children"])
+    if (c["user"] == "abierto") open = &c;
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ((*open)["password"], "abierto123");
+  ASSERT_EQ((*open)["modules"].size(), 17u);
+  for (const json& m : (*open)["modules"]) {
+    EXPECT_EQ(m["open"], "1") << m["code"];
+    EXPECT_EQ(m["passed"], "0") << m["code"];
+    if (m["code"] == double_test::lesson_code(8))
+      EXPECT_EQ(m["pages"], 11);
+    else
+      EXPECT_FALSE(m.contains("pages")) << m["code"];
+  }
 }
 
 TEST(DoubleXml, RawScanningFindsElementsByLocalName) {

@@ -124,6 +124,11 @@ json normalise_module(const json& m, const std::string& where) {
   }
   out["unlocks"] = unlocks;
   if (m.contains("pass_min_correct")) out["pass_min_correct"] = int_field(m, "pass_min_correct", where, 0);
+  // A lesson's own page count, where it differs from the rule every lesson follows.
+  if (m.contains("pages")) {
+    out["pages"] = int_field(m, "pages", where, 12);
+    if (out["pages"].get<int>() < 1 || out["pages"].get<int>() > 99) throw Invalid(where + ".pages: expected 1 to 99");
+  }
   if (m.contains("close_after_evaluation"))
     out["close_after_evaluation"] = bool_field(m, "close_after_evaluation", where, true);
   return out;
@@ -718,7 +723,7 @@ Reply PlatformDouble::answer_time(json& child, const Params& p, bool no) {
   json entry = {{"id_modulo", p.get("id_modulo")}, {"curso", p.get("curso")},     {"id_unidad", p.get("id_unidad")},
                 {"paso", p.get("paso")},           {"nombre_paso", p.get("nombre_paso")}, {"Ttotal", p.get("Ttotal")}};
   if (m["type"] == "lesson") {
-    const int pages = doc_["rules"]["lesson_pages"].get<int>();
+    const int pages = m.contains("pages") ? m["pages"].get<int>() : doc_["rules"]["lesson_pages"].get<int>();
     if (auto page = page_number(p.get("nombre_paso"), pages)) {
       std::set<int> steps = step_set(m["steps"]);
       steps.insert(*page);
