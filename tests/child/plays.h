@@ -1,0 +1,18 @@
+#pragma once
+// The plays of the scripted child, one maker per kind of page; each file
+// under tests/child/ holds one kind's play and its maker.
+#include "tests/child/scripted_child.h"
+
+namespace child {
+
+// A page without an activity: it waits through the narration and touches a
+// continue clip where the page waits for one.
+std::unique_ptr<Play> makePagePlay(const nlohmann::json& tables);
+// A quiz or the pretest: the right picture of each question at its wait.
+std::unique_ptr<Play> makeQuizPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> makePickOnePlay(const nlohmann::json& tables);
+std::unique_ptr<Play> makePairMatchPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> makeCardPairsPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> makeDragDropPlay(const nlohmann::json& tables);
+
+}  // namespace child

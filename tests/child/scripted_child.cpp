@@ -1,0 +1,122 @@
+#include "tests/child/scripted_child.h"
+
+#include <algorithm>
+
+#include "player/page_player.h"
+#include "quiz/quiz_player.h"
+#include "runtime/clip.h"
+#include "runtime/container.h"
+#include "runtime/driver.h"
+#include "runtime/movie.h"
+#include "runtime/package.h"
+#include "runtime/symbol.h"
+#include "tests/child/plays.h"
+
+namespace child {
+
+namespace {
+
+std::map<std::string, PlayMaker>& kinds() {
+  static std::map<std::string, PlayMaker> k = {
+      {"pickOne", makePickOnePlay},
+      {"pairMatch", makePairMatchPlay},
+      {"cardPairs", makeCardPairsPlay},
+      {"dragDrop", makeDragDropPlay},
+  };
+  return k;
+}
+
+const nlohmann::json& noTables() {
+  static const nlohmann::json none = nlohmann::json::object();
+  return none;
+}
+
+const nlohmann::json& tablesOf(const rt::Movie& movie) {
+  return movie.package ? movie.package->tables() : noTables();
+}
+
+void collect(rt::Container& c, const std::string& behaviour, bool deep, std::vector<rt::DisplayObject*>& out) {
+  for (const auto& o : c.children()) {
+    if (!o || o->destroyed()) continue;
+    if (o->symbol() && o->symbol()->behaviour == behaviour) out.push_back(o.get());
+    if (deep)
+      if (rt::Container* inner = o->asContainer()) collect(*inner, behaviour, deep, out);
+  }
+}
+
+}  // namespace
+
+void ScriptedChild::addKind(const std::string& kind, PlayMaker make) { kinds()[kind] = std::move(make); }
+
+ScriptedChild::ScriptedChild(rt::Driver& driver) : driver_(driver) {}
+ScriptedChild::~ScriptedChild() = default;
+
+bool ScriptedChild::meetsQuestion() { return ++questions_ % 3 == 0; }
+
+std::unique_ptr<Play> ScriptedChild::playFor(rt::Movie& movie) {
+  const nlohmann::json& tables = tablesOf(movie);
+  if (quiz::playerOf(movie)) return makeQuizPlay(tables);
+  if (!player::pagePlayerOf(movie)) return nullptr;
+  auto kind = tables.find("activity");
+  if (kind == tables.end() || !kind->is_string()) return makePagePlay(tables);
+  auto make = kinds().find(kind->get<std::string>());
+  if (make != kinds().end()) return make->second(tables);
+  if (std::find(unknown_.begin(), unknown_.end(), kind->get<std::string>()) == unknown_.end())
+    unknown_.push_back(kind->get<std::string>());
+  return makePagePlay(tables);
+}
+
+void ScriptedChild::act(rt::Movie* shown) {
+  if (!shown || shown->unloaded() || !shown->root()) {
+    movie_ = nullptr;
+    play_.reset();
+    return;
+  }
+  // A new movie, or the same page shown again, gets a fresh play.
+  if (shown != movie_ || shown->path() != path_) {
+    movie_ = shown;
+    path_ = shown->path();
+    play_ = playFor(*shown);
+  }
+  if (!play_) return;
+  rt::Clip& root = *shown->root();
+  Look look{driver_, *shown, root, tablesOf(*shown), root.currentFrame(), root.isPlaying()};
+  play_->frame(look, *this);
+}
+
+std::vector<rt::DisplayObject*> withBehaviour(rt::Clip& root, const std::string& behaviour) {
+  std::vector<rt::DisplayObject*> out;
+  collect(root, behaviour, false, out);
+  return out;
+}
+
+std::vector<rt::DisplayObject*> allWithBehaviour(rt::Clip& root, const std::string& behaviour) {
+  std::vector<rt::DisplayObject*> out;
+  collect(root, behaviour, true, out);
+  return out;
+}
+
+const nlohmann::json& paramsOf(const rt::DisplayObject& o) {
+  if (o.symbol() && o.symbol()->params) return *o.symbol()->params;
+  return noTables();
+}
+
+bool shown(const rt::DisplayObject& o) {
+  for (const rt::DisplayObject* p = &o; p; p = p->parent())
+    if (p->destroyed() || !p->visible) return false;
+  return o.stage() != nullptr;
+}
+
+void StopPlay::frame(const Look& look, ScriptedChild& child) {
+  if (look.playing || !isStop(look.frame)) {
+    actedAt_ = 0;
+    return;
+  }
+  if (actedAt_ == look.frame && ++waited_ < patience) return;
+  if (atStop(look, child)) {
+    actedAt_ = look.frame;
+    waited_ = 0;
+  }
+}
+
+}  // namespace child
