@@ -12,11 +12,13 @@
 namespace flowtest {
 
 class UnitFlow : public CourseFlow {
+ public:
+  static int pagesOfLesson(int lesson) { return lesson == 8 ? 11 : 12; }
+
  protected:
   child::ScriptedChild kid{driver};
   std::vector<std::string> shownPaths;  // each movie the host showed, in order
 
-  static int pagesOf(int lesson) { return lesson == 8 ? 11 : 12; }
   static std::string lessonTag(int lesson, int page) {
     return "L" + std::to_string(lesson) + "P" + std::to_string(page);
   }
@@ -63,7 +65,7 @@ class UnitFlow : public CourseFlow {
     ASSERT_TRUE(playUntil([&] { return !shownPaths.empty() && onUnitMenu(); }))
         << "stuck on " << shownPath() << " at frame " << (shownMovie() ? shownMovie()->root()->currentFrame() : 0);
     std::vector<std::string> pages, numbers;
-    for (int m = 1; m <= pagesOf(n); ++m) {
+    for (int m = 1; m <= pagesOfLesson(n); ++m) {
       pages.push_back("U1/" + lessonTag(n, m));
       numbers.push_back(std::to_string(m));
     }
@@ -73,6 +75,16 @@ class UnitFlow : public CourseFlow {
     // The menu, asked again after the lesson, shows it passed and its quiz open.
     EXPECT_EQ(driver.frameOf("shell.btn_leccion" + std::to_string(n)), shell::kToTakePassed);
     EXPECT_EQ(driver.frameOf("shell.btn_quiz" + std::to_string(n)), shell::kToTake);
+  }
+
+  // The pretest from the main menu's button back to the main menu, passed.
+  void playPretest() {
+    SCOPED_TRACE("pretest");
+    ASSERT_TRUE(stepUntil([&] { return driver.click("shell.btn_pretest1"); }, 200));
+    ASSERT_TRUE(playUntil([&] { return shownPath() == "PRETEST/first_evaluation_1"; }, 400));
+    ASSERT_TRUE(playUntil([&] { return !shownMovie() && scene() == "main" && frame() == shell::kFrameMainRest; }))
+        << "stuck at frame " << (shownMovie() ? shownMovie()->root()->currentFrame() : 0);
+    EXPECT_EQ(recorded("registraEvaluacion"), 1u);
   }
 
   // Quiz n from its menu button back to the unit menu, passed.
