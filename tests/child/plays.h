@@ -11,6 +11,12 @@ std::unique_ptr<Play> makePagePlay(const nlohmann::json& tables);
 // A quiz or the pretest: the right picture of each question at its wait.
 std::unique_ptr<Play> makeQuizPlay(const nlohmann::json& tables);
 std::unique_ptr<Play> makePickOnePlay(const nlohmann::json& tables);
+std::unique_ptr<Play> makeStarQuizPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> makeCardPickPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> makeListenRepeatPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> makeClickAllPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> makeCountCheckPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> makeColouringPlay(const nlohmann::json& tables);
 std::unique_ptr<Play> makePairMatchPlay(const nlohmann::json& tables);
 std::unique_ptr<Play> makeCardPairsPlay(const nlohmann::json& tables);
 std::unique_ptr<Play> makeDragDropPlay(const nlohmann::json& tables);

@@ -22,6 +22,12 @@ std::map<std::string, PlayMaker>& kinds() {
       {"pairMatch", makePairMatchPlay},
       {"cardPairs", makeCardPairsPlay},
       {"dragDrop", makeDragDropPlay},
+      {"starQuiz", makeStarQuizPlay},
+      {"cardPick", makeCardPickPlay},
+      {"listenRepeat", makeListenRepeatPlay},
+      {"clickAll", makeClickAllPlay},
+      {"countCheck", makeCountCheckPlay},
+      {"colouring", makeColouringPlay},
   };
   return k;
 }
