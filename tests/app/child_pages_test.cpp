@@ -17,6 +17,8 @@ struct PageCase {
   std::string tag() const { return "L" + std::to_string(lesson) + "P" + std::to_string(page); }
 };
 
+void PrintTo(const PageCase& p, std::ostream* os) { *os << p.tag(); }
+
 std::vector<PageCase> unitPages() {
   std::vector<PageCase> out;
   for (int n = 1; n <= 8; ++n)
