@@ -15,25 +15,36 @@ using nlohmann::json;
 
 struct AnswerParams {
   std::string label, labelFrom, writeField, writeValue, playFrom;
-  // A clip of the main timeline the touch starts; an operation of the page
-  // the jump goes through (it decides); a clip the option's own animation
-  // sends to a frame when it reaches sendFrame.
-  std::string start, via, sendClip;
+  // A clip of the main timeline the touch starts (at its label startAt, else
+  // from its start frame); an operation of the page the jump goes through (it
+  // decides); a clip the option's own animation sends to a frame when it
+  // reaches sendFrame; a clip of the main timeline the touch plays on from
+  // where it stands (so a touch while it plays does not start it over).
+  std::string start, startAt, via, sendClip, play;
   bool stop = false;
+  // The page plays on from where it stands after the touch (a plain play, no
+  // jump: a playing page is not touched).
+  bool resume = false;
   int actAt = 0, sendFrame = 0, sendTo = 0;
 };
 
 AnswerParams readAnswer(const rt::TableReader& r, const json& p) {
-  r.keys(p, "", {"label", "labelFrom", "write", "stop", "playFrom", "actAt", "start", "via", "sendAt"});
+  r.keys(p, "", {"label", "labelFrom", "write", "stop", "playFrom", "actAt", "start", "startAt", "via", "sendAt",
+                 "play", "resume"});
   AnswerParams a;
   a.label = r.text(p, "label", "", {});
   a.labelFrom = r.text(p, "labelFrom", "", {});
   a.start = r.text(p, "start", "", {});
+  a.startAt = r.text(p, "startAt", "", {});
   a.via = r.text(p, "via", "", {});
+  a.play = r.text(p, "play", "", {});
+  a.resume = r.boolean(p, "resume", "", false);
   bool jumps = p.contains("label") || p.contains("labelFrom");
   if (p.contains("label") && p.contains("labelFrom")) r.fail("label", "give at most one of label and labelFrom");
-  if (!jumps && a.start.empty()) r.fail("label", "give label, labelFrom or start");
+  if (!jumps && a.start.empty() && a.play.empty()) r.fail("label", "give label, labelFrom, start or play");
   if (p.contains("via") && !jumps) r.fail("via", "needs label or labelFrom");
+  if (p.contains("startAt") && a.start.empty()) r.fail("startAt", "needs start");
+  if (a.resume && jumps) r.fail("resume", "a touch either moves the page to a label or lets it play on");
   if (const json* s = r.optionalObject(p, "sendAt", "")) {
     r.keys(*s, "sendAt", {"frame", "clip", "to"});
     a.sendFrame = r.requiredInteger(*s, "frame", "sendAt");
@@ -69,8 +80,13 @@ void act(rt::Clip& self, const AnswerParams& a) {
   if (!self.movie() || !main) return;
   if (!a.writeField.empty()) rt::setMovieField(self, a.writeField, a.writeValue);
   if (!a.start.empty())
-    if (rt::Clip* c = mainClip(*main, a.start)) startClip(*c);
-  if (self.destroyed() || main->destroyed() || (a.label.empty() && a.labelFrom.empty())) return;
+    if (rt::Clip* c = mainClip(*main, a.start)) {
+      if (a.startAt.empty()) startClip(*c);
+      else c->gotoAndPlay(a.startAt);
+    }
+  if (self.destroyed() || main->destroyed()) return;
+  if (a.resume) main->play();
+  if (a.label.empty() && a.labelFrom.empty()) return;
   if (!a.via.empty()) {
     std::string label = a.label.empty() ? rt::movieField(self, a.labelFrom) : a.label;
     if (!a.labelFrom.empty()) rt::debugLine(a.labelFrom, label);
@@ -91,6 +107,10 @@ void act(rt::Clip& self, const AnswerParams& a) {
 void bindAnswerClip(rt::DisplayObject& object, rt::Movie&, const json& p) {
   auto a = std::make_shared<const AnswerParams>(readAnswer(paramsReader(), p));
   auto presionado = guard(object, [a](rt::Clip& self) {
+    // The named clip plays at the touch, beside the option's own animation.
+    if (!a->play.empty())
+      if (rt::Clip* main = self.root())
+        if (rt::Clip* c = mainClip(*main, a->play)) c->play();
     if (a->actAt > 0) self.gotoAndPlay(a->playFrom);
     else act(self, *a);
   });

@@ -35,23 +35,36 @@ void bindRest(rt::DisplayObject& object, rt::Movie&, const json& p) {
   else restOn(*clip, frames);
 }
 
-int readPrompt(const rt::TableReader& r, const json& p) {
-  r.keys(p, "", {"last"});
-  int last = r.requiredInteger(p, "last", "");
-  if (last < 2) r.fail("last", "must be the frame that ends the spoken part, after the first");
-  return last;
+struct PromptParams {
+  int last = 0;
+  std::string park;  // a label of the main timeline the page waits at once the prompt is spoken, or ""
+};
+
+PromptParams readPrompt(const rt::TableReader& r, const json& p) {
+  r.keys(p, "", {"last", "park"});
+  PromptParams out;
+  out.last = r.requiredInteger(p, "last", "");
+  if (out.last < 2) r.fail("last", "must be the frame that ends the spoken part, after the first");
+  out.park = r.text(p, "park", "", {});
+  if (p.contains("park") && out.park.empty()) r.fail("park", "must be a label");
+  return out;
 }
 
 void bindPrompt(rt::DisplayObject& object, rt::Movie&, const json& p) {
   rt::Clip* clip = object.asClip();
   if (!clip) return;
-  int last = readPrompt(paramsReader(), p);
+  PromptParams params = readPrompt(paramsReader(), p);
   auto presionado = guard(object, [](rt::Clip& self) { self.gotoAndPlay("in"); });
   object.addEventListener(rt::EventType::Click, "presionado", presionado);
   onRestFrame(*clip, 1, [presionado](rt::Clip& self) {
     self.addEventListener(rt::EventType::Click, "presionado", presionado);
   });
-  clip->addFrameScript(last, guard(*clip, [](rt::Clip& self) { self.gotoAndStop("normal"); }));
+  clip->addFrameScript(params.last, guard(*clip, [park = params.park](rt::Clip& self) {
+                         self.gotoAndStop("normal");
+                         if (park.empty() || self.destroyed()) return;
+                         // Wherever the page stands, it waits at the prompt's question again.
+                         if (rt::Clip* main = self.root()) main->gotoAndStop(park);
+                       }));
 }
 
 void bindClickBlocker(rt::DisplayObject& object, rt::Movie&, const json&) {

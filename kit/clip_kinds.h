@@ -11,16 +11,20 @@
 //   animation (started at "playFrom") reaches that frame. Wired on frame 1
 //   (stopping there with "stop"), once however often frame 1 is entered.
 //   It may also start a named clip of the main timeline ("start", from "in" or
-//   frame 2), hand its jump to an operation of the page ("via", which decides
-//   where the page goes), and send a named clip to a frame when its own
-//   animation reaches a frame ("sendAt").
-//   params: { "label": "bien1" } | { "labelFrom": "nextMal" } | { "start": "mal_mc" },
+//   frame 2, or from its label "startAt"), let the page play on from where it
+//   stands instead of a jump ("resume"), play a named clip on from where it
+//   rests at the touch ("play", beside the option's own animation), hand its
+//   jump to an operation of the page ("via", which decides where the page
+//   goes), and send a named clip to a frame when its own animation reaches a
+//   frame ("sendAt").
+//   params: { "label": "bien1" } | { "labelFrom": "nextMal" } | { "start": "mal_mc" } | { "play": "audio_nok_mc" },
 //           "write": { "field": "v_respuesta_usuario_1", "value": "Imagen 2" },
-//           "stop": false, "playFrom": "in", "actAt": 27, "via": "goOn",
+//           "stop": false, "playFrom": "in", "actAt": 27, "via": "goOn", "startAt": "1nn", "resume": true,
 //           "sendAt": { "frame": 2, "clip": "bloqueaBotones_mc", "to": 2 }
 // kit.prompt: speaks its prompt again when touched: rests on frame 1, plays
-//   from "in", and at its last spoken frame goes to "normal" and stops.
-//   params: { "last": 31 }
+//   from "in", and at its last spoken frame goes to "normal" and stops; with
+//   "park", the page then goes to that label and waits there, wherever it was.
+//   params: { "last": 31 }, "park": "preg1"
 // kit.feedback: shows right or wrong. Rests on frame 1; a start (startClip, or
 //   its method "start") sends it to "in" (frame 2 without that label) and
 //   plays it, starting a playing one over. Its last scripted frame stops it and

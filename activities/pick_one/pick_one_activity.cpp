@@ -18,10 +18,15 @@ namespace {
   throw std::runtime_error(field + ": " + what);
 }
 
-bool placedByName(const rt::Symbol& main, const std::string& name) {
+const rt::Placement* placedByName(const rt::Symbol& main, const std::string& name) {
   for (const auto& p : main.placements)
-    if (p.name == name) return true;
-  return false;
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+std::string textParam(const nlohmann::json& params, const char* key) {
+  auto it = params.find(key);
+  return it != params.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 }  // namespace
@@ -73,9 +78,18 @@ void PickOneActivity::checkOptions(const rt::Clip& main) const {
   for (const rt::Placement& p : sym->placements) {
     if (!p.symbol || !p.symbol->params) continue;
     const std::string& kind = p.symbol->behaviour;
-    if (kind != kit::kAnswer && kind != kit::kFeedback) continue;
+    if (kind != kit::kAnswer && kind != kit::kFeedback && kind != kit::kPrompt) continue;
     const nlohmann::json& params = *p.symbol->params;
     std::string at = "symbols." + p.symbol->id + ".params";
+    if (std::string park = textParam(params, "park"); !park.empty() && !main.frameOfLabel(park))
+      fail(at + ".park", "the main timeline has no label " + park);
+    if (std::string play = textParam(params, "play"); !play.empty() && !placedByName(*sym, play))
+      fail(at + ".play", "the main timeline places no " + play);
+    if (std::string startAt = textParam(params, "startAt"); !startAt.empty()) {
+      const rt::Placement* started = placedByName(*sym, textParam(params, "start"));
+      if (started && started->symbol && !started->symbol->frameOfLabel(startAt))
+        fail(at + ".startAt", textParam(params, "start") + " has no label " + startAt);
+    }
     if (auto l = params.find("label"); l != params.end() && l->is_string() && !main.frameOfLabel(l->get<std::string>()))
       fail(at + ".label", "the main timeline has no label " + l->get<std::string>());
     if (auto s = params.find("start"); s != params.end() && s->is_string() && !placedByName(*sym, s->get<std::string>()))

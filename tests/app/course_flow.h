@@ -151,6 +151,14 @@ class CourseFlow : public ::testing::Test {
     for (const auto& r : platform->requests()) n += r.operation == op;
     return n;
   }
+  // The one time report the platform received names the page's step.
+  void expectOneReportOf(const std::string& nombre) {
+    ASSERT_EQ(recorded("registraTiempo"), 1u);
+    for (const auto& r : platform->requests())
+      if (r.operation == "registraTiempo") {
+        EXPECT_NE(r.body.find("<nombre_paso xsi:type=\"xsd:string\">" + nombre + "</nombre_paso>"), std::string::npos);
+      }
+  }
 
   rt::Driver driver;
   rt::FakeHttpClient http{driver.stage().events()};

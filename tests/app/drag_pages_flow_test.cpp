@@ -35,13 +35,6 @@ class DragPageFlow : public flowtest::CourseFlow {
       EXPECT_EQ(stage.cursor(), "auto") << p.piece;
     }
   }
-  void expectOneReportOf(const std::string& nombre) {
-    ASSERT_EQ(recorded("registraTiempo"), 1u);
-    for (const auto& r : platform->requests())
-      if (r.operation == "registraTiempo") {
-        EXPECT_NE(r.body.find("<nombre_paso xsi:type=\"xsd:string\">" + nombre + "</nombre_paso>"), std::string::npos);
-      }
-  }
 };
 
 TEST_F(DragPageFlow, LessonOnesFifthPageFromItsPageButtonToPageSix) {

@@ -9,20 +9,6 @@ namespace {
 
 using nlohmann::json;
 
-const json kBox = json::array({{{"rect", json::array({0, 0, 100, 100})}, {"fill", "#88aaff"}}});
-
-json symbol(const std::string& behaviour, int frames, const json& params = json::object(),
-            const json& labels = json::object()) {
-  json s = {{"behaviour", behaviour}, {"frames", frames}, {"draw", kBox}};
-  if (!params.empty()) s["params"] = params;
-  if (!labels.empty()) s["labels"] = labels;
-  return s;
-}
-
-json placed(const std::string& sym, const std::string& name, double x = 0, double y = 0) {
-  return {{"symbol", sym}, {"name", name}, {"x", x}, {"y", y}};
-}
-
 // ---------------------------------------------------------------- feedback
 
 class Feedback : public KitFixture {
@@ -198,6 +184,13 @@ TEST_F(KitFixture, BadParamsFailTheLoadNamingTheField) {
       {kit::kAnswer, {{"label", "p1"}, {"write", {{"field", "a"}}}}, "params: write.value:"},
       {kit::kAnswer, {{"label", "p1"}, {"actAt", 5}}, "params: playFrom: playFrom and actAt go together"},
       {kit::kPrompt, json::object(), "params: last:"},
+      {kit::kAnswer, {{"startAt", "1nn"}, {"label", "p1"}}, "params: startAt: needs start"},
+      {kit::kAnswer, {{"start", "x_mc"}, {"startAt", 2}}, "params: startAt:"},
+      {kit::kAnswer, {{"label", "p1"}, {"resume", true}}, "params: resume:"},
+      {kit::kAnswer, {{"play", 3}}, "params: play:"},
+      {kit::kAnswer, {{"resume", true}}, "params: label: give label, labelFrom, start or play"},
+      {kit::kPrompt, {{"last", 5}, {"park", ""}}, "params: park:"},
+      {kit::kPrompt, {{"last", 5}, {"parks", "p1"}}, "params: parks: unknown field"},
   };
   int n = 0;
   for (const Case& c : cases) {

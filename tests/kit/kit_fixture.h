@@ -22,6 +22,21 @@
 
 namespace kittest {
 
+// A symbol of the kind (none for ""), drawn as a box.
+inline nlohmann::json symbol(const std::string& behaviour, int frames, const nlohmann::json& params = nlohmann::json::object(),
+                             const nlohmann::json& labels = nlohmann::json::object()) {
+  nlohmann::json s = {{"frames", frames},
+                      {"draw", nlohmann::json::array({{{"rect", nlohmann::json::array({0, 0, 100, 100})}, {"fill", "#88aaff"}}})}};
+  if (!behaviour.empty()) s["behaviour"] = behaviour;
+  if (!params.empty()) s["params"] = params;
+  if (!labels.empty()) s["labels"] = labels;
+  return s;
+}
+
+inline nlohmann::json placed(const std::string& sym, const std::string& name, double x = 0, double y = 0) {
+  return {{"symbol", sym}, {"name", name}, {"x", x}, {"y", y}};
+}
+
 class KitFixture : public ::testing::Test {
  protected:
   // The main timeline: 30 frames, resting on 1, "p1" on 20 and "p2" on 25 (each rests).

@@ -205,6 +205,12 @@ TEST_F(BrokenTable, ALoadFailsNamingTheFieldThatNamesWhatThePageLacks) {
       {"symbols.mal2.params.label", [](nlohmann::json& d) { d["symbols"]["mal2"]["params"]["label"] = "p3"; }},
       {"symbols.wrong2.params.start", [](nlohmann::json& d) { d["symbols"]["wrong2"]["params"]["start"] = "mal3_mc"; }},
       {"symbols.ownRight.params.sendAt.clip", [](nlohmann::json& d) { d["symbols"]["ownRight"]["params"]["sendAt"]["clip"] = "x"; }},
+      {"symbols.wrong2.params.play", [](nlohmann::json& d) { d["symbols"]["wrong2"]["params"]["play"] = "nadie_mc"; }},
+      {"symbols.wrong2.params.startAt", [](nlohmann::json& d) { d["symbols"]["wrong2"]["params"]["startAt"] = "9n"; }},
+      {"symbols.right.params.park", [](nlohmann::json& d) {
+         d["symbols"]["right"]["behaviour"] = "kit.prompt";
+         d["symbols"]["right"]["params"] = {{"last", 2}, {"park", "preg9"}};
+       }},
   };
   for (const auto& c : cases) {
     std::string error = load(c.breakIt);
