@@ -53,14 +53,17 @@ class ChoicePlay : public StopPlay {
 };
 
 // A kit answer: a touch that asks a question again, or leads to a "mal"
-// label or clip, is wrong; one that leads to a "bien" label or clip, or on
-// through the page's goOn, is right.
+// label or clip or the wrong-answer sound, is wrong; one that leads to a
+// "bien" label or clip, on through the page's goOn, or lets the page play on
+// from its stop, is right.
 Judge answerJudge(std::set<std::string> questionLabels) {
   return [labels = std::move(questionLabels)](const nlohmann::json& p) {
     std::string label = p.value("label", ""), start = p.value("start", ""), from = p.value("labelFrom", "");
-    if (labels.count(label) || startsWith(label, "mal") || startsWith(start, "mal") || from == "nextMal")
+    if (labels.count(label) || startsWith(label, "mal") || startsWith(start, "mal") || from == "nextMal" ||
+        startsWith(start, "audio_nok"))
       return Verdict::Wrong;
-    if (startsWith(label, "bien") || startsWith(start, "bien") || from == "nextBien" || p.value("via", "") == "goOn")
+    if (startsWith(label, "bien") || startsWith(start, "bien") || from == "nextBien" || p.value("via", "") == "goOn" ||
+        p.value("resume", false))
       return Verdict::Right;
     return Verdict::Unknown;
   };
