@@ -10,6 +10,7 @@
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
 #include "games/card_pick/register.h"
+#include "games/runner/register.h"
 #include "games/star_quiz/register.h"
 #include "player/register.h"
 #include "quiz/quiz.h"
@@ -33,6 +34,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   colouring::registerKind(behaviours, activities, context);
   cardpick::registerKind(behaviours, activities, context);
   listen_repeat::registerKind(behaviours, activities, context);
+  runner::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

@@ -1,15 +1,20 @@
 // The game pages headless, without rendering: each package's load (target:
-// at most 20 ms), and a scripted play-through of the star quiz, every round
-// won by its right picture at its stop frame, to the report frame (target: at
-// least 20,000 frames a second).
+// at most 20 ms), and scripted play-throughs to the report frame (target: at
+// least 20,000 frames a second): the star quiz, every round won by its right
+// picture at its stop frame; each runner page, every question answered right
+// on its wait step. And a frame of a runner page drawn in mid-run (target: at
+// most 8 ms).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "games/card_pick/register.h"
+#include "games/runner/register.h"
+#include "games/runner/runner_clips.h"
 #include "games/star_quiz/register.h"
 #include "platform/host.h"
+#include "runtime/backends/cairo_renderer.h"
 #include "player/page_player.h"
 #include "player/register.h"
 #include "runtime/debug.h"
@@ -37,6 +42,7 @@ struct GameWorld {
     player::registerPlayer(registry, ctx, &activities);
     starquiz::registerKind(registry, activities, ctx);
     cardpick::registerKind(registry, activities, ctx);
+    runner::registerKind(registry, activities, ctx);
     driver.stage().addChild(container);
   }
   ~GameWorld() {
@@ -47,6 +53,31 @@ struct GameWorld {
     for (const auto& c : container->movie()->root()->children())
       if (c && !c->destroyed() && c->symbol() && c->symbol()->id == symbol) return c->asClip();
     return nullptr;
+  }
+  // The current question's right answer, resting untouched; nullptr when none stands.
+  rt::Clip* restingRightAnswer() const {
+    for (const auto& c : container->movie()->root()->children())
+      if (c && !c->destroyed() && c->symbol() && c->symbol()->behaviour == runner::kRightAnswerKind &&
+          c->asClip()->currentFrame() == 1)
+        return c->asClip();
+    return nullptr;
+  }
+  // Loads the page and plays it to its report frame; false when it does not load.
+  bool open(const std::string& tag, benchmark::State& state) {
+    rt::LoadResult r = loader.loadNow("U1/" + tag);
+    if (!r) {
+      state.SkipWithError(r.error.c_str());
+      return false;
+    }
+    container->load(r.movie);
+    return true;
+  }
+  // One frame of a runner page: a question waiting is answered right first.
+  void runnerFrame() {
+    rt::Clip* root = container->movie()->root();
+    if (!root->isPlaying())
+      if (rt::Clip* right = restingRightAnswer()) driver.click(right);
+    driver.step();
   }
 };
 
@@ -96,8 +127,51 @@ void playStarQuiz(benchmark::State& state) {
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
+void playRunner(benchmark::State& state, const std::string& tag) {
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<GameWorld>();
+    GameWorld& w = *world;
+    if (!w.open(tag, state)) return;
+    rt::Clip* root = w.container->movie()->root();
+    const int report = player::pagePlayerOf(*w.container->movie())->row().report;
+    state.ResumeTiming();
+    for (int f = 0; f < 100000 && root->currentFrame() != report; ++f) {
+      w.runnerFrame();
+      ++frames;
+    }
+    state.PauseTiming();
+    if (root->currentFrame() != report) state.SkipWithError("the page did not reach its report frame");
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+
+// Each iteration: one frame of the run on, then drawn at the stage's size.
+void renderRunner(benchmark::State& state, const std::string& tag) {
+  GameWorld w;
+  if (!w.open(tag, state)) return;
+  rt::Clip* root = w.container->movie()->root();
+  const int start = root->frameOfLabel("p1").value_or(0) - 10;  // the game runs from a few frames before gate 1
+  for (int f = 0; f < 2000 && root->currentFrame() < start; ++f) w.driver.step();
+  rt::CairoRenderer renderer(1024, 768);
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.runnerFrame();
+    state.ResumeTiming();
+    renderer.render(w.driver.stage());
+    benchmark::DoNotOptimize(renderer.pixels());
+  }
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(playRunner, L4P10, std::string("L4P10"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(playRunner, L5P10, std::string("L5P10"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderRunner, L4P10, std::string("L4P10"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadPage, L4P10, std::string("L4P10"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadPage, L3P4, std::string("L3P4"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadPage, L3P10, std::string("L3P10"))->Unit(benchmark::kMillisecond);
 BENCHMARK(playStarQuiz)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
 #include "games/card_pick/register.h"
+#include "games/runner/register.h"
 #include "games/star_quiz/register.h"
 #include "page_world.h"
 #include "runtime/package.h"
@@ -89,6 +90,7 @@ void registerActivities(playertest::World& w) {
   colouring::registerKind(w.registry, w.activities, w.ctx);
   cardpick::registerKind(w.registry, w.activities, w.ctx);
   listen_repeat::registerKind(w.registry, w.activities, w.ctx);
+  runner::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

@@ -26,6 +26,7 @@ import pages  # noqa: E402
 import pair_match  # noqa: E402
 import pick_one  # noqa: E402
 import quizzes  # noqa: E402
+import runner  # noqa: E402
 import star_rounds  # noqa: E402
 from descriptor import DescriptorError, Reader  # noqa: E402
 
@@ -53,6 +54,7 @@ def tabled_packages():
         "content/shared/colouring_clips.json": colouring.colouring_clips(),
         "content/shared/star_round_clips.json": star_rounds.star_round_clips(),
         "content/shared/card_pick_clips.json": star_rounds.card_pick_clips(),
+        "content/shared/runner_clips.json": runner.runner_clips(),
     }
 
 

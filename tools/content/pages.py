@@ -4,13 +4,15 @@ import re
 
 import figures
 import pair_match
+import runner
 from descriptor import at, join
 
 FRAME_RATE = 24
 NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
 DESCRIPTOR_KEYS = {"note", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
-                   "activity", "activityTable", "tables", "says", "labels", "pairMatch", "backdrop", "sounds"}
+                   "activity", "activityTable", "tables", "says", "labels", "pairMatch", "backdrop", "sounds",
+                   "runner"}
 FORMS = ("handOver", "closing", "resting")
 ROW_KEYS = {
     "handOver": {"form", "report", "withoutScript", "extraSteps"},
@@ -137,6 +139,11 @@ def build(r, movie, d, reader_for=None):
         pair_scene, pair_table, pair_cues = pair_match.expand(r, d, row, uses, own)
         placements = placements + pair_scene
         pairs = (pair_table, pair_cues)
+    runner_sounds = {}
+    if "runner" in d:
+        # A runner page: the game's instances and its question segments follow from its field and table.
+        runner_scene, runner_sounds = runner.expand(r, d, row, uses, own)
+        placements = placements + runner_scene
     if "main" in own:
         r.fail("symbols.main", "the page's main timeline is made by the generator")
     backdrop = r.str(d, "backdrop", "", required=False, default="classroom", choices=figures.BACKDROP_NAMES)
@@ -204,6 +211,7 @@ def build(r, movie, d, reader_for=None):
     })
     if pairs:
         doc["sounds"].update(pair_match.SOUNDS)
+    doc["sounds"].update(runner_sounds)
     # The page's own sounds beside the narration, as a package writes them.
     for k, v in (r.obj(d, "sounds", "", required=False) or {}).items():
         if k in doc["sounds"]:

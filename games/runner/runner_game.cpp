@@ -1,0 +1,204 @@
+#include "games/runner/runner_game.h"
+
+#include "kit/guard.h"
+#include "platform/host.h"
+#include "runtime/clip.h"
+#include "runtime/debug.h"
+#include "runtime/event.h"
+#include "runtime/fields.h"
+#include "runtime/stage.h"
+#include "runtime/text_field.h"
+#include "runtime/value.h"
+
+namespace runner {
+
+namespace {
+
+std::string promptOf(int question) { return "p" + std::to_string(question); }
+
+}  // namespace
+
+RunnerGame::RunnerGame(const player::ActivitySite& site)
+    : main_(site.root()), fields_(site.fields()), ctx_(site.context), table_(readTable(site.reader, site.table)) {
+  check(site);
+  defineOperation("goTo", [this](const std::string& label) { goTo(label); });
+  defineOperation("goAccion", [this](const std::string&) { goAccion(); });
+  defineOperation("goAccion2", [this](const std::string&) { goAccion2(); });
+  defineOperation(kWatcher, [this](const std::string&) { comprobarFotograma2(); });
+  defineOperation("colision_monos", [this](const std::string&) { colision_monos(); });
+}
+
+void RunnerGame::check(const player::ActivitySite& site) const {
+  const std::string at = player::ActivitySite::kTableField;
+  auto labelOn = [&](const std::string& label, int frame, const std::string& field) {
+    auto f = main_.frameOfLabel(label);
+    if (!f) site.reader.fail(field, "the main timeline has no label " + label);
+    if (*f != frame)
+      site.reader.fail(field, label + " stands on frame " + std::to_string(*f) + ", its step on " + std::to_string(frame));
+  };
+  const int last = main_.totalFrames();
+  for (int k = 1; k <= table_.count(); ++k) {
+    const Question& q = table_.questions[k - 1];
+    std::string qf = rt::TableReader::at(rt::TableReader::join(at, "questions"), k - 1);
+    for (int f : {q.setup, q.wait, q.resume})
+      if (f > last) site.reader.fail(qf, "the main timeline ends at frame " + std::to_string(last));
+    labelOn(table_.gates[k - 1].label, q.setup, rt::TableReader::join(rt::TableReader::at(rt::TableReader::join(at, "gates"), k - 1), "label"));
+    if (!site.places(promptOf(k))) site.reader.fail(qf, "the main timeline places no prompt clip " + promptOf(k));
+  }
+  if (table_.end)
+    labelOn(table_.gates.back().label, table_.end, rt::TableReader::join(rt::TableReader::at(rt::TableReader::join(at, "gates"), table_.gates.size() - 1), "label"));
+  for (int f : {table_.start, table_.end, table_.watcherOff})
+    if (f > last) site.reader.fail(at, "a step past the main timeline's last frame " + std::to_string(last));
+  if (table_.answerFields)
+    for (std::size_t i = 0; i < table_.answerFields->rightLabels.size(); ++i) {
+      const std::string& label = table_.answerFields->rightLabels[i];
+      if (!main_.frameOfLabel(label))
+        site.reader.fail(rt::TableReader::at(rt::TableReader::join(at, "answerFields.rightLabels"), i),
+                         "the main timeline has no label " + label);
+    }
+  for (const char* name : {kCourse, kRunner, kJumpButton, kHitMeter, kCrashSound, kScoreText})
+    if (!site.places(name)) site.reader.fail(at, std::string("the main timeline places no ") + name);
+}
+
+rt::Clip* RunnerGame::clip(const char* name) const {
+  rt::DisplayObject* o = main_.getChildByName(name);
+  rt::Clip* c = o ? o->asClip() : nullptr;
+  if (!c) rt::debugLine("runner", std::string("no clip ") + name + " on the page");
+  return c;
+}
+
+int RunnerGame::miFrame() const { return static_cast<int>(fields_.number("miFrame")); }
+
+bool RunnerGame::locked() const { return fields_.number("bloquearTeclado") != 0; }
+
+bool RunnerGame::watching() const {
+  rt::DisplayObject* course = main_.getChildByName(kCourse);
+  return course && course->hasEventListener(rt::EventType::EnterFrame, kWatcher);
+}
+
+void RunnerGame::setup() { fields_.setNumber("miFrame", 0); }
+
+void RunnerGame::frame(int f) {
+  if (f == table_.start) startGame();
+  for (int k = 1; k <= table_.count(); ++k) {
+    const Question& q = table_.questions[k - 1];
+    if (f == q.setup) setupQuestion(k);
+    if (f == q.wait) waitQuestion();
+    if (q.resume && f == q.resume) resume();
+  }
+  if (table_.end && f == table_.end) endStep();
+  if (table_.watcherOff && f == table_.watcherOff) removeWatcher();
+}
+
+void RunnerGame::startGame() {
+  fields_.setNumber("bloquearTeclado", 0);
+  fields_.setNumber("contador", 0);
+  if (auto* text = dynamic_cast<rt::TextField*>(main_.getChildByName(kScoreText))) text->setText("0");
+  fields_.setNumber("vidas", 1);
+  if (table_.answerFields) {
+    fields_.setList(table_.answerFields->labels, table_.answerFields->rightLabels);
+    fields_.setText(table_.answerFields->next, "");
+    fields_.setNumber(table_.answerFields->star, 0);
+  }
+  if (rt::DisplayObject* button = main_.getChildByName(kJumpButton)) {
+    button->addEventListener(rt::EventType::MouseDown, "goAccion", [this](rt::Event&) { goAccion(); }, life_.watch());
+    button->addEventListener(rt::EventType::MouseUp, "goAccion2", [this](rt::Event&) { goAccion2(); }, life_.watch());
+  }
+  if (rt::Clip* course = clip(kCourse)) {
+    course->addEventListener(rt::EventType::EnterFrame, kWatcher, [this](rt::Event&) { comprobarFotograma2(); }, life_.watch());
+    course->gotoAndPlay(2);
+  }
+  goTo("corre");
+  if (ctx_.mixer) ctx_.mixer->stopAll();
+  main_.stop();
+}
+
+void RunnerGame::setupQuestion(int question) {
+  if (ctx_.mixer) ctx_.mixer->stopAll();
+  if (rt::Clip* sound = clip(kCrashSound)) sound->gotoAndStop(1);
+  if (rt::Clip* prompt = clip(promptOf(question).c_str())) prompt->gotoAndPlay(2);
+  if (table_.answerFields) {
+    fields_.setText(table_.answerFields->next, fields_.list(table_.answerFields->labels).at(question - 1));
+    fields_.setNumber(table_.answerFields->star, question + 1);
+  }
+}
+
+void RunnerGame::waitQuestion() {
+  main_.stop();
+  fields_.setNumber("bloquearTeclado", 1);
+  if (rt::Clip* course = clip(kCourse)) course->gotoAndStop(miFrame());
+  goTo("normal");
+}
+
+void RunnerGame::resume() {
+  main_.stop();
+  if (table_.resumeShowsNormal) goTo("normal");
+  fields_.setNumber("bloquearTeclado", 0);
+  if (ctx_.stage) ctx_.stage->setFocus(nullptr);
+  else if (rt::Stage* s = main_.stage()) s->setFocus(nullptr);
+  if (rt::Clip* course = clip(kCourse)) course->gotoAndPlay(miFrame());
+  goTo("corre");
+}
+
+void RunnerGame::endStep() {
+  if (rt::Clip* figure = clip(kRunner)) figure->gotoAndPlay("corre");
+}
+
+void RunnerGame::removeWatcher() {
+  if (rt::DisplayObject* course = main_.getChildByName(kCourse))
+    course->removeEventListener(rt::EventType::EnterFrame, kWatcher);
+}
+
+void RunnerGame::goTo(const std::string& label) {
+  rt::Clip* figure = clip(kRunner);
+  if (label == "corre" || label == "salta") {
+    if (figure) figure->gotoAndPlay(label);
+  } else if (label == "colision") {
+    if (figure) figure->gotoAndPlay(label);
+    if (rt::Clip* course = clip(kCourse)) course->gotoAndStop(miFrame());
+    if (rt::Clip* sound = clip(kCrashSound)) sound->gotoAndPlay(2);
+  } else if (figure) {
+    figure->gotoAndStop(label);
+  }
+}
+
+void RunnerGame::goAccion() {
+  rt::Clip* course = clip(kCourse);
+  if (!locked()) {
+    goTo("salta");
+    // Before the watcher's first check miFrame is 0, no course frame: the
+    // jump leaves the course running where the game start step sent it.
+    if (course) course->gotoAndPlay(miFrame());
+    return;
+  }
+  if (course) course->gotoAndStop(miFrame());
+  goTo("normal");
+}
+
+void RunnerGame::comprobarFotograma2() {
+  rt::Clip* course = clip(kCourse);
+  if (!course) return;
+  const int now = course->currentFrame();
+  // A course held on a gate frame would meet that gate on every frame; the
+  // gate opens once per arrival, when the course has moved since the last check.
+  if (now != miFrame()) {
+    for (const Gate& g : table_.gates) {
+      if (g.courseFrame != now) continue;
+      fields_.setNumber("bloquearTeclado", 1);
+      main_.gotoAndPlay(g.label);
+      break;
+    }
+  }
+  fields_.setNumber("miFrame", now);
+}
+
+void RunnerGame::colision_monos() {
+  goTo("colision");
+  double vidas = fields_.number("vidas") + 10;
+  fields_.setNumber("vidas", vidas);
+  if (rt::Clip* meter = clip(kHitMeter)) meter->gotoAndStop(static_cast<int>(vidas));
+  if (rt::Clip* sound = clip(kCrashSound)) sound->gotoAndPlay(2);
+  if (rt::Clip* course = clip(kCourse)) course->gotoAndPlay(miFrame() + kCrashSkip);
+}
+
+}  // namespace runner
