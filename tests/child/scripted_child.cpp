@@ -28,6 +28,7 @@ std::map<std::string, PlayMaker>& kinds() {
       {"clickAll", makeClickAllPlay},
       {"countCheck", makeCountCheckPlay},
       {"colouring", makeColouringPlay},
+      {"runner", makeRunnerPlay},
   };
   return k;
 }

@@ -1,0 +1,51 @@
+// The runner pages: the child lets the run go on (without jumping, so it
+// meets every obstacle) and at each question's wait step touches the right
+// answer; on every third question a wrong one first.
+#include <set>
+
+#include "runtime/clip.h"
+#include "runtime/driver.h"
+#include "tests/child/plays.h"
+
+namespace child {
+namespace {
+
+class RunnerPlay : public StopPlay {
+ public:
+  explicit RunnerPlay(const nlohmann::json& tables) {
+    for (const auto& q : tables.value("activityTable", nlohmann::json::object()).value("questions", nlohmann::json::array()))
+      waits_.insert(q.value("wait", 0));
+  }
+
+ private:
+  bool touch(const Look& look, const char* behaviour) {
+    for (rt::DisplayObject* o : withBehaviour(look.root, behaviour))
+      if (shown(*o) && look.driver.click(o)) return true;
+    return false;
+  }
+  bool isStop(int frame) const override { return waits_.count(frame) > 0; }
+  bool atStop(const Look& look, ScriptedChild& child) override {
+    if (look.frame != question_) {
+      question_ = look.frame;
+      wrongFirst_ = child.meetsQuestion();
+    }
+    if (wrongFirst_) {
+      wrongFirst_ = false;
+      if (touch(look, "runner.wrongAnswer")) {
+        child.countWrong();
+        return true;
+      }
+    }
+    return touch(look, "runner.rightAnswer");
+  }
+
+  std::set<int> waits_;
+  int question_ = 0;
+  bool wrongFirst_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Play> makeRunnerPlay(const nlohmann::json& tables) { return std::make_unique<RunnerPlay>(tables); }
+
+}  // namespace child
