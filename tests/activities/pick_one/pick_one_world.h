@@ -56,6 +56,14 @@ class World : public playertest::World {
     return c ? c->currentFrame() : 0;
   }
   int labelFrame(const std::string& label) const { return root() ? root()->frameOfLabel(label).value_or(0) : 0; }
+  // Steps until the page stands stopped on the frame; false when it never does.
+  bool waitsOn(int wait, int limit = 4000) {
+    for (int i = 0; i < limit; ++i) {
+      if (frame() == wait && !root()->isPlaying()) return true;
+      step();
+    }
+    return false;
+  }
 };
 
 // A page of the unit on the test host, the child's steps "1,2" before it.
@@ -69,6 +77,15 @@ class PageTest : public ::testing::TestWithParam<const Page*> {
     ASSERT_TRUE(w.open(std::string("U1/") + p.tag)) << w.lastError;
   }
 };
+
+// The page row's frames and the page it hands over to.
+inline void expectRow(const World& w, int report, int nextPage, int exit, const std::string& next) {
+  const auto& row = w.page()->row();
+  EXPECT_EQ(row.report, report);
+  EXPECT_EQ(row.nextPage, nextPage);
+  EXPECT_EQ(row.exit, exit);
+  EXPECT_EQ(row.nextTag(), next);
+}
 
 // From the report frame: the report names the step, the platform's answer
 // plays the page on to its next-page frame, which hands over to `next`.

@@ -33,13 +33,7 @@ class ResumePage : public ::testing::Test {
     w.host.state.v_modulo_pasosLeccionesApp = "1,2";
     ASSERT_TRUE(w.open("U1/L5P4")) << w.lastError;
   }
-  bool waitingOn(std::size_t k) {
-    for (int i = 0; i < 2000; ++i) {
-      if (w.frame() == kWaits[k] && !w.root()->isPlaying()) return true;
-      w.step();
-    }
-    return false;
-  }
+  bool waitingOn(std::size_t k) { return w.waitsOn(kWaits[k]); }
   rt::Clip* tokenClip(std::size_t k) { return w.clip(token(k)); }
   int tokenLabel(std::size_t k) {
     rt::Clip* t = tokenClip(k);
@@ -50,11 +44,7 @@ class ResumePage : public ::testing::Test {
 };
 
 TEST_F(ResumePage, CarriesItsRowStopsJumpAndNoOtherCue) {
-  const auto& row = w.page()->row();
-  EXPECT_EQ(row.report, 1241);
-  EXPECT_EQ(row.nextPage, 1242);
-  EXPECT_EQ(row.exit, 1243);
-  EXPECT_EQ(row.nextTag(), "L5P5");
+  pickonetest::expectRow(w, 1241, 1242, 1243, "L5P5");
   const nlohmann::json& t = rt::packageOf(*w.movie())->tables();
   EXPECT_EQ(cueFrames(t["cues"], "Wait"), kWaits);
   std::size_t cues = 0;
