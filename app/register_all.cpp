@@ -11,6 +11,7 @@
 #include "activities/pick_one/register.h"
 #include "games/card_pick/register.h"
 #include "games/runner/register.h"
+#include "games/dodge/register.h"
 #include "games/star_quiz/register.h"
 #include "player/register.h"
 #include "quiz/quiz.h"
@@ -35,6 +36,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   cardpick::registerKind(behaviours, activities, context);
   listen_repeat::registerKind(behaviours, activities, context);
   runner::registerKind(behaviours, activities, context);
+  dodge::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

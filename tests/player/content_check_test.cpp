@@ -17,6 +17,7 @@
 #include "activities/pick_one/register.h"
 #include "games/card_pick/register.h"
 #include "games/runner/register.h"
+#include "games/dodge/register.h"
 #include "games/star_quiz/register.h"
 #include "page_world.h"
 #include "runtime/package.h"
@@ -91,6 +92,7 @@ void registerActivities(playertest::World& w) {
   cardpick::registerKind(w.registry, w.activities, w.ctx);
   listen_repeat::registerKind(w.registry, w.activities, w.ctx);
   runner::registerKind(w.registry, w.activities, w.ctx);
+  dodge::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {
