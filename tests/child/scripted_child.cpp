@@ -29,6 +29,7 @@ std::map<std::string, PlayMaker>& kinds() {
       {"countCheck", makeCountCheckPlay},
       {"colouring", makeColouringPlay},
       {"runner", makeRunnerPlay},
+      {"dodgeCollect", makeDodgePlay},
   };
   return k;
 }
