@@ -98,6 +98,7 @@ TEST_F(Generator, AFaultyDescriptorStopsItNamingTheFileAndTheField) {
   const Fault faults[] = {
       {"page", "tests/content/faults/U1/L9P1.json", "cues[2].frame"},  // a cue past the timeline
       {"page", "tests/content/faults/U1/L9P2.json", "page.report"},    // a row without its report frame
+      {"page", "tests/content/faults/U1/L9P3.json", "sameTimelineAs"},  // on a timeline that is itself another's
       {"quiz", "tests/content/faults/U1/evaluacion9.json", "questions[0].pictures[1]"},  // a picture out of its place
   };
   for (const Fault& f : faults) {

@@ -12,7 +12,7 @@ NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
 DESCRIPTOR_KEYS = {"note", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
                    "activity", "activityTable", "tables", "says", "labels", "pairMatch", "backdrop", "sounds",
-                   "runner"}
+                   "runner", "sameTimelineAs"}
 FORMS = ("handOver", "closing", "resting")
 ROW_KEYS = {
     "handOver": {"form", "report", "withoutScript", "extraSteps"},
@@ -121,9 +121,27 @@ def main_labels(r, d, row, frames):
     return labels
 
 
+def on_timeline_of(r, d, movie, reader_for):
+    """A page that plays another page's timeline: every field of that page's
+    descriptor but its note, under this descriptor's own fields; the page row
+    is that page's with this one's keys over it (its own report frame)."""
+    other = r.str(d, "sameTimelineAs", "")
+    if reader_for is None:
+        r.fail("sameTimelineAs", "no other descriptor can be read here")
+    _, base = reader_for(os.path.join(os.path.dirname(movie), other + ".json"))
+    if "sameTimelineAs" in base:
+        r.fail("sameTimelineAs", "%s plays another page's timeline itself" % other)
+    out = {k: v for k, v in base.items() if k not in ("note", "page")}
+    out.update({k: v for k, v in d.items() if k not in ("sameTimelineAs", "page")})
+    out["page"] = dict(base.get("page", {}), **(r.obj(d, "page", "", required=False) or {}))
+    return out
+
+
 def build(r, movie, d, reader_for=None):
     tag = os.path.splitext(os.path.basename(movie))[0]
     r.keys(d, "", DESCRIPTOR_KEYS)
+    if "sameTimelineAs" in d:
+        d = on_timeline_of(r, d, movie, reader_for)
     row = page_row(r, tag, d)
     frames = row["exit"]
     own = dict(r.obj(d, "symbols", "", required=False) or {})

@@ -30,6 +30,7 @@ struct Page {
 };
 
 const Page kL6P6{"L6P6", 731, 732, 733, "6", "L6P7"};
+const Page kL7P3{"L7P3", 725, 726, 727, "3", "L7P4"};
 
 std::string q(const char* stem, std::size_t k) { return stem + std::to_string(k + 1); }
 
@@ -172,7 +173,43 @@ TEST_P(ReactionPage, PauseAndPlayAtAStopCarryThePagePastItAndBackLeavesWithoutAR
   EXPECT_TRUE(w.http.requests().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ReactionPage, ::testing::Values(&kL6P6),
+INSTANTIATE_TEST_SUITE_P(Pages, ReactionPage, ::testing::Values(&kL6P6, &kL7P3),
                          [](const auto& info) { return std::string(info.param->tag); });
+
+// What the child sees of a page on one frame: the frame, and each object on
+// the main timeline by class and instance name with its frame.
+std::string look(const World& w) {
+  std::string out = std::to_string(w.frame()) + (w.root()->isPlaying() ? " playing:" : " stopped:");
+  for (const auto& c : w.root()->children()) {
+    if (!c || c->destroyed() || !c->symbol()) continue;
+    out += " " + c->symbol()->id + "/" + c->name;
+    if (rt::Clip* clip = c->asClip()) out += "@" + std::to_string(clip->currentFrame());
+  }
+  return out;
+}
+
+// The two pages, played by the same child (a wrong answer first at questions
+// 1 and 3, then the right one), show the same thing on every frame up to the
+// closing talk's end.
+TEST(ReactionPages, L7P3PlaysFrameForFrameAsL6P6UpToTheEndOfTheClosingTalk) {
+  World l6(playertest::realContentDir()), l7(playertest::realContentDir());
+  ASSERT_TRUE(l6.open("U1/L6P6")) << l6.lastError;
+  ASSERT_TRUE(l7.open("U1/L7P3")) << l7.lastError;
+  std::vector<bool> wrongDone(kWaits.size(), false);
+  for (int i = 0; i < 4000 && l6.frame() <= 699; ++i) {
+    ASSERT_EQ(look(l6), look(l7)) << "step " << i;
+    for (std::size_t k = 0; k < kWaits.size(); ++k) {
+      if (l6.frame() != kWaits[k] || l6.root()->isPlaying()) continue;
+      const std::string& cls = (k % 2 == 0 && !wrongDone[k]) ? kWrongs[k] : kRights[k];
+      if (cls == kWrongs[k]) wrongDone[k] = true;
+      ASSERT_TRUE(l6.clickClass(cls));
+      ASSERT_TRUE(l7.clickClass(cls));
+    }
+    l6.step();
+    l7.step();
+  }
+  EXPECT_GT(l6.frame(), 699);
+  EXPECT_EQ(wrongDone, (std::vector<bool>{true, false, true, false}));
+}
 
 }  // namespace
