@@ -12,6 +12,7 @@
 #include "games/card_pick/register.h"
 #include "games/runner/register.h"
 #include "games/dodge/register.h"
+#include "games/mousechase/register.h"
 #include "games/star_quiz/register.h"
 #include "player/register.h"
 #include "quiz/quiz.h"
@@ -37,6 +38,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   listen_repeat::registerKind(behaviours, activities, context);
   runner::registerKind(behaviours, activities, context);
   dodge::registerKind(behaviours, activities, context);
+  mousechase::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

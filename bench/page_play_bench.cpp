@@ -14,6 +14,7 @@
 #include "activities/drag/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
+#include "games/mousechase/register.h"
 #include "platform/host.h"
 #include "player/page_player.h"
 #include "player/register.h"
@@ -46,6 +47,7 @@ void playToReport(benchmark::State& state, const std::string& tag, const Child& 
     drag::registerKind(registry, activities, ctx);
     pickone::registerKind(registry, activities, ctx);
     colouring::registerKind(registry, activities, ctx);
+    mousechase::registerKind(registry, activities, ctx);
     player::registerPlayer(registry, ctx, &activities);
     rt::PackageLoader loader(driver.stage().events(), registry, COURSE_CONTENT_DIR);
     auto container = std::make_shared<rt::MovieContainer>();
@@ -124,7 +126,26 @@ void paintAndCheck(rt::Driver& driver, rt::Clip& page) {
   driver.click(page.find("check8_btn"));
 }
 
+// A child at the mouse chase: hits a mouse that is up, else touches the open
+// question's right picture (once covered, the touch reaches nothing).
+void chaseTheMice(rt::Driver& driver, rt::Clip& page) {
+  for (int k = 1; k <= 4; ++k)
+    if (rt::DisplayObject* m = page.find("raton" + std::to_string(k)); m && m->asClip()->currentFrame() >= 11) {
+      driver.click(m);
+      return;
+    }
+  for (int q = 1; q <= 9; ++q)
+    for (const char* which : {"a", "b"})
+      if (rt::DisplayObject* o = page.find("p" + std::to_string(q) + which); o && o->className() != "pregunta1b_mc_96") {
+        driver.click(o);
+        return;
+      }
+}
+
 }  // namespace
+
+// The mouse chase played by the child (goal: at least 20,000 frames a second).
+BENCHMARK_CAPTURE(playToReport, L1P4, std::string("L1P4"), Child(chaseTheMice))->Unit(benchmark::kMillisecond);
 
 // Colouring pages played by the child.
 BENCHMARK_CAPTURE(playToReport, L5P6, std::string("L5P6"), Child(paintAndCheck))->Unit(benchmark::kMillisecond);

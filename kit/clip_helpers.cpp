@@ -45,6 +45,22 @@ void onChildClick(rt::Clip& clip, const std::string& child, const std::string& i
   target->addEventListener(rt::EventType::Click, id, guard(clip, [fn = std::move(fn)](rt::Clip& c) { fn(c); }));
 }
 
+namespace {
+std::string asker(const rt::Clip& self) { return self.name.empty() ? self.className() : self.name; }
+}  // namespace
+
+void callPage(rt::Clip& self, const std::string& op, const std::string& arg) {
+  rt::Clip* main = self.root();
+  if (!main || !main->callMethod(op, arg)) rt::debugLine(asker(self), "no operation " + op + " on the page");
+}
+
+rt::Clip* pageClip(rt::Clip& self, const std::string& name) {
+  rt::Clip* main = self.root();
+  rt::Clip* c = main ? childClip(*main, name) : nullptr;
+  if (!c) rt::debugLine(asker(self), "no " + name + " on the page");
+  return c;
+}
+
 int startFrame(const rt::Clip& clip) { return clip.frameOfLabel("in").value_or(2); }
 
 void startClip(rt::Clip& clip) { clip.gotoAndPlay(startFrame(clip)); }

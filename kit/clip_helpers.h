@@ -28,6 +28,12 @@ rt::Clip* childClip(rt::Clip& clip, const std::string& name);
 // a debug line naming it.
 void onChildClick(rt::Clip& clip, const std::string& child, const std::string& id, std::function<void(rt::Clip&)> fn);
 
+// The clip's page (its movie's main timeline): an operation of it run by
+// name, and one of its clips by instance name on the frame it shows now. A
+// missing operation or clip writes a debug line naming the clip that asked.
+void callPage(rt::Clip& self, const std::string& op, const std::string& arg = {});
+rt::Clip* pageClip(rt::Clip& self, const std::string& name);
+
 // The frame a start plays from: the label "in" when the clip has it, else 2.
 int startFrame(const rt::Clip& clip);
 // Sends the clip to its start frame and plays it; a playing clip starts over.

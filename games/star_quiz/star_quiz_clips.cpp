@@ -37,11 +37,6 @@ PictureParams readPicture(const rt::TableReader& r, const json& p) {
   return a;
 }
 
-void callPage(rt::Clip& self, const std::string& op) {
-  rt::Clip* main = self.root();
-  if (!main || !main->callMethod(op)) rt::debugLine(self.name.empty() ? self.className() : self.name, "no operation " + op + " on the page");
-}
-
 void bindPicture(rt::DisplayObject& object, rt::Movie&, const json& params) {
   rt::Clip* clip = object.asClip();
   if (!clip) return;
@@ -56,11 +51,11 @@ void bindPicture(rt::DisplayObject& object, rt::Movie&, const json& params) {
     self.addEventListener(rt::EventType::Click, "presionado", presionado);
   });
   if (!p->flag.empty() && p->flagAt < p->rest)
-    clip->addFrameScript(p->flagAt, kit::guard(*clip, [p](rt::Clip& self) { callPage(self, p->flag); }));
+    clip->addFrameScript(p->flagAt, kit::guard(*clip, [p](rt::Clip& self) { kit::callPage(self, p->flag); }));
   kit::onRestFrame(*clip, p->rest, [p](rt::Clip& self) {
     if (!p->flag.empty()) {
-      if (p->flagAt == p->rest) callPage(self, p->flag);
-      if (!p->then.empty()) callPage(self, p->then);
+      if (p->flagAt == p->rest) kit::callPage(self, p->flag);
+      if (!p->then.empty()) kit::callPage(self, p->then);
       return;
     }
     rt::Clip* main = self.root();

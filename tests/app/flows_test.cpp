@@ -3,6 +3,7 @@
 // transport, driven by clicks and frame steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 
 TEST_F(CourseFlow, ALessonFromItsMenuButtonReportsEachPageAndHandsOver) {
   start();
+  course->context().random->seed(4);
   login();
   toUnitMenu();
   ASSERT_TRUE(driver.click("shell.btn_leccion1"));
@@ -36,14 +38,52 @@ TEST_F(CourseFlow, ALessonFromItsMenuButtonReportsEachPageAndHandsOver) {
   EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, "1");
   ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L1P3"; }, 40000));
   EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, "1,2");
-  // Page 4 is an activity page this build does not carry yet: its load fails
-  // and the unit menu shows again, asking the platform anew.
+  // Page 3 hands over to page 4, the mouse chase: in each of its nine rounds
+  // the child hits the mice as they come up, four times, and touches the
+  // question's right picture.
+  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L1P4"; }, 40000));
+  EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, "1,2,3");
+  rt::Movie* chase = shownMovie();
+  rt::Clip* page = chase->root();
+  auto mouseUp = [&]() -> rt::DisplayObject* {
+    for (int k = 1; k <= 4; ++k)
+      if (rt::DisplayObject* m = page->find("raton" + std::to_string(k)); m && m->asClip()->currentFrame() >= 11) return m;
+    return nullptr;
+  };
+  const int chaseFrames[] = {506, 521, 536, 551, 566, 581, 597, 612, 628};
+  const int stopFrames[] = {516, 531, 546, 561, 576, 592, 607, 623, 638};
+  for (int k = 0; k < 9; ++k) {
+    ASSERT_TRUE(stepUntil([&] { return page->currentFrame() == chaseFrames[k]; }, 2000)) << k + 1;
+    for (int hits = 0; hits < 4; ++hits) {
+      ASSERT_TRUE(stepUntil([&] { return mouseUp() != nullptr; }, 400)) << k + 1;
+      ASSERT_TRUE(driver.click(mouseUp())) << k + 1;
+    }
+    ASSERT_TRUE(stepUntil([&] { return page->currentFrame() == stopFrames[k]; }, 200)) << k + 1;
+    std::string question = "p" + std::to_string(k + 1);
+    rt::DisplayObject* right = page->find(question + "a");
+    if (right->className() == "pregunta1b_mc_96") right = page->find(question + "b");
+    ASSERT_TRUE(driver.click(right)) << k + 1;
+  }
+  ASSERT_TRUE(stepUntil([&] { return page->currentFrame() > stopFrames[8]; }, 200));
+  EXPECT_EQ(chase->fields().number("puntaje"), 900);
+  // Its report carries page number 4, and page 5 follows.
+  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L1P5"; }, 2000));
+  EXPECT_EQ(recorded("registraTiempo"), 4u);
+  const auto& reports = platform->requests();
+  auto last = std::find_if(reports.rbegin(), reports.rend(), [](const auto& r) { return r.operation == "registraTiempo"; });
+  ASSERT_NE(last, reports.rend());
+  EXPECT_NE(last->body.find("<nombre_paso xsi:type=\"xsd:string\">4</nombre_paso>"), std::string::npos);
+  EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, "1,2,3,4");
+  EXPECT_EQ(shell().avancePaginasTags.back(), "L1P4");
+  // Back from page 5: the unit menu shows again, asking the platform anew.
+  driver.step(24);
   std::size_t before = recorded("obtieneDatosModulo");
-  ASSERT_TRUE(stepUntil([&] { return scene() == "unidad1"; }, 40000));
+  ASSERT_TRUE(driver.click(shownMovie()->root()->find("btnUnload")));
+  ASSERT_TRUE(stepUntil([&] { return scene() == "unidad1"; }, 200));
   EXPECT_EQ(shownMovie(), nullptr);
   ASSERT_TRUE(stepUntil([&] { return frame() == shell::kFrameUnitMedal; }));
   EXPECT_EQ(recorded("obtieneDatosModulo"), before + 1);
-  EXPECT_EQ(recorded("registraTiempo"), 3u);
+  EXPECT_EQ(recorded("registraTiempo"), 4u);
   EXPECT_EQ(driver.stage().frameRate(), 24);
 }
 

@@ -18,6 +18,7 @@
 #include "games/card_pick/register.h"
 #include "games/runner/register.h"
 #include "games/dodge/register.h"
+#include "games/mousechase/register.h"
 #include "games/star_quiz/register.h"
 #include "page_world.h"
 #include "runtime/package.h"
@@ -93,6 +94,7 @@ void registerActivities(playertest::World& w) {
   listen_repeat::registerKind(w.registry, w.activities, w.ctx);
   runner::registerKind(w.registry, w.activities, w.ctx);
   dodge::registerKind(w.registry, w.activities, w.ctx);
+  mousechase::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

@@ -22,6 +22,7 @@ import click_continue  # noqa: E402
 import colouring  # noqa: E402
 import drag  # noqa: E402
 import figures  # noqa: E402
+import mouse_chase  # noqa: E402
 import pages  # noqa: E402
 import pair_match  # noqa: E402
 import pick_one  # noqa: E402
@@ -55,6 +56,7 @@ def tabled_packages():
         "content/shared/star_round_clips.json": star_rounds.star_round_clips(),
         "content/shared/card_pick_clips.json": star_rounds.card_pick_clips(),
         "content/shared/runner_clips.json": runner.runner_clips(),
+        "content/shared/mouse_chase_clips.json": mouse_chase.mouse_chase_clips(),
     }
 
 
