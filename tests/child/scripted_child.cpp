@@ -30,6 +30,7 @@ std::map<std::string, PlayMaker>& kinds() {
       {"colouring", makeColouringPlay},
       {"runner", makeRunnerPlay},
       {"dodgeCollect", makeDodgePlay},
+      {"mouseChase", makeMouseChasePlay},
   };
   return k;
 }

@@ -1,0 +1,78 @@
+// The mouse chase: the child hits the
+// mice as they come up until the round's question opens, then touches its
+// right option; on every third question a wrong one first.
+#include <set>
+
+#include "runtime/clip.h"
+#include "runtime/driver.h"
+#include "tests/child/plays.h"
+
+namespace child {
+namespace {
+
+const nlohmann::json& table(const nlohmann::json& tables) {
+  static const nlohmann::json none = nlohmann::json::object();
+  auto t = tables.find("activityTable");
+  return t == tables.end() ? none : *t;
+}
+
+// Touches the first shown option of that behaviour; false when none takes it.
+bool touchOption(const Look& look, const char* behaviour) {
+  for (rt::DisplayObject* o : withBehaviour(look.root, behaviour))
+    if (shown(*o) && look.driver.click(o)) return true;
+  return false;
+}
+
+class MouseChasePlay : public Play {
+ public:
+  explicit MouseChasePlay(const nlohmann::json& tables) {
+    for (const auto& r : table(tables).value("rounds", nlohmann::json::array())) {
+      chases_.insert(r.value("chase", 0));
+      stops_.insert(r.value("stop", 0));
+    }
+  }
+
+  void frame(const Look& look, ScriptedChild& child) override {
+    if (look.playing) return;
+    if (wait_ > 0) {
+      --wait_;
+      return;
+    }
+    if (chases_.count(look.frame)) {
+      hitAMouse(look);
+    } else if (stops_.count(look.frame) && look.frame != answered_) {
+      answer(look, child);
+    }
+  }
+
+ private:
+  void hitAMouse(const Look& look) {
+    for (rt::DisplayObject* o : withBehaviour(look.root, "mouseChase.mouse")) {
+      rt::Clip* mouse = o->asClip();
+      if (mouse && shown(*o) && mouse->currentFrame() >= paramsOf(*o).value("wire", 2) && look.driver.click(o)) {
+        wait_ = 3;
+        return;
+      }
+    }
+  }
+  void answer(const Look& look, ScriptedChild& child) {
+    if (look.frame != question_) {
+      question_ = look.frame;
+      if (child.meetsQuestion() && touchOption(look, "mouseChase.wrongOption")) {
+        child.countWrong();
+        wait_ = 30;
+        return;
+      }
+    }
+    if (touchOption(look, "mouseChase.rightOption")) answered_ = look.frame;
+  }
+
+  std::set<int> chases_, stops_;
+  int question_ = 0, answered_ = 0, wait_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Play> makeMouseChasePlay(const nlohmann::json& tables) { return std::make_unique<MouseChasePlay>(tables); }
+
+}  // namespace child
