@@ -13,6 +13,7 @@
 #include "games/runner/register.h"
 #include "games/dodge/register.h"
 #include "games/mousechase/register.h"
+#include "games/sequence/register.h"
 #include "games/star_quiz/register.h"
 #include "player/register.h"
 #include "quiz/quiz.h"
@@ -39,6 +40,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   runner::registerKind(behaviours, activities, context);
   dodge::registerKind(behaviours, activities, context);
   mousechase::registerKind(behaviours, activities, context);
+  sequence::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

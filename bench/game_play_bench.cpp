@@ -12,6 +12,7 @@
 #include "games/card_pick/register.h"
 #include "games/runner/register.h"
 #include "games/runner/runner_clips.h"
+#include "games/sequence/register.h"
 #include "games/star_quiz/register.h"
 #include "platform/host.h"
 #include "runtime/backends/cairo_renderer.h"
@@ -43,6 +44,7 @@ struct GameWorld {
     starquiz::registerKind(registry, activities, ctx);
     cardpick::registerKind(registry, activities, ctx);
     runner::registerKind(registry, activities, ctx);
+    sequence::registerKind(registry, activities, ctx);
     driver.stage().addChild(container);
   }
   ~GameWorld() {
@@ -174,4 +176,5 @@ BENCHMARK_CAPTURE(renderRunner, L4P10, std::string("L4P10"))->Unit(benchmark::kM
 BENCHMARK_CAPTURE(loadPage, L4P10, std::string("L4P10"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadPage, L3P4, std::string("L3P4"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadPage, L3P10, std::string("L3P10"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadPage, L4P8, std::string("L4P8"))->Unit(benchmark::kMillisecond);
 BENCHMARK(playStarQuiz)->Unit(benchmark::kMillisecond);

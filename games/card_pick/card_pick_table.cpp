@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "games/star_rounds/star_rounds.h"
 #include "player/activity.h"
 
 namespace cardpick {
@@ -33,14 +34,7 @@ Table readTable(const TableReader& r, const nlohmann::json& t) {
     before = round.word;
     out.rounds.push_back(round);
   }
-  const nlohmann::json& labels = r.list(t, "arrayLabels", at);
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    if (!labels[i].is_string() || labels[i].get<std::string>().empty())
-      r.fail(TableReader::at(TableReader::join(at, "arrayLabels"), i), "must be a label");
-    out.arrayLabels.push_back(labels[i].get<std::string>());
-  }
-  if (out.arrayLabels.size() != out.rounds.size() + 1)
-    r.fail(TableReader::join(at, "arrayLabels"), "needs one label per round and the end label last");
+  out.arrayLabels = starrounds::readArrayLabels(r, t, at, out.rounds.size());
   return out;
 }
 

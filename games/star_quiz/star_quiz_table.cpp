@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "games/star_rounds/star_rounds.h"
 #include "player/activity.h"
 
 namespace starquiz {
@@ -24,14 +25,7 @@ Table readTable(const rt::TableReader& r, const nlohmann::json& t) {
     before = stops[i].get<int>();
     out.stops.push_back(before);
   }
-  const nlohmann::json& labels = r.list(t, "arrayLabels", at);
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    if (!labels[i].is_string() || labels[i].get<std::string>().empty())
-      r.fail(rt::TableReader::at(rt::TableReader::join(at, "arrayLabels"), i), "must be a label");
-    out.arrayLabels.push_back(labels[i].get<std::string>());
-  }
-  if (out.arrayLabels.size() != out.stops.size() + 1)
-    r.fail(rt::TableReader::join(at, "arrayLabels"), "needs one label per round and the end label last");
+  out.arrayLabels = starrounds::readArrayLabels(r, t, at, out.stops.size());
   return out;
 }
 

@@ -29,6 +29,7 @@ void StarRoundGame::extrellas() {
 void StarRoundGame::countStar() {
   if (suma_) ++*suma_;
   extrellas();
+  starCounted();
   if (labels_.nextLabel.empty()) {
     rt::debugLine("nextLabel", "empty: the page stays where it is");
     return;

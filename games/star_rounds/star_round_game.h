@@ -43,6 +43,8 @@ class StarRoundGame : public player::Activity {
   // The instance name of the page's star meter.
   void setMeter(std::string meter) { meter_ = std::move(meter); }
   void startGame(std::vector<std::string> arrayLabels);
+  // The right-answer clip has counted the current round's star, before the page moves on.
+  virtual void starCounted() {}
   rt::Clip& main_;
   RoundLabels labels_;
   std::optional<int> suma_;  // no value until the game starts: a count then stays without one

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace rt {
 class Clip;
+class TableReader;
 }  // namespace rt
 
 namespace starrounds {
@@ -20,6 +23,11 @@ struct RoundLabels {
   void enterRound(int round);
   bool atEnd() const { return !arrayLabels.empty() && nextLabel == arrayLabels.back(); }
 };
+
+// Reads a game table's "arrayLabels" (the table stands at `at`): one label per
+// round and the end label last; a fault names the field.
+std::vector<std::string> readArrayLabels(const rt::TableReader& r, const nlohmann::json& table, const std::string& at,
+                                         std::size_t rounds);
 
 // Whether the page's main timeline places an instance of that name somewhere.
 bool placesByName(const rt::Clip& main, const std::string& name);

@@ -19,6 +19,7 @@
 #include "games/runner/register.h"
 #include "games/dodge/register.h"
 #include "games/mousechase/register.h"
+#include "games/sequence/register.h"
 #include "games/star_quiz/register.h"
 #include "page_world.h"
 #include "runtime/package.h"
@@ -95,6 +96,7 @@ void registerActivities(playertest::World& w) {
   runner::registerKind(w.registry, w.activities, w.ctx);
   dodge::registerKind(w.registry, w.activities, w.ctx);
   mousechase::registerKind(w.registry, w.activities, w.ctx);
+  sequence::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

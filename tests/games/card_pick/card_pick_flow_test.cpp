@@ -6,6 +6,7 @@
 
 #include "runtime/package.h"
 #include "tests/games/card_pick/card_pick_world.h"
+#include "tests/games/star_round_checks.h"
 
 namespace {
 
@@ -40,15 +41,7 @@ TEST_F(CardPickFlow, SixRightCardsShowSixStarsReportPageTenAndHandOverToPageElev
     EXPECT_EQ(game->sumaEstrellas(), k);
     EXPECT_EQ(w.frameOf("estrellas_mc"), k + 1);
   }
-  ASSERT_TRUE(w.stepTo(kReport));
-  ASSERT_EQ(w.http.requests().size(), 1u);
-  EXPECT_NE(w.http.requests()[0].body.find("<nombre_paso xsi:type=\"xsd:string\">10<"), std::string::npos);
-  w.answer(0, playertest::timeAnswer("1,10"));
-  w.driver.settle();
-  w.step(2);
-  ASSERT_GE(w.host.calls.size(), 2u);
-  EXPECT_EQ(w.host.calls[0], "avancePaginas L3P10");
-  EXPECT_EQ(w.host.calls[1], "goMovie L3P11");
+  starroundtest::expectReportAndHandOver(w, kReport, "10", "L3P10", "L3P11");
 }
 
 TEST_F(CardPickFlow, TheIntroductionEndsUntouchedAndEachRoundDealsThenSaysItsWord) {
@@ -140,19 +133,7 @@ TEST_F(CardPickFlow, PlayOnAWordFrameGoesIntoTheNextRoundAndRestingClipsStayAtRe
 
 TEST_F(CardPickFlow, ExtrellasMovesTheMeterOnlyForOneToSixStars) {
   ASSERT_TRUE(w.stepTo(kRounds[0].start));
-  for (int n : {0, 7, -1}) {
-    game->setSumaEstrellas(n);
-    ASSERT_TRUE(w.root()->callMethod("extrellas"));
-    EXPECT_EQ(w.frameOf("estrellas_mc"), 1) << n;
-  }
-  for (int n = 1; n <= 6; ++n) {
-    game->setSumaEstrellas(n);
-    ASSERT_TRUE(w.root()->callMethod("extrellas"));
-    EXPECT_EQ(w.frameOf("estrellas_mc"), n + 1) << n;
-  }
-  game->setSumaEstrellas(7);
-  w.root()->callMethod("extrellas");
-  EXPECT_EQ(w.frameOf("estrellas_mc"), 7) << "a count past six leaves the meter where it is";
+  starroundtest::expectExtrellasOnlyForOneToStars(w, "estrellas_mc", 6, [&](int n) { game->setSumaEstrellas(n); });
 }
 
 TEST_F(CardPickFlow, ThePageButtonOfThisPageStartsTheGameAfresh) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/games/star_quiz/star_quiz_world.h"
+#include "tests/games/star_round_checks.h"
 
 namespace {
 
@@ -38,15 +39,7 @@ TEST_F(StarQuizFlow, TenRightAnswersShowTenStarsReportPageFourAndHandOverToPageF
     EXPECT_FALSE(game->checkInstalled(k));
   }
   EXPECT_EQ(game->numEstrellas(), std::vector<int>(10, 1));
-  ASSERT_TRUE(w.stepTo(kReport));
-  ASSERT_EQ(w.http.requests().size(), 1u);
-  EXPECT_NE(w.http.requests()[0].body.find("<nombre_paso xsi:type=\"xsd:string\">4<"), std::string::npos);
-  w.answer(0, playertest::timeAnswer("1,2,3,4"));
-  w.driver.settle();
-  w.step(2);
-  ASSERT_GE(w.host.calls.size(), 2u);
-  EXPECT_EQ(w.host.calls[0], "avancePaginas L3P4");
-  EXPECT_EQ(w.host.calls[1], "goMovie L3P5");
+  starroundtest::expectReportAndHandOver(w, kReport, "4", "L3P4", "L3P5");
 }
 
 TEST_F(StarQuizFlow, TheCheckFiresOnTheFrameAfterTheFlagFrame) {

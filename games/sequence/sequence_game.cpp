@@ -1,0 +1,180 @@
+#include "games/sequence/sequence_game.h"
+
+#include <nlohmann/json.hpp>
+
+#include "games/star_rounds/star_rounds.h"
+#include "player/page_player.h"
+#include "runtime/clip.h"
+#include "runtime/debug.h"
+
+namespace sequence {
+
+using rt::TableReader;
+
+Table readTable(const TableReader& r, const nlohmann::json& t) {
+  const std::string at = player::ActivitySite::kTableField;
+  r.requireObject(t, at);
+  r.keys(t, at, {"start", "arrayLabels", "rounds", "meter", "words", "turns", "right", "wrong"});
+  Table out;
+  out.start = r.requiredInteger(t, "start", at);
+  if (out.start < 3) r.fail(TableReader::join(at, "start"), "must come after the setup frame");
+  out.meter = r.requiredText(t, "meter", at);
+  out.words = r.requiredText(t, "words", at);
+  out.right = r.requiredText(t, "right", at);
+  out.wrong = r.requiredText(t, "wrong", at);
+  const nlohmann::json& turns = r.object(t, "turns", at);
+  const std::string tf = TableReader::join(at, "turns");
+  r.keys(turns, tf, {"rose", "you"});
+  out.turnRose = r.requiredText(turns, "rose", tf);
+  out.turnYou = r.requiredText(turns, "you", tf);
+  const std::string rf = TableReader::join(at, "rounds");
+  const nlohmann::json& rounds = r.list(t, "rounds", at);
+  if (rounds.empty()) r.fail(rf, "must list the rounds");
+  int before = out.start;
+  for (std::size_t i = 0; i < rounds.size(); ++i) {
+    const std::string f = TableReader::at(rf, i);
+    r.requireObject(rounds[i], f);
+    r.keys(rounds[i], f, {"clip", "stop"});
+    Round round{r.requiredText(rounds[i], "clip", f), r.requiredInteger(rounds[i], "stop", f)};
+    if (round.stop <= before) r.fail(TableReader::join(f, "stop"), "must come after frame " + std::to_string(before));
+    before = round.stop;
+    out.rounds.push_back(round);
+  }
+  out.arrayLabels = starrounds::readArrayLabels(r, t, at, out.rounds.size());
+  return out;
+}
+
+SequenceGame::SequenceGame(const player::ActivitySite& site)
+    : StarRoundGame(site), table_(readTable(site.reader, site.table)) {
+  check(site.reader, site.page.row().report);
+  setMeter(table_.meter);
+  starts_.push_back(table_.start);
+  for (std::size_t k = 1; k < table_.rounds.size(); ++k) starts_.push_back(*main_.frameOfLabel(table_.arrayLabels[k]));
+  defineOperation("repetir", [this](const std::string& name) { repetir(name); });
+}
+
+void SequenceGame::check(const TableReader& reader, int report) const {
+  const std::string at = player::ActivitySite::kTableField;
+  const std::string labels = TableReader::join(at, "arrayLabels");
+  // Round K (from 2) is reached only through its label, on the frame after round K-1's stop frame.
+  for (std::size_t k = 1; k < table_.arrayLabels.size(); ++k) {
+    const std::string f = TableReader::at(labels, k);
+    auto frame = main_.frameOfLabel(table_.arrayLabels[k]);
+    if (!frame) reader.fail(f, "the main timeline has no label " + table_.arrayLabels[k]);
+    int previousStop = table_.rounds[k - 1].stop;
+    if (k < table_.rounds.size()) {
+      if (*frame != previousStop + 1)
+        reader.fail(f, "must lie on frame " + std::to_string(previousStop + 1) + ", after the previous round's stop");
+    } else if (*frame <= previousStop || *frame > report) {
+      reader.fail(f, "the end label must lie after the last stop frame and no later than the report frame");
+    }
+  }
+  if (table_.rounds.back().stop >= report)
+    reader.fail(TableReader::join(at, "rounds"), "the rounds must end before the report frame");
+  auto placed = [&](const std::string& key, const std::string& name) {
+    if (!starrounds::placesByName(main_, name)) reader.fail(TableReader::join(at, key), "the main timeline places no " + name);
+  };
+  placed("meter", table_.meter);
+  placed("words", table_.words);
+  placed("right", table_.right);
+  placed("wrong", table_.wrong);
+  placed("turns.rose", table_.turnRose);
+  placed("turns.you", table_.turnYou);
+  for (std::size_t k = 0; k < table_.rounds.size(); ++k)
+    placed(TableReader::at("rounds", k) + ".clip", table_.rounds[k].clip);
+}
+
+rt::Clip* SequenceGame::clip(const std::string& name) const {
+  rt::DisplayObject* o = main_.find(name);
+  rt::Clip* c = o ? o->asClip() : nullptr;
+  if (!c) rt::debugLine(name, "no clip on the page");
+  return c;
+}
+
+void SequenceGame::setTurn(bool rose) {
+  if (rt::Clip* c = clip(table_.turnRose)) c->gotoAndStop(rose ? 2 : 1);
+  if (rt::Clip* c = clip(table_.turnYou)) c->gotoAndStop(rose ? 1 : 2);
+}
+
+void SequenceGame::frame(int f) {
+  for (std::size_t k = 0; k < starts_.size(); ++k)
+    if (starts_[k] == f) startRound(static_cast<int>(k) + 1);
+  for (const Round& r : table_.rounds)
+    if (r.stop == f) main_.stop();
+}
+
+void SequenceGame::startRound(int round) {
+  if (round == 1) {
+    startGame(table_.arrayLabels);
+    repeatMovies_.clear();
+    for (const Round& r : table_.rounds) repeatMovies_.push_back(r.clip);
+    won_.clear();
+    slots_.clear();
+  }
+  labels_.enterRound(round);
+  repeatMovie_ = table_.rounds[round - 1].clip;
+  playFromStart(*repeatMovie_);
+  setTurn(true);
+}
+
+void SequenceGame::repetir(const std::string& name) { playFromStart(name); }
+
+void SequenceGame::playFromStart(const std::string& name) {
+  if (rt::Clip* c = clip(name)) c->gotoAndPlay(2);
+}
+
+void SequenceGame::childsTurn() { setTurn(false); }
+
+namespace {
+
+std::string numberOf(const std::string& button) {
+  std::size_t i = button.find_last_not_of("0123456789");
+  return i == std::string::npos ? button : button.substr(i + 1);
+}
+
+}  // namespace
+
+void SequenceGame::fillSlots(const std::string& roundClip, int step, const std::vector<std::string>& expected,
+                             const std::vector<std::string>& buttons) {
+  if (step < 1 || step > static_cast<int>(expected.size())) return;
+  const bool last = step == static_cast<int>(expected.size());
+  const std::string letter = expected.size() == 1 ? "" : std::string(1, static_cast<char>('A' + step - 1));
+  auto& slots = slots_[roundClip];
+  slots.clear();
+  for (const std::string& b : buttons) {
+    Action a = b != expected[step - 1] ? Action::Wrong : last ? Action::Right : Action::Next;
+    slots[b] = Slot{a, "btn_press" + letter + numberOf(b)};
+  }
+}
+
+void SequenceGame::clearSlots(const std::string& roundClip) { slots_.erase(roundClip); }
+
+std::optional<Slot> SequenceGame::slot(const std::string& roundClip, const std::string& button) const {
+  auto r = slots_.find(roundClip);
+  if (r == slots_.end()) return std::nullopt;
+  auto b = r->second.find(button);
+  if (b == r->second.end()) return std::nullopt;
+  return b->second;
+}
+
+void SequenceGame::press(rt::Clip& roundClip, const std::string& button) {
+  if (won(roundClip.name)) return;
+  std::optional<Slot> s = slot(roundClip.name, button);
+  if (!s) return;
+  if (rt::Clip* words = clip(table_.words)) words->gotoAndPlay(button);
+  switch (s->action) {
+    case Action::Next: roundClip.nextFrame(); break;
+    case Action::Right: playFromStart(table_.right); break;
+    case Action::Wrong: playFromStart(table_.wrong); break;
+  }
+}
+
+void SequenceGame::starCounted() {
+  if (repeatMovie_) won_.insert(*repeatMovie_);
+}
+
+SequenceGame* SequenceGame::of(const rt::DisplayObject& clip) {
+  return dynamic_cast<SequenceGame*>(StarRoundGame::of(clip));
+}
+
+}  // namespace sequence
