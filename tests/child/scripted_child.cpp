@@ -31,6 +31,7 @@ std::map<std::string, PlayMaker>& kinds() {
       {"runner", makeRunnerPlay},
       {"dodgeCollect", makeDodgePlay},
       {"mouseChase", makeMouseChasePlay},
+      {"sequence", makeSequencePlay},
   };
   return k;
 }
