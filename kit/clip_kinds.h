@@ -17,7 +17,13 @@
 //   jump to an operation of the page ("via", which decides where the page
 //   goes), and send a named clip to a frame when its own animation reaches a
 //   frame ("sendAt").
+//   "playFrom" without "actAt": the touch plays the option's own animation,
+//   which rests on its last frame, and acts at once. "hide": the touch first
+//   takes a named object of the main timeline away (invisible, taking no
+//   pointer, no hand). "over": the pointer entering the option starts a named
+//   clip of the main timeline (from "in" or frame 2), wired on frame 1 too.
 //   params: { "label": "bien1" } | { "labelFrom": "nextMal" } | { "start": "mal_mc" } | { "play": "audio_nok_mc" },
+//           "hide": "alternativaMala", "over": "overBoton",
 //           "write": { "field": "v_respuesta_usuario_1", "value": "Imagen 2" },
 //           "stop": false, "playFrom": "in", "actAt": 27, "via": "goOn", "startAt": "1nn", "resume": true,
 //           "sendAt": { "frame": 2, "clip": "bloqueaBotones_mc", "to": 2 }

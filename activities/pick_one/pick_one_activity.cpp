@@ -35,7 +35,12 @@ PickOneActivity::PickOneActivity(const player::ActivitySite& site)
     : main_(site.root()), fields_(site.fields()), table_(readTable(site.table)) {
   check(main_);
   checkOptions(main_);
-  for (const Question& q : table_.questions) labelFrames_.push_back(*main_.frameOfLabel(q.label));
+  // A question without a label of its own is asked from the frame after the one before it.
+  int after = 1;
+  for (const Question& q : table_.questions) {
+    labelFrames_.push_back(q.label.empty() ? after : *main_.frameOfLabel(q.label));
+    after = q.wait + 1;
+  }
   defineOperation("goOn", [this](const std::string& label) { goOn(label); });
   defineOperation("askAgain", [this](const std::string& label) { askAgain(label); });
 }
@@ -51,15 +56,22 @@ void PickOneActivity::check(const rt::Clip& main) const {
   for (std::size_t i = 0; i < table_.questions.size(); ++i) {
     const Question& q = table_.questions[i];
     std::string at = "activityTable.questions[" + std::to_string(i) + "]";
-    label(q.label, at + ".label");
     inside(q.wait, at + ".wait");
+    if (q.label.empty()) continue;
+    label(q.label, at + ".label");
     if (*main.frameOfLabel(q.label) > q.wait) fail(at + ".label", q.label + " lies after the question's wait frame");
   }
   if (table_.tableFrame) {
     inside(table_.tableFrame, "activityTable.labelTable.frame");
-    // Only the entries a wait frame reads must be labels of the page.
-    for (std::size_t k = 1; k <= table_.questions.size(); ++k)
-      label(table_.entries[k], "activityTable.labelTable.entries[" + std::to_string(k) + "]");
+    // Only the entries the page reads must be labels of the page.
+    for (std::size_t i = 0; i < table_.nextAt.size(); ++i) {
+      inside(table_.nextAt[i].frame, "activityTable.labelTable.nextAt[" + std::to_string(i) + "].frame");
+      label(table_.entries[table_.nextAt[i].entry],
+            "activityTable.labelTable.entries[" + std::to_string(table_.nextAt[i].entry) + "]");
+    }
+    if (table_.nextAt.empty())
+      for (std::size_t k = 1; k <= table_.questions.size(); ++k)
+        label(table_.entries[k], "activityTable.labelTable.entries[" + std::to_string(k) + "]");
   }
   if (!table_.blocker.empty() && !(main.symbol() && placedByName(*main.symbol(), table_.blocker)))
     fail("activityTable.blocker", "the main timeline places no " + table_.blocker);
@@ -97,6 +109,9 @@ void PickOneActivity::checkOptions(const rt::Clip& main) const {
     if (auto s = params.find("sendAt"); s != params.end() && s->is_object() && s->contains("clip") &&
         !placedByName(*sym, (*s)["clip"].get<std::string>()))
       fail(at + ".sendAt.clip", "the main timeline places no " + (*s)["clip"].get<std::string>());
+    for (const char* named : {"hide", "over"})
+      if (auto s = params.find(named); s != params.end() && s->is_string() && !placedByName(*sym, s->get<std::string>()))
+        fail(at + "." + named, "the main timeline places no " + s->get<std::string>());
     if (auto v = params.find("via"); v != params.end() && *v != "goOn" && *v != "askAgain")
       fail(at + ".via", "the page has no operation " + v->dump());
   }
@@ -110,16 +125,20 @@ int PickOneActivity::questionAt(int f) const {
 
 void PickOneActivity::frame(int f) {
   if (table_.tableFrame == f) {
-    fields_.setList("etiquetas", table_.entries);
+    fields_.setList(table_.tableField, table_.entries);
     fields_.setText("nextLabel", "");
   }
+  // nextLabel takes its entry from the table as the page holds it then.
+  auto takeEntry = [&](std::size_t k) {
+    std::vector<std::string> entries = fields_.list(table_.tableField);
+    if (k < entries.size()) fields_.setText("nextLabel", entries[k]);
+  };
+  for (const NextAt& n : table_.nextAt)
+    if (n.frame == f) takeEntry(n.entry);
   for (std::size_t i = 0; i < table_.questions.size(); ++i) {
     // The question is asked afresh: its options take clicks again.
-    if (labelFrames_[i] == f) blockerOff();
-    if (table_.questions[i].wait == f && table_.tableFrame) {
-      std::vector<std::string> etiquetas = fields_.list("etiquetas");
-      if (i + 1 < etiquetas.size()) fields_.setText("nextLabel", etiquetas[i + 1]);
-    }
+    if (labelFrames_[i] == f && !table_.questions[i].label.empty()) blockerOff();
+    if (table_.questions[i].wait == f && table_.tableFrame && table_.nextAt.empty()) takeEntry(i + 1);
   }
   for (const Jump& j : table_.jumps)
     if (j.frame == f) {

@@ -3,8 +3,9 @@
 // waits on each until an option moves it on. Options and feedback clips are
 // clip kinds of their own that act on the page's main timeline; this engine
 // keeps what the page's own frames do: the label table and nextLabel (the
-// label-table form), the page's jumps from a frame to a label (the direct-jump
-// form), the click blocker, and the two operations through which the answers'
+// label-table form; nextLabel set at each wait or at the frames the page
+// names), the page's jumps from a frame to a label (the direct-jump form),
+// the click blocker, and the two operations through which the answers'
 // ends move the page ("goOn" after a right answer, "askAgain" after a wrong one).
 #include <string>
 #include <vector>
@@ -46,8 +47,8 @@ class PickOneActivity : public player::Activity {
   void blockerOff();
 
   rt::Clip& main_;
-  // The page's fields live in the movie's store: etiquetas (the label table)
-  // and nextLabel (where a right answer goes on to), which clips read.
+  // The page's fields live in the movie's store: the label table (etiquetas
+  // unless the page names it otherwise) and nextLabel (where a right answer goes on to), which clips read.
   rt::FieldStore& fields_;
   Table table_;
   std::vector<int> labelFrames_;  // each question's label frame

@@ -48,14 +48,17 @@ Table readTable(const json& t) {
   for (std::size_t i = 0; i < qs->size(); ++i) {
     std::string f = at + ".questions[" + std::to_string(i) + "]";
     onlyKeys((*qs)[i], f, {"label", "wait"});
-    out.questions.push_back({textAt((*qs)[i], "label", f), frameAt((*qs)[i], "wait", f)});
+    // A question asked on from the stretch before it, with no label of its own, gives none.
+    std::string label = (*qs)[i].contains("label") ? textAt((*qs)[i], "label", f) : std::string();
+    out.questions.push_back({label, frameAt((*qs)[i], "wait", f)});
     if (i > 0 && out.questions[i].wait <= out.questions[i - 1].wait)
       fail(f + ".wait", "must come after the previous question's wait frame");
   }
   if (auto lt = t.find("labelTable"); lt != t.end()) {
     std::string f = at + ".labelTable";
-    onlyKeys(*lt, f, {"frame", "entries"});
+    onlyKeys(*lt, f, {"field", "frame", "entries", "nextAt"});
     out.tableFrame = frameAt(*lt, "frame", f);
+    if (lt->contains("field")) out.tableField = textAt(*lt, "field", f);
     auto e = lt->find("entries");
     if (e == lt->end() || !e->is_array()) fail(f + ".entries", "must list the labels");
     for (std::size_t i = 0; i < e->size(); ++i) {
@@ -63,10 +66,24 @@ Table readTable(const json& t) {
         fail(f + ".entries[" + std::to_string(i) + "]", "must be a label");
       out.entries.push_back((*e)[i].get<std::string>());
     }
-    if (out.entries.size() <= out.questions.size())
-      fail(f + ".entries", "needs an entry after each question's own");
     if (out.tableFrame >= out.questions.front().wait)
       fail(f + ".frame", "must come before the first wait frame");
+    if (auto n = lt->find("nextAt"); n != lt->end()) {
+      if (!n->is_array() || n->empty()) fail(f + ".nextAt", "must list the frames that set nextLabel");
+      for (std::size_t i = 0; i < n->size(); ++i) {
+        std::string g = f + ".nextAt[" + std::to_string(i) + "]";
+        onlyKeys((*n)[i], g, {"frame", "entry"});
+        int frame = frameAt((*n)[i], "frame", g);
+        auto e = (*n)[i].find("entry");
+        if (e == (*n)[i].end() || !e->is_number_unsigned() || e->get<std::size_t>() >= out.entries.size())
+          fail(g + ".entry", "must be the number of an entry, counting from 0");
+        if (frame < out.tableFrame) fail(g + ".frame", "comes before the table is set");
+        if (!out.nextAt.empty() && frame < out.nextAt.back().frame) fail(g + ".frame", "must not come before the one above");
+        out.nextAt.push_back({frame, e->get<std::size_t>()});
+      }
+    } else if (out.entries.size() <= out.questions.size()) {
+      fail(f + ".entries", "needs an entry after each question's own");
+    }
   }
   if (t.contains("blocker")) out.blocker = textAt(t, "blocker", at);
   if (auto js = t.find("jumps"); js != t.end()) {

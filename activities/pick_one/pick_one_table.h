@@ -5,8 +5,11 @@
 // jumps from a frame to a label.
 //
 //   "activity": "pickOne", "activityTable": {
-//     "questions": [ { "label": "p1", "wait": 544 }, ... ],
+//     "questions": [ { "label": "p1", "wait": 544 }, ... ],   (or { "wait": 830 }: no label)
 //     "labelTable": { "frame": 503, "entries": [ "p1", ..., "goFin" ] },
+//     (or, where the table has another name and other frames take its entries:
+//      "labelTable": { "field": "arrayLabel", "frame": 742, "entries": [...],
+//                      "nextAt": [ { "frame": 742, "entry": 0 }, ... ] })
 //     "blocker": "bloqueaBotones_mc",
 //     "jumps": [ { "frame": 2116, "to": "p1" }, ... ]
 //   }
@@ -18,7 +21,7 @@
 namespace pickone {
 
 struct Question {
-  std::string label;  // where the question is asked from
+  std::string label;  // where the question is asked from; "" when it is asked on from the stretch before it
   int wait = 0;       // the frame where the page waits for an answer
 };
 
@@ -27,11 +30,19 @@ struct Jump {
   std::string to;
 };
 
+// A frame that puts an entry of the label table into nextLabel.
+struct NextAt {
+  int frame = 0;
+  std::size_t entry = 0;
+};
+
 struct Table {
   std::vector<Question> questions;
   // The label-table form: 0 when the page has none.
   int tableFrame = 0;
-  std::vector<std::string> entries;  // etiquetas; question K's wait reads entry K
+  std::string tableField = "etiquetas";
+  std::vector<std::string> entries;  // question K's wait reads entry K, unless nextAt says otherwise
+  std::vector<NextAt> nextAt;        // the frames that set nextLabel, in frame order
   std::string blocker;               // a click blocker's instance name, or ""
   std::vector<Jump> jumps;
 };

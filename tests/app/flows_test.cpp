@@ -217,7 +217,10 @@ TEST_F(LaterLessonFlow, LessonEightOpensOnItsFirstPageAndPlaysToTheActivityPage)
   EXPECT_EQ(shell().session().v_id_moduloApp, "908");
   ASSERT_TRUE(playsOnTo("L8P2"));
   ASSERT_TRUE(playsOnTo("L8P3"));
-  ASSERT_TRUE(backOnTheUnitMenu());
+  ASSERT_TRUE(playsOnTo("L8P4"));
+  // The activity page waits at its first question for the child.
+  rt::Clip* page = shownMovie()->root();
+  ASSERT_TRUE(stepUntil([&] { return page->currentFrame() == 544 && !page->isPlaying(); }, 1000));
   EXPECT_EQ(recorded("registraTiempo"), 3u);
   EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, "1,2,3");
 }

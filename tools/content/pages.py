@@ -4,6 +4,7 @@ import re
 
 import figures
 import pair_match
+import pick_one
 import runner
 from descriptor import at, join
 
@@ -12,7 +13,7 @@ NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
 DESCRIPTOR_KEYS = {"note", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
                    "activity", "activityTable", "tables", "says", "labels", "pairMatch", "backdrop", "sounds",
-                   "runner", "sameTimelineAs"}
+                   "runner", "options", "sameTimelineAs"}
 FORMS = ("handOver", "closing", "resting")
 ROW_KEYS = {
     "handOver": {"form", "report", "withoutScript", "extraSteps"},
@@ -145,6 +146,7 @@ def build(r, movie, d, reader_for=None):
     row = page_row(r, tag, d)
     frames = row["exit"]
     own = dict(r.obj(d, "symbols", "", required=False) or {})
+    pick_one.options(r, d, own)
     placements = scene(r, d, own)
     uses = PAGE_USES + [u for u in (r.list(d, "uses", "", required=False) or []) if u not in PAGE_USES]
     pairs = None

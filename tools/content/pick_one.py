@@ -68,3 +68,53 @@ def own_feedback_clips():
     return {"_note": "The options of the six-question own-feedback pages: question K's right option sends the page to bienK at once and rests on its frame 1; its wrong option plays its own feedback from \"in\" and at its frame 27 sends the page back to pK.",
             "styles": {"optionRight": PAGE_STYLES["optionRight"], "optionWrong": PAGE_STYLES["optionWrong"]},
             "symbols": s}
+
+
+OPTION_STYLES = {"right": "optionRight", "wrong": "optionWrong", "still": "prop"}
+
+
+def options(r, d, own):
+    """A page's own options, written as a list of {class, kind, frames, params,
+    word}: each becomes a kit.answer symbol (or, of kind "still", a picture that
+    takes no touch) drawn as a card showing its word's picture, its class and
+    kind, and on an animation's frames the frame; an animation runs from "in"
+    (frame 2) to its last frame."""
+    from descriptor import at, join
+    import quizzes
+    for i, entry in enumerate(r.list(d, "options", "", required=False) or []):
+        f = at("options", i)
+        if not isinstance(entry, dict):
+            r.fail(f, "must be an object")
+        r.keys(entry, f, {"class", "kind", "frames", "params", "word"})
+        name = r.str(entry, "class", f)
+        kind = r.str(entry, "kind", f, choices=tuple(OPTION_STYLES))
+        frames = r.int(entry, "frames", f, required=False, low=1, default=1)
+        word = r.str(entry, "word", f, required=False)
+        if word is not None and word not in quizzes.vocabulary():
+            r.fail(join(f, "word"), "is no word of the vocabulary")
+        if name in own:
+            r.fail(join(f, "class"), "a symbol '%s' is defined twice" % name)
+        style = OPTION_STYLES[kind]
+        caption = "%s · %s" % (name, {"right": "bien", "wrong": "mal", "still": "-"}[kind])
+        card = [{"rect": [0, 0, 180, 180], "style": style}]
+        if word:
+            card.append({"picture": word, "box": [30, 20, 120, 110]})
+
+        def shown(with_frame):
+            ops = card + [{"text": caption, "box": [0, 140, 180, 20], "style": style}]
+            if with_frame:
+                ops.append({"text": "${frame}", "box": [0, 158, 180, 20], "style": style})
+            return ops
+        sym = {"frames": frames}
+        if frames > 1:
+            sym["labels"] = {"in": 2}
+            sym["drawings"] = [{"from": 1, "to": 1, "ops": shown(False)}, {"from": 2, "to": frames, "ops": shown(True)}]
+        else:
+            sym["draw"] = shown(False)
+        if kind == "still":
+            if "params" in entry:
+                r.fail(join(f, "params"), "a still picture takes no touch")
+        else:
+            sym["behaviour"] = "kit.answer"
+            sym["params"] = r.obj(entry, "params", f)
+        own[name] = sym

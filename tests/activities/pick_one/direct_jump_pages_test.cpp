@@ -47,6 +47,9 @@ const Page kL4P6{"L4P6",
                  {"S_109", "S_123", "S_130", "S_137", "S_143", "S_151"},
                  {580, 688, 778, 896, 990, 1093},
                  "", true, 1184, 1185, 1186, "6", "L4P7", "casp.cara.boca"};
+// On L4P6's timeline, with its own page values and last three frames one later.
+const Page kL8P5{"L8P5", kL4P6.rights, kL4P6.wrongs, kL4P6.waits, "", true, 1185, 1186, 1187, "5", "L8P6",
+                 "casp.cara.boca"};
 
 std::string label(const Page& p, const char* stem, std::size_t k) { return stem + std::to_string(k + 1) + p.suffix; }
 
@@ -176,7 +179,7 @@ TEST_P(DirectJumpPage, PauseThenPlayDuringAPromptAndAtAWait) {
   EXPECT_EQ(w.frame(), p.waits[0] + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, DirectJumpPage, ::testing::Values(&kL2P1, &kL2P9, &kL4P6),
+INSTANTIATE_TEST_SUITE_P(Pages, DirectJumpPage, ::testing::Values(&kL2P1, &kL2P9, &kL4P6, &kL8P5),
                          [](const auto& info) { return std::string(info.param->tag); });
 
 // The own-feedback options, question by question.
@@ -225,7 +228,7 @@ TEST_P(OwnFeedbackOptions, ARightOptionRestsOnItsFirstFrameAndSendsThePageOnAtOn
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, OwnFeedbackOptions, ::testing::Values(&kL2P9, &kL4P6),
+INSTANTIATE_TEST_SUITE_P(Pages, OwnFeedbackOptions, ::testing::Values(&kL2P9, &kL4P6, &kL8P5),
                          [](const auto& info) { return std::string(info.param->tag); });
 
 TEST(DirectJumpPackages, TheCueSheetsHoldTheStatedFrames) {
@@ -243,6 +246,8 @@ TEST(DirectJumpPackages, TheCueSheetsHoldTheStatedFrames) {
       {"L2P9", "MouthClose", "cara.boca_gata", {227, 437, 495, 587, 664, 727, 780, 848, 871, 921}},
       {"L4P6", "MouthOpen", "casp.cara.boca", {41, 234, 624, 716, 814, 929, 1014, 1139}},
       {"L4P6", "MouthClose", "casp.cara.boca", {203, 289, 688, 778, 896, 990, 1093, 1167}},
+      {"L8P5", "MouthOpen", "casp.cara.boca", {41, 234, 624, 716, 814, 929, 1014, 1139}},
+      {"L8P5", "MouthClose", "casp.cara.boca", {203, 289, 688, 778, 896, 990, 1093, 1167}},
   };
   for (const auto& s : sheets) {
     World w(playertest::realContentDir());
@@ -257,6 +262,23 @@ TEST(DirectJumpPackages, TheCueSheetsHoldTheStatedFrames) {
   EXPECT_EQ(w.page()->row().extraSteps[0].at, player::ExtraStep::At::Setup);
   const auto& jumps = rt::packageOf(*w.movie())->tables()["activityTable"];
   EXPECT_FALSE(jumps.contains("jumps"));
+}
+
+// L8P5's labels lie within the tighter bounds of L4P6, whose timeline it
+// shares: "p1" after the introduction's last cue, each later question's label
+// after the right-answer segment before it begins and no later than its mouth opens.
+TEST(DirectJumpPackages, L8P5sLabelsLieWithinL4P6sBounds) {
+  World w(playertest::realContentDir());
+  ASSERT_TRUE(w.open("U1/L8P5")) << w.lastError;
+  EXPECT_GT(w.labelFrame("p1"), 289);
+  EXPECT_LT(w.labelFrame("p1"), 580);
+  const std::vector<int> opens{624, 716, 814, 929, 1014};
+  for (std::size_t k = 2; k <= 6; ++k) {
+    int at = w.labelFrame("p" + std::to_string(k));
+    EXPECT_GT(at, kL8P5.waits[k - 2] + 1) << k;
+    EXPECT_LE(at, opens[k - 2]) << k;
+  }
+  EXPECT_LT(w.labelFrame("bien6"), 1185);
 }
 
 TEST(DirectJumpPackages, L2P1JumpsIntoItsQuestionsAndBackFromEachWrongSegment) {

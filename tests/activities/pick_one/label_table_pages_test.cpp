@@ -29,6 +29,8 @@ struct Page {
 const Page kL3P3{"L3P3", 0, {544, 593, 651, 705, 770, 841, 893, 942, 981, 1030}, 1169, "3", "L3P4", "seleccionBien_btn_86"};
 const Page kL4P1{"L4P1", 1713, {2257, 2306, 2364, 2418, 2483, 2554, 2606, 2655, 2694, 2743}, 2861, "1", "L4P2",
                  "seleccionBien_btn_86"};
+// L3P3's timeline to its closing line, with its own page values and last three frames 8 later.
+const Page kL8P4{"L8P4", 0, kL3P3.waits, 1177, "4", "L8P5", "seleccionBien_btn_86"};
 const Page kL3P11{"L3P11", 0, {956, 996, 1039, 1080, 1122, 1160}, 1323, "11", "L3P12", "p10e_mc_129"};
 
 std::vector<int> shifted(std::vector<int> v, int by) {
@@ -36,8 +38,8 @@ std::vector<int> shifted(std::vector<int> v, int by) {
   return v;
 }
 
-TEST(LabelTablePackages, L3P3AndL4P1CarryTheStatedCueSheetRowsAndLabels) {
-  for (const Page* p : {&kL3P3, &kL4P1}) {
+TEST(LabelTablePackages, L3P3L4P1AndL8P4CarryTheStatedCueSheetRowsAndLabels) {
+  for (const Page* p : {&kL3P3, &kL4P1, &kL8P4}) {
     World w(playertest::realContentDir());
     ASSERT_TRUE(w.open(std::string("U1/") + p->tag)) << w.lastError;
     const nlohmann::json& t = rt::packageOf(*w.movie())->tables();
@@ -111,10 +113,10 @@ TEST(LabelTablePackages, EachQuestionShowsItsRightOptionAndItsOwnWrongOnesOnItsW
         {"seleccionMal_btncopia9_146"}}},
       {"L3P11", {{"p1a_mc_93", "p1b_mc_96", "p1e_mc_95"}, {"p3a_mc_102"}, {"p5a_mc_114"}, {"p6a_mc_118"}, {"p7a_mc_124"},
                  {"p10a_mc_130"}}}};
-  for (const Page* p : {&kL3P3, &kL3P11}) {
+  for (const Page* p : {&kL3P3, &kL3P11, &kL8P4}) {
     World w(playertest::realContentDir());
     ASSERT_TRUE(w.open(std::string("U1/") + p->tag)) << w.lastError;
-    const auto& own = wrongs.at(p->tag);
+    const auto& own = wrongs.at(p->tag == std::string("L8P4") ? "L3P3" : p->tag);
     for (std::size_t k = 0; k < p->waits.size(); ++k) {
       w.root()->gotoAndStop(p->waits[k]);
       EXPECT_EQ(w.ofClass(p->right).size(), 1u) << p->tag << " question " << k + 1;
@@ -182,7 +184,7 @@ TEST_P(LabelTableFlow, PauseInAFeedbackThenPlayGoesOnFromWhereItStood) {
   ASSERT_TRUE(w.stepTo(p.waits[1]));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, LabelTableFlow, ::testing::Values(&kL3P3, &kL4P1, &kL3P11),
+INSTANTIATE_TEST_SUITE_P(Pages, LabelTableFlow, ::testing::Values(&kL3P3, &kL4P1, &kL3P11, &kL8P4),
                          [](const auto& info) { return std::string(info.param->tag); });
 
 }  // namespace
