@@ -55,7 +55,8 @@ class ChoicePlay : public StopPlay {
 // A kit answer: a touch that asks a question again, or leads to a "mal"
 // label or clip or the wrong-answer sound, is wrong; one that leads to a
 // "bien" label or clip, on through the page's goOn, or lets the page play on
-// from its stop, is right.
+// from its stop, is right; and on a page whose questions have labels, so is
+// a jump to any other label (the segment that goes on).
 Judge answerJudge(std::set<std::string> questionLabels) {
   return [labels = std::move(questionLabels)](const nlohmann::json& p) {
     std::string label = p.value("label", ""), start = p.value("start", ""), from = p.value("labelFrom", "");
@@ -63,7 +64,7 @@ Judge answerJudge(std::set<std::string> questionLabels) {
         startsWith(start, "audio_nok"))
       return Verdict::Wrong;
     if (startsWith(label, "bien") || startsWith(start, "bien") || from == "nextBien" || p.value("via", "") == "goOn" ||
-        p.value("resume", false))
+        p.value("resume", false) || (!labels.empty() && !label.empty()))
       return Verdict::Right;
     return Verdict::Unknown;
   };
@@ -86,7 +87,8 @@ const nlohmann::json& table(const nlohmann::json& tables) {
 std::unique_ptr<Play> makePickOnePlay(const nlohmann::json& tables) {
   const nlohmann::json questions = table(tables).value("questions", nlohmann::json::array());
   std::set<std::string> labels;
-  for (const auto& q : questions) labels.insert(q.value("label", ""));
+  for (const auto& q : questions)
+    if (q.contains("label")) labels.insert(q.value("label", ""));
   return std::make_unique<ChoicePlay>(framesOf(questions, "wait"), "kit.answer", answerJudge(labels));
 }
 
