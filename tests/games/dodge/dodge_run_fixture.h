@@ -20,7 +20,11 @@ class RunFixture : public ::testing::Test {
   dodge::DodgeCollectGame* game = nullptr;
   std::vector<std::pair<std::string, std::string>> held;
 
+  // Before the page opens (a stored record to start from, say).
+  virtual void beforeOpen() {}
+
   void SetUp() override {
+    beforeOpen();
     ASSERT_TRUE(w.openGame()) << w.lastError;
     w.pointerTo(280);
     ASSERT_TRUE(w.startRun());
