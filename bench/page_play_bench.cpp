@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,13 +107,17 @@ void dropEveryPiece(rt::Driver&, rt::Clip& page) {
 }
 
 // A child at a pick-one page's wait: touches the first of the right options
-// on the stage (each question shows its own right option, or all one class).
+// on the stage (each question shows its own right option, or all one class),
+// once a wait: a right option that plays a feedback first, touched again,
+// would start it over and the page would never move.
 Child touchRight(std::vector<std::string> rights) {
-  return [rights = std::move(rights)](rt::Driver& driver, rt::Clip& page) {
+  auto touchedAt = std::make_shared<int>(0);
+  return [rights = std::move(rights), touchedAt](rt::Driver& driver, rt::Clip& page) {
+    if (*touchedAt == page.currentFrame()) return;
     for (const auto& symbol : rights)
       for (const auto& c : page.children())
         if (c && !c->destroyed() && c->symbol() && c->symbol()->id == symbol) {
-          driver.click(c.get());
+          if (driver.click(c.get())) *touchedAt = page.currentFrame();
           return;
         }
   };
@@ -226,3 +231,8 @@ PICK_ONE(L5P4, "S_124", "S_135", "S_137", "S_139", "S_141", "S_143");
 PICK_ONE(L6P6, "S_85", "S_87", "S_89", "S_91");
 PICK_ONE(L6P9, "S_146", "S_156", "S_161", "S_164");
 PICK_ONE(L7P3, "S_85", "S_87", "S_89", "S_91");
+PICK_ONE(L8P5, "S_113", "S_122", "S_129", "S_136", "S_144", "S_150");
+PICK_ONE(L6P10, "S_80", "S_85", "S_88", "S_91", "S_94", "S_97");
+PICK_ONE(L6P3, "S_74", "S_79", "S_83", "S_85", "S_88", "S_91");
+PICK_ONE(L8P4, "seleccionBien_btn_86");
+PICK_ONE(L8P8, "alternativaBuena_mc_78");

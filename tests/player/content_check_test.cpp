@@ -23,6 +23,7 @@
 #include "games/star_quiz/register.h"
 #include "page_world.h"
 #include "runtime/package.h"
+#include "runtime/symbol.h"
 #include "tests/player/cue_form.h"
 
 namespace {
@@ -288,6 +289,68 @@ TEST(CueFormCheck, FindsFaultsInTheDialogueTeacherAndSharedSheets) {
     std::string all;
     for (const auto& p : problems) all += p + "\n";
     EXPECT_NE(all.find(f.reported), std::string::npos) << all;
+  }
+}
+
+// The pick-one pages whose options act by data: each package's stops, and each
+// class its page places with the step its params give (the label it moves
+// the page to, the frame it acts at, what it hides, starts or answers the
+// pointer with).
+TEST(ContentPages, ThePickOneOptionClassesCarryTheirSteps) {
+  struct Class {
+    std::string name;
+    json params;  // the params the class must carry (others may follow)
+  };
+  struct Page {
+    std::string tag;
+    std::vector<int> waits;
+    std::vector<Class> classes;
+  };
+  auto jump = [](const char* label, int at) {
+    return json{{"label", label}, {"playFrom", "in"}, {"actAt", at}};
+  };
+  auto hides = [](const char* label) { return json{{"label", label}, {"hide", "alternativaMala"}}; };
+  const std::vector<Page> pages{
+      {"L6P10", {494, 566, 643, 737, 851, 947},
+       {{"S_80", jump("p2", 67)}, {"S_82", jump("p1", 65)}, {"S_85", jump("p3", 67)}, {"mal2_86", jump("p2-2", 65)},
+        {"S_88", jump("p4", 67)}, {"mal3_89", jump("p3-2", 65)}, {"S_91", jump("p5", 67)},
+        {"mal4_92", jump("p4-2", 65)}, {"S_94", jump("p6", 67)}, {"mal5_95", jump("p5-2", 65)},
+        {"S_97", jump("fin", 67)}}},
+      {"L6P3", {424, 478, 540, 596, 647, 715},
+       {{"S_74", hides("bien1")}, {"S_76", {{"label", "p1"}, {"playFrom", "in"}}}, {"S_79", hides("bien2")},
+        {"S_83", hides("bien3")}, {"S_85", hides("bien4")}, {"S_88", hides("bien5")}, {"S_91", hides("bien6")},
+        {"S_92", {{"label", "p6"}, {"hide", "alternativaMala"}, {"playFrom", "in"}, {"actAt", 27}}}}},
+      {"L8P8", {830, 957, 1107},
+       {{"alternativaBuena_mc_78", {{"start", "bien_mc"}, {"over", "overBoton"}}},
+        {"alternativaMala_mc_76", {{"start", "mal_mc"}, {"over", "overBoton"}}},
+        {"good_84", {{"labelFrom", "nextLabel"}, {"last", 70}}}}},
+      {"L8P4", {544, 593, 651, 705, 770, 841, 893, 942, 981, 1030},
+       {{"seleccionBien_btn_86", {{"start", "bien_mc"}}},
+        {"seleccionMal_btncopia_96", {{"start", "mal_mc"}, {"label", "p1"}}},
+        {"S_83", {{"labelFrom", "nextLabel"}, {"last", 63}}},
+        {"audio_drag_nok_mc10_144", {{"label", "p10"}, {"last", 134}}}}},
+      {"L8P5", {580, 688, 778, 896, 990, 1093},
+       {{"S_113", {{"label", "bien1"}}}, {"S_109", jump("p1", 27)}, {"S_150", {{"label", "bien6"}}},
+        {"S_151", jump("p6", 27)}}},
+  };
+  playertest::World w(playertest::realContentDir());
+  registerActivities(w);
+  for (const Page& p : pages) {
+    rt::LoadResult r = w.loader.loadNow("U1/" + p.tag);
+    ASSERT_TRUE(r) << r.error;
+    const rt::Package& pkg = *rt::packageOf(*r.movie);
+    std::vector<int> waits;
+    for (const auto& row : pkg.tables()["cues"])
+      for (const auto& c : row["cues"])
+        if (c[0] == "Wait") waits.push_back(row["frame"].get<int>());
+    EXPECT_EQ(waits, p.waits) << p.tag;
+    for (const Class& c : p.classes) {
+      auto found = pkg.symbols.find(c.name);
+      ASSERT_TRUE(found != pkg.symbols.end() && found->second->params) << p.tag << ": " << c.name;
+      const rt::SymbolPtr& sym = found->second;
+      for (auto it = c.params.begin(); it != c.params.end(); ++it)
+        EXPECT_EQ(sym->params->value(it.key(), json()), it.value()) << p.tag << ": " << c.name << "." << it.key();
+    }
   }
 }
 
