@@ -9,6 +9,7 @@
 #include "activities/listen_repeat/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
+#include "activities/step_click/register.h"
 #include "games/card_pick/register.h"
 #include "games/runner/register.h"
 #include "games/dodge/register.h"
@@ -41,6 +42,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   dodge::registerKind(behaviours, activities, context);
   mousechase::registerKind(behaviours, activities, context);
   sequence::registerKind(behaviours, activities, context);
+  step_click::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

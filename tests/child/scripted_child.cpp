@@ -32,6 +32,7 @@ std::map<std::string, PlayMaker>& kinds() {
       {"dodgeCollect", makeDodgePlay},
       {"mouseChase", makeMouseChasePlay},
       {"sequence", makeSequencePlay},
+      {"stepClick", makeStepClickPlay},
   };
   return k;
 }

@@ -15,6 +15,7 @@
 #include "activities/listen_repeat/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
+#include "activities/step_click/register.h"
 #include "games/card_pick/register.h"
 #include "games/runner/register.h"
 #include "games/dodge/register.h"
@@ -98,6 +99,7 @@ void registerActivities(playertest::World& w) {
   dodge::registerKind(w.registry, w.activities, w.ctx);
   mousechase::registerKind(w.registry, w.activities, w.ctx);
   sequence::registerKind(w.registry, w.activities, w.ctx);
+  step_click::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

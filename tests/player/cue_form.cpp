@@ -245,7 +245,7 @@ const std::set<std::string>& knownRules() {
       "kind",       "cueFrames",  "cues",       "byKind",        "first",          "last",
       "lastBeforeReport", "offPageFrames", "noWait", "firstCueCloses", "unique", "teacherPairs",
       "armTurns",   "alternate",  "turns",      "gaps",          "talkers",        "rowBreaks",
-      "neverTogether", "oneTalkerPerRow", "sharedRows", "waits"};
+      "neverTogether", "oneTalkerPerRow", "sharedRows", "waits", "entries"};
   return rules;
 }
 
@@ -284,6 +284,17 @@ std::vector<std::string> checkCueForm(const json& tables, const PageTablesLookup
       if (counted[k] != n) bad.push_back(k + ": " + std::to_string(counted[k]) + ", stated " + std::to_string(n));
     for (const auto& [k, n] : counted)
       if (n && !stated.count(k)) bad.push_back(k + ": " + std::to_string(n) + ", stated none");
+  }
+  // Every entry of the page's stated sheet, wherever the page keeps it: the
+  // cues, the closes of its mute and setup frames, and the frames its
+  // activity's run data plays the page on (no cue kind plays the page itself).
+  if (form.contains("entries")) {
+    std::size_t n = flat.size() + closedBeforeCues(row).size();
+    if (tables.contains("activityTable") && tables["activityTable"].is_object() &&
+        tables["activityTable"].contains("playOn") && tables["activityTable"]["playOn"].is_array())
+      n += tables["activityTable"]["playOn"].size();
+    if (form["entries"].get<std::size_t>() != n)
+      bad.push_back("entries: " + std::to_string(n) + ", stated " + form["entries"].dump());
   }
   auto frameOrNull = [](const CueSheet& s, bool first) -> json {
     if (s.empty()) return nullptr;

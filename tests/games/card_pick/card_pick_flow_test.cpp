@@ -41,7 +41,7 @@ TEST_F(CardPickFlow, SixRightCardsShowSixStarsReportPageTenAndHandOverToPageElev
     EXPECT_EQ(game->sumaEstrellas(), k);
     EXPECT_EQ(w.frameOf("estrellas_mc"), k + 1);
   }
-  starroundtest::expectReportAndHandOver(w, kReport, "10", "L3P10", "L3P11");
+  playertest::expectReportAndHandOver(w, kReport, "10", "L3P10", "L3P11");
 }
 
 TEST_F(CardPickFlow, TheIntroductionEndsUntouchedAndEachRoundDealsThenSaysItsWord) {

@@ -44,7 +44,7 @@ TEST_F(SequenceFlow, SixRoundsPressedRightShowSixStarsReportPageEightAndHandOver
   EXPECT_EQ(w.frame(), w.root()->frameOfLabel("gofinal").value_or(0));
   ASSERT_TRUE(w.stepTo(kReport - 1));
   EXPECT_EQ(w.frameOf("turnoYou"), 2) << "the child's turn stays lit through the ending";
-  starroundtest::expectReportAndHandOver(w, kReport, "8", "L4P8", "L4P9");
+  playertest::expectReportAndHandOver(w, kReport, "8", "L4P8", "L4P9");
 }
 
 TEST_F(SequenceFlow, TheGameStartsAtItsStartFrameWithRosesTurnAndNoStar) {

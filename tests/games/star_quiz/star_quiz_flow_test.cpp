@@ -39,7 +39,7 @@ TEST_F(StarQuizFlow, TenRightAnswersShowTenStarsReportPageFourAndHandOverToPageF
     EXPECT_FALSE(game->checkInstalled(k));
   }
   EXPECT_EQ(game->numEstrellas(), std::vector<int>(10, 1));
-  starroundtest::expectReportAndHandOver(w, kReport, "4", "L3P4", "L3P5");
+  playertest::expectReportAndHandOver(w, kReport, "4", "L3P4", "L3P5");
 }
 
 TEST_F(StarQuizFlow, TheCheckFiresOnTheFrameAfterTheFlagFrame) {
