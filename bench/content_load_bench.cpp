@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "activities/listen_repeat/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
 #include "platform/host.h"
@@ -30,6 +31,7 @@ void loadReal(benchmark::State& state, const std::string& path) {
   player::ActivityRegistry activities;
   pair_match::registerKind(registry, activities, ctx);
   pickone::registerKind(registry, activities, ctx);
+  listen_repeat::registerKind(registry, activities, ctx);
   player::registerPlayer(registry, ctx, &activities);
   quiz::registerQuiz(registry, ctx);
   for (auto _ : state) {
@@ -51,10 +53,13 @@ void BM_LoadClosingPage(benchmark::State& state) { loadReal(state, "U1/L1P12"); 
 void BM_LoadNarratedPairPage(benchmark::State& state) { loadReal(state, "U1/L5P1"); }
 // The longest pick-one page, 3314 frames (goal: at most 20 ms).
 void BM_LoadPickOnePageL2P1(benchmark::State& state) { loadReal(state, "U1/L2P1"); }
+// The listen-and-repeat page of 2799 frames (goal: at most 20 ms).
+void BM_LoadListenRepeatPageL6P1(benchmark::State& state) { loadReal(state, "U1/L6P1"); }
 BENCHMARK(BM_LoadPretest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadQuiz2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadClosingPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadNarratedPairPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPickOnePageL2P1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadListenRepeatPageL6P1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "activities/click_all/register.h"
 #include "activities/click_continue/register.h"
 #include "activities/colouring/register.h"
 #include "activities/drag/drag_drop_activity.h"
 #include "activities/drag/register.h"
+#include "activities/listen_repeat/register.h"
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
+#include "activities/step_click/register.h"
 #include "games/mousechase/register.h"
 #include "platform/host.h"
 #include "player/page_player.h"
@@ -49,6 +52,9 @@ void playToReport(benchmark::State& state, const std::string& tag, const Child& 
     pickone::registerKind(registry, activities, ctx);
     colouring::registerKind(registry, activities, ctx);
     mousechase::registerKind(registry, activities, ctx);
+    listen_repeat::registerKind(registry, activities, ctx);
+    step_click::registerKind(registry, activities, ctx);
+    click_all::registerKind(registry, activities, ctx);
     player::registerPlayer(registry, ctx, &activities);
     rt::PackageLoader loader(driver.stage().events(), registry, COURSE_CONTENT_DIR);
     auto container = std::make_shared<rt::MovieContainer>();
@@ -123,6 +129,25 @@ Child touchRight(std::vector<std::string> rights) {
   };
 }
 
+// A child at a step-click page's run: a number button at rest, once none
+// plays, or the click area (a click while the companion moves counts for nothing).
+void stepTheRun(rt::Driver& driver, rt::Clip& page) {
+  if (rt::DisplayObject* area = page.find("zona")) {
+    driver.click(area);
+    return;
+  }
+  std::vector<rt::Clip*> buttons;
+  for (int k = 1; k <= 10; ++k)
+    if (rt::DisplayObject* b = page.find("numero" + std::to_string(k)); b && b->asClip()) buttons.push_back(b->asClip());
+  for (rt::Clip* b : buttons)
+    if (b->isPlaying()) return;
+  for (rt::Clip* b : buttons)
+    if (b->currentFrame() == 1) {
+      driver.click(b);
+      return;
+    }
+}
+
 // A child at a colouring page's wait: one part of the drawing painted, then the check.
 void paintAndCheck(rt::Driver& driver, rt::Clip& page) {
   for (const char* drawing : {"pizza_mc_115", "pizza_mc_111"})
@@ -153,6 +178,11 @@ void chaseTheMice(rt::Driver& driver, rt::Clip& page) {
 BENCHMARK_CAPTURE(playToReport, L1P4, std::string("L1P4"), Child(chaseTheMice))->Unit(benchmark::kMillisecond);
 
 // Colouring pages played by the child.
+// The listen-and-repeat pages (L6P1: 2799 frames; goal: at least 20,000 frames a second).
+BENCHMARK_CAPTURE(playToReport, L6P1, std::string("L6P1"), touchRight({"opcion_bien"}))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(playToReport, L5P3, std::string("L5P3"), touchRight({"opcion_bien"}))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(playToReport, L7P5, std::string("L7P5"), Child(stepTheRun))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(playToReport, L7P4, std::string("L7P4"), Child(stepTheRun))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(playToReport, L5P6, std::string("L5P6"), Child(paintAndCheck))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(playToReport, L6P8, std::string("L6P8"), Child(paintAndCheck))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(playToReport, L8P9, std::string("L8P9"), Child(paintAndCheck))->Unit(benchmark::kMillisecond);
