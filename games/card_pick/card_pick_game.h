@@ -16,7 +16,7 @@ namespace cardpick {
 
 inline constexpr const char* kCardPickKind = "cardPick";
 
-class CardPickGame : public starrounds::StarRoundGame {
+class CardPickGame : public starrounds::StarCountGame {
  public:
   // Refuses (naming the field) a table whose labels, frames or clips the page lacks.
   explicit CardPickGame(const player::ActivitySite& site);

@@ -45,7 +45,7 @@ Table readTable(const TableReader& r, const nlohmann::json& t) {
 }
 
 SequenceGame::SequenceGame(const player::ActivitySite& site)
-    : StarRoundGame(site), table_(readTable(site.reader, site.table)) {
+    : StarCountGame(site), table_(readTable(site.reader, site.table)) {
   check(site.reader, site.page.row().report);
   setMeter(table_.meter);
   starts_.push_back(table_.start);

@@ -10,8 +10,9 @@
 namespace starquiz {
 
 StarQuizGame::StarQuizGame(const player::ActivitySite& site)
-    : main_(site.root()), ctx_(site.context), table_(readTable(site.reader, site.table)) {
+    : StarRoundGame(site), ctx_(site.context), table_(readTable(site.reader, site.table)) {
   check(site.reader);
+  setMeter(table_.meter, table_.rounds());
   endFrame_ = *main_.frameOfLabel(table_.arrayLabels.back());
   labels_.arrayLabels = table_.arrayLabels;
   for (int k = 1; k <= table_.rounds(); ++k)
@@ -100,7 +101,7 @@ void StarQuizGame::comprobarVariables() {
   for (int k = 1; k <= table_.rounds(); ++k)
     if (correcta(k) == 1) numEstrellas_[k - 1] = 1;
   totalEstrellas_ = std::accumulate(numEstrellas_.begin(), numEstrellas_.end(), 0);
-  starrounds::showStars(main_, table_.meter, totalEstrellas_, table_.rounds());
+  showStars(totalEstrellas_);
   if (totalEstrellas_ >= table_.rounds()) main_.gotoAndPlay(table_.arrayLabels.back());
 }
 

@@ -18,8 +18,7 @@
 #include <vector>
 
 #include "games/star_quiz/star_quiz_table.h"
-#include "games/star_rounds/star_rounds.h"
-#include "player/activity.h"
+#include "games/star_rounds/star_round_game.h"
 #include "runtime/lifetime.h"
 
 namespace rt {
@@ -34,7 +33,7 @@ namespace starquiz {
 
 inline constexpr const char* kStarQuizKind = "starQuiz";
 
-class StarQuizGame : public player::Activity {
+class StarQuizGame : public starrounds::StarRoundGame {
  public:
   // Refuses (naming the field) a table whose labels, frames or meter the page lacks.
   explicit StarQuizGame(const player::ActivitySite& site);
@@ -47,7 +46,6 @@ class StarQuizGame : public player::Activity {
   std::optional<int> correcta(int round) const;
   const std::vector<int>& numEstrellas() const { return numEstrellas_; }
   int totalEstrellas() const { return totalEstrellas_; }
-  const starrounds::RoundLabels& labels() const { return labels_; }
   // Whether round K's per-frame check is installed on the main timeline.
   bool checkInstalled(int round) const;
   static std::string checkName(int round) { return "mover" + std::to_string(round) + "a"; }
@@ -64,14 +62,12 @@ class StarQuizGame : public player::Activity {
   void installCheck(int round);
   void runCheck(int round);
 
-  rt::Clip& main_;
   const platform::Context& ctx_;
   Table table_;
   int endFrame_ = 0;  // the end label's frame: the closing segment
   std::vector<std::optional<int>> correcta_;
   std::vector<int> numEstrellas_;
   int totalEstrellas_ = 0;
-  starrounds::RoundLabels labels_;
   // The page has stood on the last round's stop frame since the game started:
   // a win of the last round before that waits for it, as every other round's does.
   bool lastStopReached_ = false;

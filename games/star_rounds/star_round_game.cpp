@@ -12,21 +12,31 @@
 
 namespace starrounds {
 
-StarRoundGame::StarRoundGame(const player::ActivitySite& site) : main_(site.root()) {
+StarRoundGame::StarRoundGame(const player::ActivitySite& site) : main_(site.root()) {}
+
+void StarRoundGame::showStars(int stars) { starrounds::showStars(main_, meter_, stars, rounds_); }
+
+StarRoundGame* StarRoundGame::of(const rt::DisplayObject& clip) {
+  rt::Movie* movie = clip.movie();
+  player::PagePlayer* page = movie ? player::pagePlayerOf(*movie) : nullptr;
+  return page ? dynamic_cast<StarRoundGame*>(page->activity()) : nullptr;
+}
+
+StarCountGame::StarCountGame(const player::ActivitySite& site) : StarRoundGame(site) {
   defineOperation("extrellas", [this](const std::string&) { extrellas(); });
 }
 
-void StarRoundGame::startGame(std::vector<std::string> arrayLabels) {
+void StarCountGame::startGame(std::vector<std::string> arrayLabels) {
   labels_.arrayLabels = std::move(arrayLabels);
   labels_.nextLabel.clear();
   suma_ = 0;
 }
 
-void StarRoundGame::extrellas() {
-  if (suma_) showStars(main_, meter_, *suma_, kRoundStars);
+void StarCountGame::extrellas() {
+  if (suma_) showStars(*suma_);
 }
 
-void StarRoundGame::countStar() {
+void StarCountGame::countStar() {
   if (suma_) ++*suma_;
   extrellas();
   starCounted();
@@ -37,10 +47,8 @@ void StarRoundGame::countStar() {
   main_.gotoAndPlay(labels_.nextLabel);
 }
 
-StarRoundGame* StarRoundGame::of(const rt::DisplayObject& clip) {
-  rt::Movie* movie = clip.movie();
-  player::PagePlayer* page = movie ? player::pagePlayerOf(*movie) : nullptr;
-  return page ? dynamic_cast<StarRoundGame*>(page->activity()) : nullptr;
+StarCountGame* StarCountGame::of(const rt::DisplayObject& clip) {
+  return dynamic_cast<StarCountGame*>(StarRoundGame::of(clip));
 }
 
 namespace {
@@ -62,8 +70,8 @@ void bindRightAnswer(rt::DisplayObject& object, rt::Movie&, const nlohmann::json
     return;
   }
   clip->addFrameScript(at, kit::guard(*clip, [](rt::Clip& self) {
-    if (StarRoundGame* game = StarRoundGame::of(self)) game->countStar();
-    else rt::debugLine(self.className(), "no star-round game on the page");
+    if (StarCountGame* game = StarCountGame::of(self)) game->countStar();
+    else rt::debugLine(self.className(), "no star-counting game on the page");
   }));
 }
 
