@@ -98,6 +98,7 @@ void registerKit(rt::BehaviourRegistry& registry) {
   registry.registerBehaviour(kStarMeter, bindStarMeter);
   registerAnswerClip(registry);
   registerFeedbackClip(registry);
+  registerQuestionOption(registry);
   registerRetryButton(registry);
 }
 

@@ -40,6 +40,13 @@
 //   With "via" the label goes to that operation of the page, which decides.
 //   params: { "label": "p1" } | { "labelFrom": "nextLabel" }, "last": 40 (default: its last frame),
 //           "via": "askAgain"
+// kit.questionOption: an option inside a question clip. A click sends the
+//   question clip (the option's parent) to the option's label and plays it.
+//   Without "rollOverEnd" the option never stops and is wired on frame 1.
+//   With it the option rests on frame 1; the pointer coming onto it plays it
+//   from its label "over" (starting it over when it plays), and at that end
+//   frame it goes back to frame 1 and rests. Clicks answer on every frame.
+//   params: { "label": "bien" } | { "label": "mal", "rollOverEnd": 37 }
 // kit.clickBlocker: two frames, each stops. Frame 1 draws nothing and takes no
 //   pointer; frame 2 covers what lies under it and takes its clicks.
 // kit.starMeter: rests on each frame it is sent to.
@@ -57,6 +64,7 @@ inline constexpr const char* kPrompt = "kit.prompt";
 inline constexpr const char* kFeedback = "kit.feedback";
 inline constexpr const char* kClickBlocker = "kit.clickBlocker";
 inline constexpr const char* kStarMeter = "kit.starMeter";
+inline constexpr const char* kQuestionOption = "kit.questionOption";
 
 // The method a feedback clip offers for its start.
 inline constexpr const char* kStartMethod = "start";
@@ -70,5 +78,6 @@ void registerKit(rt::BehaviourRegistry& registry);
 // One kind each (registerKit registers them all).
 void registerAnswerClip(rt::BehaviourRegistry& registry);
 void registerFeedbackClip(rt::BehaviourRegistry& registry);
+void registerQuestionOption(rt::BehaviourRegistry& registry);
 
 }  // namespace kit

@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import click_continue  # noqa: E402
+import clickcount  # noqa: E402
 import colouring  # noqa: E402
 import drag  # noqa: E402
 import figures  # noqa: E402
@@ -57,6 +58,7 @@ def tabled_packages():
         "content/shared/card_pick_clips.json": star_rounds.card_pick_clips(),
         "content/shared/runner_clips.json": runner.runner_clips(),
         "content/shared/mouse_chase_clips.json": mouse_chase.mouse_chase_clips(),
+        "content/shared/rollover_options.json": clickcount.rollover_options(),
     }
 
 
