@@ -15,6 +15,7 @@
 #include "games/dodge/register.h"
 #include "games/mousechase/register.h"
 #include "games/sequence/register.h"
+#include "games/clickcount/register.h"
 #include "games/star_quiz/register.h"
 #include "player/register.h"
 #include "quiz/quiz.h"
@@ -43,6 +44,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   mousechase::registerKind(behaviours, activities, context);
   sequence::registerKind(behaviours, activities, context);
   step_click::registerKind(behaviours, activities, context);
+  clickcount::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

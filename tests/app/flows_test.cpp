@@ -279,7 +279,7 @@ TEST_F(LaterLessonFlow, LessonSevenPlaysItsNarratorAndPlainPagesToTheActivityPag
   pressLessonAndGoTo(7, "L7P6");
   ASSERT_TRUE(playsOnTo("L7P6"));
   ASSERT_TRUE(playsOnTo("L7P7"));
-  ASSERT_TRUE(backOnTheUnitMenu());
+  ASSERT_TRUE(playsOnTo("L7P8"));
   EXPECT_EQ(recorded("registraTiempo"), 2u);
   EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, "6,7");
 }

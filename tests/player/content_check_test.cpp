@@ -21,6 +21,7 @@
 #include "games/dodge/register.h"
 #include "games/mousechase/register.h"
 #include "games/sequence/register.h"
+#include "games/clickcount/register.h"
 #include "games/star_quiz/register.h"
 #include "page_world.h"
 #include "runtime/package.h"
@@ -100,6 +101,7 @@ void registerActivities(playertest::World& w) {
   mousechase::registerKind(w.registry, w.activities, w.ctx);
   sequence::registerKind(w.registry, w.activities, w.ctx);
   step_click::registerKind(w.registry, w.activities, w.ctx);
+  clickcount::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

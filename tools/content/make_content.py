@@ -59,6 +59,7 @@ def tabled_packages():
         "content/shared/runner_clips.json": runner.runner_clips(),
         "content/shared/mouse_chase_clips.json": mouse_chase.mouse_chase_clips(),
         "content/shared/rollover_options.json": clickcount.rollover_options(),
+        "content/shared/clickcount_clips.json": clickcount.clickcount_clips(),
     }
 
 
