@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "activities/click_all/register.h"
 #include "activities/click_continue/register.h"
 #include "activities/colouring/register.h"
@@ -18,6 +20,7 @@
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
 #include "activities/step_click/register.h"
+#include "games/clickcount/register.h"
 #include "games/mousechase/register.h"
 #include "platform/host.h"
 #include "player/page_player.h"
@@ -55,6 +58,7 @@ void playToReport(benchmark::State& state, const std::string& tag, const Child& 
     listen_repeat::registerKind(registry, activities, ctx);
     step_click::registerKind(registry, activities, ctx);
     click_all::registerKind(registry, activities, ctx);
+    clickcount::registerKind(registry, activities, ctx);
     player::registerPlayer(registry, ctx, &activities);
     rt::PackageLoader loader(driver.stage().events(), registry, COURSE_CONTENT_DIR);
     auto container = std::make_shared<rt::MovieContainer>();
@@ -172,7 +176,34 @@ void chaseTheMice(rt::Driver& driver, rt::Clip& page) {
       }
 }
 
+// A child at a click-count page's stop: clicks the figure where it stands,
+// else touches the right option of the question asking at its stop.
+void countAndAnswer(rt::Driver& driver, rt::Clip& page) {
+  auto behaves = [](const rt::DisplayObject& o, const char* behaviour) {
+    return !o.destroyed() && o.symbol() && o.symbol()->behaviour == behaviour;
+  };
+  for (const auto& c : page.children()) {
+    if (!c) continue;
+    if (behaves(*c, "clickCount.figure")) {
+      driver.click(c.get());
+      return;
+    }
+    rt::Clip* q = c->asClip();
+    if (!q || !behaves(*q, "clickCount.question") || q->isPlaying()) continue;
+    for (const auto& o : q->children())
+      if (o && behaves(*o, "kit.questionOption") && (*o->symbol()->params)["label"] == "bien") {
+        driver.click(o.get());
+        return;
+      }
+  }
+}
+
 }  // namespace
+
+// The click-count pages played by the child (goal: at least 20,000 frames a second).
+BENCHMARK_CAPTURE(playToReport, L1P10, std::string("L1P10"), Child(countAndAnswer))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(playToReport, L7P8, std::string("L7P8"), Child(countAndAnswer))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(playToReport, L3P8, std::string("L3P8"), Child(countAndAnswer))->Unit(benchmark::kMillisecond);
 
 // The mouse chase played by the child (goal: at least 20,000 frames a second).
 BENCHMARK_CAPTURE(playToReport, L1P4, std::string("L1P4"), Child(chaseTheMice))->Unit(benchmark::kMillisecond);

@@ -32,6 +32,16 @@ class CourseFlow : public ::testing::Test, public CourseWorld {
   }
   void toUnitMenu() { ASSERT_TRUE(openUnitMenu()) << "the unit menu does not come"; }
 
+  // From the unit menu, the lesson's button opens page 1, whose page button opens the page.
+  void openFromPageOne(int lesson, int page) {
+    const std::string tag = "U1/L" + std::to_string(lesson) + "P";
+    ASSERT_TRUE(driver.click("shell.btn_leccion" + std::to_string(lesson)));
+    ASSERT_TRUE(stepUntil([&] { return shownPath() == tag + "1"; }, 200));
+    driver.step(24);  // the page buttons answer from the page's setup frame on
+    ASSERT_TRUE(driver.click(shownMovie()->root()->find("btn_p" + std::to_string(page))));
+    ASSERT_TRUE(stepUntil([&] { return shownPath() == tag + std::to_string(page); }, 200));
+  }
+
   // Quiz 1 opened for the demo child, from the unit menu.
   void startQuizOne() {
     openModules({quizCode(1)});

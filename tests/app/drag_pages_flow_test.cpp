@@ -41,11 +41,7 @@ TEST_F(DragPageFlow, LessonOnesFifthPageFromItsPageButtonToPageSix) {
   start();
   login();
   toUnitMenu();
-  ASSERT_TRUE(driver.click("shell.btn_leccion1"));
-  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L1P1"; }, 200));
-  driver.step(24);  // the page buttons answer from the page's setup frame on
-  ASSERT_TRUE(driver.click(shownMovie()->root()->find("btn_p5")));
-  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L1P5"; }, 200));
+  openFromPageOne(1, 5);
   dropEveryPiece(431);
   ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L1P6"; }, 60000));
   expectOneReportOf("5");

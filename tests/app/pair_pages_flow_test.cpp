@@ -57,11 +57,7 @@ TEST_F(PairPageFlow, LessonOnesPairPageFromPageOnesPageButton) {
   start();
   login();
   toUnitMenu();
-  ASSERT_TRUE(driver.click("shell.btn_leccion1"));
-  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L1P1"; }, 200));
-  driver.step(24);
-  ASSERT_TRUE(touch("btn_p9"));
-  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L1P9"; }, 200));
+  openFromPageOne(1, 9);
   matchEveryPairAndHandOver("L1P9", 9, 434, 277, "L1P10");
 }
 

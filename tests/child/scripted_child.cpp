@@ -33,6 +33,7 @@ std::map<std::string, PlayMaker>& kinds() {
       {"mouseChase", makeMouseChasePlay},
       {"sequence", makeSequencePlay},
       {"stepClick", makeStepClickPlay},
+      {"clickCount", makeClickCountPlay},
   };
   return k;
 }
