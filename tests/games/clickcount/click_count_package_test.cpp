@@ -138,7 +138,9 @@ TEST_P(ClickCountPackage, EachClipStandsOnItsOwnFramesAndTheMetersOnEveryFrameOf
       EXPECT_EQ(w.figure() != nullptr, onRound) << "round " << k << " frame " << f;
       EXPECT_EQ(w.question(k) != nullptr, onQuestion) << "round " << k << " frame " << f;
       for (const char* clip : {"premio_mc", "premio_estrella_mc"}) EXPECT_NE(w.clip(clip), nullptr) << clip << " " << f;
-      if (p.page.tag == "L3P8") EXPECT_NE(w.clip("tomates"), nullptr) << f;
+      if (p.page.tag == "L3P8") {
+        EXPECT_NE(w.clip("tomates"), nullptr) << f;
+      }
       if (onQuestion) {
         EXPECT_NE(w.option(true), nullptr) << f;
         EXPECT_NE(w.option(false), nullptr) << f;
