@@ -161,6 +161,30 @@ TEST_P(ReactionPage, ARightTouchDuringAWrongReactionWinsForGood) {
   ASSERT_TRUE(waitingOn(1));
 }
 
+// Paused during a reaction in the lead-in, the option stands still and goes
+// on where it stood; a reaction that has sent the page back stays at rest
+// through pause and play.
+TEST_P(ReactionPage, PauseHoldsAReactionWherePlayGoesOnAndARestingOptionStaysAtRest) {
+  ASSERT_TRUE(w.stepTo(kWaits[0] - 40));
+  ASSERT_TRUE(w.clickClass(kWrongs[0]));
+  rt::Clip* wrong = w.one(kWrongs[0])->asClip();
+  w.step(5);
+  ASSERT_TRUE(w.click("pause_btn"));
+  w.step(30);
+  EXPECT_EQ(wrong->currentFrame(), 7);
+  EXPECT_EQ(w.frame(), kWaits[0] - 35);
+  ASSERT_TRUE(w.click("play_btn"));
+  ASSERT_TRUE(w.stepTo(label("p", 0), 19));
+  EXPECT_EQ(wrong->currentFrame(), 25);
+  w.step(5);
+  ASSERT_TRUE(w.click("pause_btn"));
+  ASSERT_TRUE(w.click("play_btn"));
+  w.step(5);
+  EXPECT_EQ(wrong->currentFrame(), 25);
+  EXPECT_FALSE(wrong->isPlaying());
+  ASSERT_TRUE(waitingOn(0)) << "the lead-in goes on to the stop";
+}
+
 TEST_P(ReactionPage, PauseAndPlayAtAStopCarryThePagePastItAndBackLeavesWithoutAReport) {
   ASSERT_TRUE(waitingOn(0));
   ASSERT_TRUE(w.click("pause_btn"));

@@ -175,10 +175,19 @@ TEST_F(SpokenQuestionPage, AReplayRunningWhenTheRightAnswerWinsDoesNotDragThePag
 
 TEST_F(SpokenQuestionPage, PauseAndPlayAtAStopCarryThePagePastItAndBackLeavesWithoutAReport) {
   ASSERT_TRUE(waitingOn(0));
+  // Parked by a replay: the clip rests on "normal" and the sound at its end through pause and play.
+  ASSERT_TRUE(w.clickClass(kPrompts[0].cls));
+  w.step(kPrompts[0].last - 2);
+  ASSERT_EQ(w.frame(), label("preg", 0));
+  const int audioRest = w.frameOf("audio");
   ASSERT_TRUE(w.click("pause_btn"));
+  EXPECT_EQ(prompt(0)->currentFrame(), prompt(0)->frameOfLabel("normal").value_or(0));
   ASSERT_TRUE(w.click("play_btn"));
+  EXPECT_FALSE(prompt(0)->isPlaying());
+  EXPECT_FALSE(w.clip("audio")->isPlaying());
   w.step();
   EXPECT_EQ(w.frame(), kWaits[0] + 1);
+  EXPECT_EQ(w.frameOf("audio"), audioRest);
   ASSERT_TRUE(waitingOn(1));
   ASSERT_TRUE(w.click("btnUnload"));
   EXPECT_EQ(w.host.calls, (std::vector<std::string>{"exitMovie L6P9", "menu unidad1"}));
