@@ -6,6 +6,7 @@
 // itself, plays, then asks again).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,12 @@ TEST_F(PathPage, EveryPicturePlaysToItsEndFrameAndThenSendsThePageToItsLabel) {
     ASSERT_TRUE(waitingOn(o.question)) << o.cls;
     rt::Clip* c = optionClip(o.cls);
     ASSERT_NE(c, nullptr) << o.cls;
+    // A right picture leaves the stage with the jump it makes: held here, it
+    // can still be read once gone.
+    std::shared_ptr<rt::DisplayObject> held;
+    for (const auto& child : w.root()->children())
+      if (child.get() == c) held = child;
+    ASSERT_NE(held, nullptr) << o.cls;
     EXPECT_EQ(c->totalFrames(), o.end) << o.cls;
     ASSERT_TRUE(w.clickClass(o.cls));
     EXPECT_EQ(c->currentFrame(), c->frameOfLabel("in").value_or(0)) << o.cls;
