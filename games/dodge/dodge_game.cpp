@@ -196,6 +196,7 @@ void DodgeCollectGame::prepare() {
   f.setNumber("contador", 0);
   setText("bono", "0");
   if (ctx_.mixer) ctx_.mixer->stopAll();
+  openRecord();
   f.setNumber("max_speed", 100);
   setText("puntaje_txt", "0");
   if (rt::DisplayObject* info = object("info_mc")) {
@@ -209,7 +210,6 @@ void DodgeCollectGame::prepare() {
     back->alpha = 0;
     back->visible = false;
   }
-  openRecord();
   prepared_ = true;
   if (storedNumber("volume") == 0.0) {
     if (ctx_.mixer) ctx_.mixer->setVolume(0);

@@ -184,6 +184,7 @@ TEST_P(DodgeLeaving, NothingOfTheRunActsAfterThePageIsGone) {
   EXPECT_FALSE(w.driver.stage().hasEventListener(rt::EventType::KeyDown, "KEY_DOWN"));
   EXPECT_EQ(w.tweens.count(), 0u);
   EXPECT_EQ(w.timers.running(), 0u);
+  EXPECT_FALSE(w.sound.isPlaying("snd_bg")) << "the page frame stopped the music";
 }
 
 INSTANTIATE_TEST_SUITE_P(States, DodgeLeaving,

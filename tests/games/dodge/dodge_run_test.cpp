@@ -17,6 +17,7 @@ TEST_F(DodgeRun, StartSetsTheRunUp) {
   EXPECT_FALSE(w.object("mess_mc")->visible);
   EXPECT_EQ(lives(), 1);
   EXPECT_TRUE(game->heroEnabled());
+  EXPECT_FALSE(w.object("hero.hero_all.hit")->visible) << "the hit box hides itself and still counts";
   rt::DisplayObject* hero = w.object("hero");
   EXPECT_DOUBLE_EQ(hero->scaleX(), 0.8);
   EXPECT_DOUBLE_EQ(hero->x(), 400);
