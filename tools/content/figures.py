@@ -15,12 +15,18 @@ def text(t, box, style, **kw):
     return d
 
 
+# One look for every button of the course, the shell's: a blue face with white
+# letters, lighter under the pointer and darker when pressed.
+BUTTON = {"fill": "#3366cc", "line": "#1f3d7a", "lineWidth": 2, "color": "#ffffff", "size": 18, "bold": True}
+BUTTON_OVER, BUTTON_DOWN = "#5588ee", "#224499"
+
+
 def button(caption, w, h, style):
     return {
         "kind": "button",
         "up": [rect(0, 0, w, h, style), text(caption, [0, 0, w, h], style)],
-        "over": [rect(0, 0, w, h, style, fill="#ffd966"), text(caption, [0, 0, w, h], style)],
-        "down": [rect(0, 0, w, h, style, fill="#e6b800"), text(caption, [0, 0, w, h], style)],
+        "over": [rect(0, 0, w, h, style, fill=BUTTON_OVER), text(caption, [0, 0, w, h], style)],
+        "down": [rect(0, 0, w, h, style, fill=BUTTON_DOWN), text(caption, [0, 0, w, h], style)],
     }
 
 
@@ -58,8 +64,8 @@ def page_frame():
     return {
         "_note": "The page frame every lesson page places: page buttons 1-12 with their step marks, back, pause, play and the page popup.",
         "styles": {
-            "pageBtn": {"fill": "#fff2cc", "line": "#7f6000", "lineWidth": 2, "color": "#7f6000", "size": 16, "bold": True},
-            "frameBtn": {"fill": "#dae8fc", "line": "#1f4e79", "lineWidth": 2, "color": "#1f4e79", "size": 16, "bold": True},
+            "pageBtn": dict(BUTTON, size=16),
+            "frameBtn": BUTTON,
             "markOff": {"fill": "#d9d9d9", "line": "#808080"},
             "markOn": {"fill": "#38a169", "line": "#1c5534"},
             "popup": {"fill": "#ffffff", "line": "#c00000", "lineWidth": 3, "color": "#c00000", "size": 18, "bold": True},
@@ -93,6 +99,23 @@ PAGE_STYLES = {
     "arm": {"fill": "#ffe0bd", "line": "#8d5524", "lineWidth": 2, "color": "#404040", "size": 11},
     "phone": {"fill": "#404040", "line": "#000000", "color": "#ffffff", "size": 10},
     "teacher": {"fill": "#a9d18e", "line": "#375623", "lineWidth": 2, "color": "#375623", "size": 14},
+    # The characters' own parts.
+    "hair": {"fill": "#6b3e1f", "line": "#4a2a14", "lineWidth": 1},
+    "girlHair": {"fill": "#e0a030", "line": "#a8741c", "lineWidth": 1},
+    "teacherHair": {"fill": "#3b2a20", "line": "#241812", "lineWidth": 1},
+    "eyeWhite": {"fill": "#ffffff", "line": "#5a3a20", "lineWidth": 1},
+    "pupil": {"fill": "#2b1b10"},
+    "nose": {"fill": "none", "line": "#c68642", "lineWidth": 2},
+    "cheek": {"fill": "#ff9aa2", "alpha": 0.45},
+    "collar": {"fill": "#ffffff", "line": "#1f4e79", "lineWidth": 1},
+    "sleeve": {"fill": "#5b9bd5", "line": "#1f4e79", "lineWidth": 2},
+    "trousers": {"fill": "#34495e", "line": "#1c2833", "lineWidth": 1},
+    "shoe": {"fill": "#5d4037", "line": "#3e2723", "lineWidth": 1},
+    "glasses": {"fill": "none", "line": "#333333", "lineWidth": 2},
+    "bird": {"fill": "#ffcc33", "line": "#b8860b", "lineWidth": 2, "color": "#7f6000", "size": 12},
+    "birdWing": {"fill": "#f4a300", "line": "#b8860b", "lineWidth": 2},
+    "birdLegs": {"fill": "none", "line": "#e67e22", "lineWidth": 3},
+    "beak": {"fill": "#ff8c00", "line": "#b35900", "lineWidth": 1},
     "prop": {"fill": "#ffd966", "line": "#7f6000", "color": "#7f6000", "size": 12},
     # Activity pages: options right and wrong, a click blocker that is on.
     "optionRight": {"fill": "#e3f7e3", "line": "#2e7d32", "lineWidth": 3, "color": "#1b5e20", "size": 20, "bold": True},
@@ -116,31 +139,73 @@ def mouth(rest_on_first):
     }
 
 
+def head_ops():
+    """The talking head, a girl with her hair down (120 x 140; the mouth goes at 48, 90)."""
+    return [{"path": "M-8 70 Q-14 -14 60 -10 Q134 -14 128 70 Q130 130 112 150 L100 70 Q60 40 20 70 L8 150 Q-10 130 -8 70 Z",
+             "style": "girlHair"},
+            {"ellipse": [0, 0, 120, 140], "style": "face"},
+            {"path": "M2 52 Q4 -4 60 0 Q116 -4 118 52 Q96 22 60 26 Q24 22 2 52 Z", "style": "girlHair"},
+            {"ellipse": [26, 50, 22, 18], "style": "eyeWhite"}, {"ellipse": [72, 50, 22, 18], "style": "eyeWhite"},
+            {"ellipse": [32, 54, 10, 10], "style": "pupil"}, {"ellipse": [78, 54, 10, 10], "style": "pupil"},
+            {"path": "M60 68 Q66 80 57 82", "style": "nose"},
+            {"ellipse": [14, 80, 20, 12], "style": "cheek"}, {"ellipse": [86, 80, 20, 12], "style": "cheek"},
+            {"text": "cabeza", "box": [0, 145, 120, 20], "style": "face", "debug": True}]
+
+
+def beak():
+    return {
+        "behaviour": "player.mouth",
+        "params": {"restOnFirst": False},
+        "frames": 6,
+        "drawings": [
+            {"from": 1, "to": 1, "ops": [{"path": "M0 4 L22 10 L0 16 Z", "style": "beak"}]},
+            {"from": 2, "to": 2, "ops": [{"path": "M0 2 L22 4 L0 9 Z", "style": "beak"}, {"path": "M0 12 L18 18 L0 18 Z", "style": "beak"}]},
+            {"from": 3, "to": 3, "ops": [{"path": "M0 0 L22 0 L0 8 Z", "style": "beak"}, {"path": "M0 13 L18 22 L0 19 Z", "style": "beak"}]},
+            {"from": 4, "to": 4, "ops": [{"path": "M0 3 L22 7 L0 10 Z", "style": "beak"}, {"path": "M0 12 L18 15 L0 17 Z", "style": "beak"}]},
+            {"from": 5, "to": 6, "ops": [{"path": "M0 1 L22 2 L0 9 Z", "style": "beak"}, {"path": "M0 12 L18 20 L0 18 Z", "style": "beak"}]},
+        ],
+    }
+
+
 def talkers():
-    face_ops = [{"ellipse": [0, 0, 80, 90], "style": "face"}, {"ellipse": [20, 25, 10, 10], "style": "body"},
-                {"ellipse": [50, 25, 10, 10], "style": "body"}]
+    # The narrator, a boy: hair, eyes with pupils, nose and cheeks on the face
+    # (80 x 90); the mouth stands where it stood, so the cue sheets' mouths still fit.
+    face_ops = [{"ellipse": [0, 0, 80, 90], "style": "face"},
+                {"path": "M-2 38 Q-4 -8 40 -4 Q84 -8 82 38 Q74 14 52 14 Q56 22 44 24 Q30 12 12 20 Q4 26 -2 38 Z",
+                 "style": "hair"},
+                {"ellipse": [16, 30, 16, 14], "style": "eyeWhite"}, {"ellipse": [48, 30, 16, 14], "style": "eyeWhite"},
+                {"ellipse": [21, 34, 8, 8], "style": "pupil"}, {"ellipse": [53, 34, 8, 8], "style": "pupil"},
+                {"path": "M40 44 Q44 52 38 54", "style": "nose"},
+                {"ellipse": [8, 50, 14, 9], "style": "cheek"}, {"ellipse": [58, 50, 14, 9], "style": "cheek"}]
     s = {
         # A mouth resting closed until a cue opens it, and one talking from its start.
         "mouth": mouth(True),
         "mouth_talking": mouth(False),
+        # The bird's beak: shut on frame 1, open on the talking frames.
+        "beak_talking": beak(),
         "casp_cara": {"draw": face_ops, "placements": [{"symbol": "mouth", "name": "boca", "x": 28, "y": 58}]},
         # The face that holds a face, its mouth talking from the start (casp.cara.cara.boca).
-        "casp_nested_cara_in": {"draw": [{"ellipse": [10, 30, 60, 50], "style": "face"}],
+        "casp_nested_cara_in": {"draw": [{"ellipse": [14, 44, 52, 40], "style": "face", "line": "none"}],
                                 "placements": [{"symbol": "mouth_talking", "name": "boca", "x": 18, "y": 32}]},
         "casp_nested_cara": {"draw": face_ops,
                              "placements": [{"symbol": "casp_nested_cara_in", "name": "cara", "x": 0, "y": 10}]},
-        # The arm rests on 1, gestures over 2-12 (holding 12 when done) and holds the phone on 13.
+        # The arm (a sleeve and a hand) rests on 1, gestures over 2-12 (holding 12 when done) and holds the phone on 13.
         "casp_brazo1": {
             "behaviour": "kit.rest",
             "params": {"frames": [1, 12, 13]},
             "frames": 13,
             "labels": {"celu": 13},
             "drawings": [
-                {"from": 1, "to": 1, "ops": [{"rect": [0, 0, 18, 70], "style": "arm"}]},
-                {"from": 2, "to": 6, "ops": [{"path": "M0 0 L18 0 L48 50 L34 60 Z", "style": "arm"}]},
-                {"from": 7, "to": 12, "ops": [{"path": "M0 0 L18 0 L60 20 L52 34 Z", "style": "arm"}]},
-                {"from": 13, "to": 13, "ops": [{"path": "M0 0 L18 0 L30 -40 L16 -46 Z", "style": "arm"},
+                {"from": 1, "to": 1, "ops": [{"path": "M0 0 L18 0 Q22 30 18 52 L0 52 Z", "style": "sleeve"},
+                                             {"ellipse": [0, 50, 18, 20], "style": "arm"}]},
+                {"from": 2, "to": 6, "ops": [{"path": "M0 0 L18 0 L40 38 L26 46 Z", "style": "sleeve"},
+                                             {"ellipse": [28, 42, 20, 18], "style": "arm"}]},
+                {"from": 7, "to": 12, "ops": [{"path": "M0 0 L18 0 L50 14 L44 30 Z", "style": "sleeve"},
+                                              {"ellipse": [46, 14, 20, 18], "style": "arm"}]},
+                {"from": 13, "to": 13, "ops": [{"path": "M0 0 L18 0 L28 -30 L14 -36 Z", "style": "sleeve"},
+                                               {"ellipse": [12, -48, 20, 18], "style": "arm"},
                                                {"rect": [14, -70, 20, 34], "style": "phone"},
+                                               {"rect": [17, -66, 14, 22], "fill": "#9fd3ff"},
                                                {"text": "celu", "box": [0, -90, 50, 16], "style": "arm", "debug": True}]},
             ],
         },
@@ -148,42 +213,63 @@ def talkers():
     # The narrator whose mouth talks from the start, for pages whose setup frame or first cue closes it.
     s["casp_talking_cara"] = {"draw": face_ops,
                               "placements": [{"symbol": "mouth_talking", "name": "boca", "x": 28, "y": 58}]}
+    body = [{"path": "M8 118 Q50 96 92 118 L100 206 L0 206 Z", "style": "body"},             # shirt
+            {"path": "M38 100 L50 116 L62 100 Z", "style": "collar"},
+            {"rect": [12, 204, 34, 44], "style": "trousers"}, {"rect": [54, 204, 34, 44], "style": "trousers"},
+            {"ellipse": [6, 242, 42, 18], "style": "shoe"}, {"ellipse": [52, 242, 42, 18], "style": "shoe"},
+            {"path": "M0 126 Q-8 160 -2 176 L12 176 Q10 150 14 128 Z", "style": "sleeve"},          # the other arm
+            {"ellipse": [-6, 172, 18, 18], "style": "arm"},
+            {"text": "casp", "box": [0, 230, 100, 20], "style": "body", "debug": True}]
     for name, face in (("casp", "casp_cara"), ("casp_nested", "casp_nested_cara"), ("casp_talking", "casp_talking_cara")):
         s[name] = {
             "frames": 24,
-            "draw": [{"rect": [0, 100, 100, 160], "style": "body"},
-                     {"text": "casp", "box": [0, 230, 100, 20], "style": "body", "debug": True}],
+            "draw": body,
             "placements": [
                 {"symbol": face, "name": "cara", "x": 10, "y": 0, "keys": [{"frame": 13, "y": -3}]},
-                {"symbol": "casp_brazo1", "name": "brazo1", "x": 100, "y": 110},
+                {"symbol": "casp_brazo1", "name": "brazo1", "x": 92, "y": 116},
             ],
         }
+
+    def teacher(dx, dy):
+        return [{"path": "M%d %d Q%d %d %d %d L%d %d L%d %d Z" % (10 + dx, 70 + dy, 55 + dx, 56 + dy, 100 + dx, 70 + dy,
+                                                                  112 + dx, 258 + dy, -2 + dx, 258 + dy), "style": "teacher"},
+                {"path": "M%d %d L%d %d L%d %d Z" % (42 + dx, 62 + dy, 55 + dx, 84 + dy, 68 + dx, 62 + dy), "style": "collar"},
+                {"ellipse": [15 + dx, 0 + dy, 80, 80], "style": "face"},
+                {"path": "M%d %d Q%d %d %d %d Q%d %d %d %d Q%d %d %d %d Z" % (
+                    12 + dx, 40 + dy, 14 + dx, -12 + dy, 55 + dx, -6 + dy, 98 + dx, -12 + dy, 98 + dx, 40 + dy,
+                    80 + dx, 12 + dy, 55 + dx, 14 + dy), "style": "teacherHair"},
+                {"ellipse": [40 + dx, -22 + dy, 30, 26], "style": "teacherHair"},                 # the bun
+                {"ellipse": [31 + dx, 26 + dy, 20, 16], "style": "glasses"}, {"ellipse": [59 + dx, 26 + dy, 20, 16], "style": "glasses"},
+                {"path": "M%d %d L%d %d" % (51 + dx, 33 + dy, 59 + dx, 33 + dy), "style": "glasses"},
+                {"ellipse": [37 + dx, 31 + dy, 7, 7], "style": "pupil"}, {"ellipse": [65 + dx, 31 + dy, 7, 7], "style": "pupil"},
+                {"text": "profe", "box": [0, 240, 110, 20], "style": "teacher", "debug": True}]
     s["profe"] = {
         "frames": 30,
-        "drawings": [
-            {"from": 1, "to": 15, "ops": [{"rect": [0, 60, 110, 200], "style": "teacher"}, {"ellipse": [15, 0, 80, 80], "style": "face"},
-                                           {"text": "profe", "box": [0, 240, 110, 20], "style": "teacher", "debug": True}]},
-            {"from": 16, "to": 30, "ops": [{"rect": [4, 62, 110, 198], "style": "teacher"}, {"ellipse": [19, 2, 80, 80], "style": "face"},
-                                            {"text": "profe", "box": [0, 240, 110, 20], "style": "teacher", "debug": True}]},
-        ],
+        "drawings": [{"from": 1, "to": 15, "ops": teacher(0, 0)}, {"from": 16, "to": 30, "ops": teacher(4, 2)}],
         "placements": [{"symbol": "mouth_talking", "name": "boca", "x": 43, "y": 50}],
     }
-    # The talking head, its mouth boca talking from the start.
+    # The talking head, a girl, its mouth boca talking from the start; the
+    # head alone (cabeza_face) for pages whose head rests with its mouth shut.
+    s["cabeza_face"] = {"draw": head_ops()}
     s["cabeza"] = {
-        "draw": [{"ellipse": [0, 0, 120, 140], "style": "face"}, {"ellipse": [30, 40, 14, 14], "style": "body"},
-                 {"ellipse": [76, 40, 14, 14], "style": "body"}, {"text": "cabeza", "box": [0, 145, 120, 20], "style": "face", "debug": True}],
+        "draw": head_ops(),
         "placements": [{"symbol": "mouth_talking", "name": "boca", "x": 48, "y": 90}],
     }
-    # The bird, its beak pico a mouth talking from the start; the body bobs on its own.
+
+    # The bird: a round body with a wing, an eye and a tail; its beak pico talks
+    # from the start; the body bobs on its own.
+    def bird(dy):
+        return [{"path": "M4 %d L-18 %d L-10 %d L-20 %d Z" % (60 + dy, 44 + dy, 62 + dy, 80 + dy), "style": "birdWing"},
+                {"ellipse": [0, 20 + dy, 110, 80], "style": "bird"},
+                {"path": "M26 %d Q50 %d 74 %d Q54 %d 26 %d Z" % (52 + dy, 34 + dy, 56 + dy, 84 + dy, 52 + dy), "style": "birdWing"},
+                {"ellipse": [70, 0 + dy, 50, 50], "style": "bird"},
+                {"ellipse": [92, 12 + dy, 14, 14], "style": "eyeWhite"}, {"ellipse": [96, 16 + dy, 7, 7], "style": "pupil"},
+                {"path": "M44 %d L40 %d M66 %d L70 %d" % (98 + dy, 112, 98 + dy, 112), "style": "birdLegs"},
+                {"text": "randy", "box": [0, 100, 110, 20], "style": "prop", "debug": True}]
     s["randy"] = {
         "frames": 12,
-        "drawings": [
-            {"from": 1, "to": 6, "ops": [{"ellipse": [0, 20, 110, 80], "style": "prop"}, {"ellipse": [70, 0, 50, 50], "style": "prop"},
-                                          {"text": "randy", "box": [0, 100, 110, 20], "style": "prop", "debug": True}]},
-            {"from": 7, "to": 12, "ops": [{"ellipse": [0, 22, 110, 78], "style": "prop"}, {"ellipse": [70, 2, 50, 50], "style": "prop"},
-                                           {"text": "randy", "box": [0, 100, 110, 20], "style": "prop", "debug": True}]},
-        ],
-        "placements": [{"symbol": "mouth_talking", "name": "pico", "x": 104, "y": 22}],
+        "drawings": [{"from": 1, "to": 6, "ops": bird(0)}, {"from": 7, "to": 12, "ops": bird(2)}],
+        "placements": [{"symbol": "beak_talking", "name": "pico", "x": 112, "y": 20}],
     }
     return {
         "_note": "The talkers lesson pages place: the narrator casp (face cara with mouth boca, arm brazo1), "

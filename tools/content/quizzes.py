@@ -1,6 +1,7 @@
 """The quiz packages and the quizzes' shared files from their descriptors
 (tools/content/quizzes/; the format is in README.md)."""
 import os
+import figures
 
 from descriptor import at, join
 
@@ -40,7 +41,7 @@ STYLES = {
     "bad": {"fill": "#fdecea", "line": "#c62828", "lineWidth": 3, "color": "#8e1c1c", "size": 28, "bold": True},
     "speaker": {"fill": "#ffe0b2", "line": "#e65100", "lineWidth": 3, "color": "#bf360c", "size": 16, "bold": True},
     "speaking": {"fill": "#ffcc80", "line": "#e65100", "lineWidth": 4, "color": "#bf360c", "size": 16, "bold": True},
-    "button": {"fill": "#2b4c7e", "line": "#14253d", "lineWidth": 2, "color": "#ffffff", "size": 18, "bold": True},
+    "button": figures.BUTTON,
 }
 
 
@@ -132,12 +133,12 @@ def popup_file():
             "quiz_cerrar_btn": {"kind": "button",
                                 "up": [{"rect": [0, 0, 140, 44], "style": "button"},
                                        {"text": "Cerrar", "box": [0, 0, 140, 44], "style": "button"}],
-                                "over": [{"rect": [0, 0, 140, 44], "style": "button", "fill": "#3d64a3"},
+                                "over": [{"rect": [0, 0, 140, 44], "style": "button", "fill": figures.BUTTON_OVER},
                                          {"text": "Cerrar", "box": [0, 0, 140, 44], "style": "button"}]},
             "quiz_btnUnload": {"kind": "button",
                                "up": [{"rect": [0, 0, 120, 44], "style": "button"},
                                       {"text": "Volver", "box": [0, 0, 120, 44], "style": "button"}],
-                               "over": [{"rect": [0, 0, 120, 44], "style": "button", "fill": "#3d64a3"},
+                               "over": [{"rect": [0, 0, 120, 44], "style": "button", "fill": figures.BUTTON_OVER},
                                         {"text": "Volver", "box": [0, 0, 120, 44], "style": "button"}]},
             "mc_animaReintentos_258": {
                 "behaviour": "quizRetryAnimation", "params": {"sendAt": 330}, "frames": 330,

@@ -20,7 +20,8 @@ QUIZ_ROUNDS = [
 RIGHT_REST, WRONG_REST = 35, 65
 
 STYLES = {
-    **{k: PAGE_STYLES[k] for k in ("optionRight", "optionWrong", "face", "mouthShut", "mouthOpen")},
+    **{k: PAGE_STYLES[k] for k in ("optionRight", "optionWrong", "face", "mouthShut", "mouthOpen", "girlHair",
+                                   "eyeWhite", "pupil", "nose", "cheek")},
     "meter": {"fill": "#fff3c4", "line": "#b8860b", "lineWidth": 3, "color": "#8b6508", "size": 22, "bold": True},
     "replay": {"fill": "#e8eefc", "line": "#3f51b5", "lineWidth": 2, "color": "#1a237e", "size": 14},
 }
@@ -37,8 +38,7 @@ def star_meter(stars):
 
 def resting_head():
     """A talking head whose mouth rests closed until it is opened."""
-    return {"draw": [{"ellipse": [0, 0, 120, 130], "style": "face"},
-                     {"text": "cabeza", "box": [0, 135, 120, 20], "style": "face"}],
+    return {"draw": figures.head_ops(),
             "placements": [{"symbol": "resting_mouth", "name": "boca", "x": 48, "y": 90}]}
 
 
