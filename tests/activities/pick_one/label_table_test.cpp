@@ -207,6 +207,15 @@ TEST_F(BrokenTable, ALoadFailsNamingTheFieldThatNamesWhatThePageLacks) {
       {"symbols.ownRight.params.sendAt.clip", [](nlohmann::json& d) { d["symbols"]["ownRight"]["params"]["sendAt"]["clip"] = "x"; }},
       {"symbols.wrong2.params.play", [](nlohmann::json& d) { d["symbols"]["wrong2"]["params"]["play"] = "nadie_mc"; }},
       {"symbols.wrong2.params.startAt", [](nlohmann::json& d) { d["symbols"]["wrong2"]["params"]["startAt"] = "9n"; }},
+      {"symbols.wrong2.params.hide", [](nlohmann::json& d) { d["symbols"]["wrong2"]["params"]["hide"] = "nadie"; }},
+      {"symbols.wrong2.params.over", [](nlohmann::json& d) { d["symbols"]["wrong2"]["params"]["over"] = "nadie_mc"; }},
+      {"activityTable.labelTable.nextAt[0].entry", [](nlohmann::json& d) {
+         d["tables"]["activityTable"]["labelTable"]["nextAt"] = {{{"frame", 4}, {"entry", 40}}};
+       }},
+      {"activityTable.labelTable.entries[0]", [](nlohmann::json& d) {
+         d["tables"]["activityTable"]["labelTable"]["entries"][0] = "fin";
+         d["tables"]["activityTable"]["labelTable"]["nextAt"] = {{{"frame", 4}, {"entry", 0}}};
+       }},
       {"symbols.right.params.park", [](nlohmann::json& d) {
          d["symbols"]["right"]["behaviour"] = "kit.prompt";
          d["symbols"]["right"]["params"] = {{"last", 2}, {"park", "preg9"}};

@@ -214,6 +214,41 @@ TEST_F(PathPage, RightAtEveryQuestionReachesTheReportAndHandsOver) {
   pickonetest::expectReportAndHandOver(w, "L6P10", "10", "L6P11");
 }
 
+// A wrong picture still animating when its question is won leaves the stage
+// with the question's options: it never pulls the page back.
+TEST_F(PathPage, AWrongPictureStillPlayingWhenTheQuestionIsWonNeverActs) {
+  right(0);
+  ASSERT_TRUE(waitingOn(1));
+  ASSERT_TRUE(w.clickClass("S_85"));
+  w.step(10);
+  ASSERT_TRUE(w.clickClass("mal2_86"));
+  ASSERT_TRUE(w.stepTo(567, 70));
+  EXPECT_TRUE(w.ofClass("mal2_86").empty());
+  for (int i = 0; i < 70; ++i) {
+    w.step();
+    ASSERT_NE(w.frame(), w.labelFrame("p2-2"));
+  }
+}
+
+// Pause while a picture animates, then play: the picture goes on from where it
+// stood, the page is carried past its stop, and the picture leaves with it.
+TEST_F(PathPage, PauseDuringAPicturesAnimationThenPlayCarriesThePageOn) {
+  ASSERT_TRUE(waitingOn(0));
+  ASSERT_TRUE(w.clickClass("S_80"));
+  w.step(10);
+  rt::Clip* picture = optionClip("S_80");
+  const int at = picture->currentFrame();
+  ASSERT_TRUE(w.click("pause_btn"));
+  w.step(40);
+  EXPECT_EQ(picture->currentFrame(), at);
+  EXPECT_EQ(w.frame(), 494);
+  ASSERT_TRUE(w.click("play_btn"));
+  w.step();
+  EXPECT_EQ(w.frame(), 495);
+  EXPECT_TRUE(w.ofClass("S_80").empty());
+  EXPECT_TRUE(w.clip("camino")->isPlaying()) << "the path moves on from 495";
+}
+
 TEST_F(PathPage, QuestionSixShowsAnInertPictureBesideItsRightOne) {
   w.root()->gotoAndStop(947);
   ASSERT_NE(w.one("otra_imagen_p6"), nullptr);
@@ -352,6 +387,17 @@ TEST_F(HidingPage, QuestionSixsWrongPictureHidesItselfPlaysAndAsksAgainWithoutIt
   EXPECT_EQ(s92->currentFrame(), 27);
   rightAt(5);
   EXPECT_EQ(w.frame(), w.labelFrame("bien6"));
+}
+
+TEST_F(HidingPage, QuestionSixsWrongPictureStillPlayingWhenTheQuestionIsWonNeverActs) {
+  for (std::size_t k = 0; k < 5; ++k) rightAt(k);
+  ASSERT_TRUE(waitingOn(5));
+  ASSERT_TRUE(w.clickClass("S_92"));
+  w.step(5);
+  rightAt(5);
+  EXPECT_EQ(w.frame(), 716);
+  EXPECT_TRUE(w.ofClass("S_92").empty());
+  ASSERT_TRUE(w.stepTo(835, 200)) << "on to the report, never back to p6";
 }
 
 TEST_F(HidingPage, TheWingsMoveAndRestOnTheirCues) {
