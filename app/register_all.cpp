@@ -11,6 +11,7 @@
 #include "activities/pick_one/register.h"
 #include "activities/step_click/register.h"
 #include "games/card_pick/register.h"
+#include "games/clickhunt/register.h"
 #include "games/runner/register.h"
 #include "games/dodge/register.h"
 #include "games/mousechase/register.h"
@@ -45,6 +46,7 @@ void registerAll(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& ac
   sequence::registerKind(behaviours, activities, context);
   step_click::registerKind(behaviours, activities, context);
   clickcount::registerKind(behaviours, activities, context);
+  clickhunt::registerKind(behaviours, activities, context);
 }
 
 }  // namespace app

@@ -21,6 +21,7 @@
 #include "activities/pick_one/register.h"
 #include "activities/step_click/register.h"
 #include "games/clickcount/register.h"
+#include "games/clickhunt/register.h"
 #include "games/mousechase/register.h"
 #include "platform/host.h"
 #include "player/page_player.h"
@@ -59,6 +60,7 @@ void playToReport(benchmark::State& state, const std::string& tag, const Child& 
     step_click::registerKind(registry, activities, ctx);
     click_all::registerKind(registry, activities, ctx);
     clickcount::registerKind(registry, activities, ctx);
+    clickhunt::registerKind(registry, activities, ctx);
     player::registerPlayer(registry, ctx, &activities);
     rt::PackageLoader loader(driver.stage().events(), registry, COURSE_CONTENT_DIR);
     auto container = std::make_shared<rt::MovieContainer>();
@@ -198,12 +200,28 @@ void countAndAnswer(rt::Driver& driver, rt::Clip& page) {
   }
 }
 
+// A child at the click hunt: at a try's wait clicks the characters in turn,
+// at a question's wait touches its right option.
+void huntTheCharacters(rt::Driver& driver, rt::Clip& page) {
+  static int next = 0;
+  for (const auto& c : page.children())
+    if (rt::Container* question = c && !c->destroyed() ? c->asContainer() : nullptr)
+      for (const auto& o : question->children())
+        if (o && o->symbol() && o->symbol()->behaviour == "kit.questionOption" && o->symbol()->params &&
+            o->symbol()->params->value("label", "") == "bien" && driver.click(o.get()))
+          return;
+  driver.click(page.find("c" + std::to_string(next++ % 10 + 1) + "_mc"));
+}
+
 }  // namespace
 
 // The click-count pages played by the child (goal: at least 20,000 frames a second).
 BENCHMARK_CAPTURE(playToReport, L1P10, std::string("L1P10"), Child(countAndAnswer))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(playToReport, L7P8, std::string("L7P8"), Child(countAndAnswer))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(playToReport, L3P8, std::string("L3P8"), Child(countAndAnswer))->Unit(benchmark::kMillisecond);
+
+// The click hunt played by the child (goal: at least 20,000 frames a second).
+BENCHMARK_CAPTURE(playToReport, L7P10, std::string("L7P10"), Child(huntTheCharacters))->Unit(benchmark::kMillisecond);
 
 // The mouse chase played by the child (goal: at least 20,000 frames a second).
 BENCHMARK_CAPTURE(playToReport, L1P4, std::string("L1P4"), Child(chaseTheMice))->Unit(benchmark::kMillisecond);

@@ -11,12 +11,6 @@
 namespace child {
 namespace {
 
-const nlohmann::json& table(const nlohmann::json& tables) {
-  static const nlohmann::json none = nlohmann::json::object();
-  auto t = tables.find("activityTable");
-  return t == tables.end() ? none : *t;
-}
-
 // A queue of clicks the child makes one every `gap` frames while the page
 // stands still where the play wants it; refilled when it runs dry there.
 class StepPlay : public Play {
@@ -62,7 +56,7 @@ class StepPlay : public Play {
 // Click-all: at its wait, every object once.
 class ClickAllPlay : public StepPlay {
  public:
-  explicit ClickAllPlay(const nlohmann::json& tables) : wait_(table(tables).value("wait", 0)) {}
+  explicit ClickAllPlay(const nlohmann::json& tables) : wait_(activityTable(tables).value("wait", 0)) {}
 
  private:
   bool wants(const Look& look) const override { return look.frame == wait_; }
@@ -77,7 +71,7 @@ class ClickAllPlay : public StepPlay {
 class CountCheckPlay : public StepPlay {
  public:
   explicit CountCheckPlay(const nlohmann::json& tables) {
-    const auto& t = table(tables);
+    const auto& t = activityTable(tables);
     button_ = t.value("checkButton", "");
     closing_ = t.value("closing", 0);
     for (const auto& r : t.value("rounds", nlohmann::json::array()))
@@ -124,7 +118,7 @@ class CountCheckPlay : public StepPlay {
 // colour of its palette, then the check.
 class ColouringPlay : public StepPlay {
  public:
-  explicit ColouringPlay(const nlohmann::json& tables) : wait_(table(tables).value("waitFrame", 0)) { gap = 2; }
+  explicit ColouringPlay(const nlohmann::json& tables) : wait_(activityTable(tables).value("waitFrame", 0)) { gap = 2; }
 
  private:
   bool wants(const Look& look) const override { return look.frame == wait_; }

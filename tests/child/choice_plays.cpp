@@ -76,16 +76,10 @@ std::set<int> framesOf(const nlohmann::json& list, const char* key) {
   return out;
 }
 
-const nlohmann::json& table(const nlohmann::json& tables) {
-  static const nlohmann::json none = nlohmann::json::object();
-  auto t = tables.find("activityTable");
-  return t == tables.end() ? none : *t;
-}
-
 }  // namespace
 
 std::unique_ptr<Play> makePickOnePlay(const nlohmann::json& tables) {
-  const nlohmann::json questions = table(tables).value("questions", nlohmann::json::array());
+  const nlohmann::json questions = activityTable(tables).value("questions", nlohmann::json::array());
   std::set<std::string> labels;
   for (const auto& q : questions)
     if (q.contains("label")) labels.insert(q.value("label", ""));
@@ -94,7 +88,7 @@ std::unique_ptr<Play> makePickOnePlay(const nlohmann::json& tables) {
 
 // The star quiz's right picture raises its round's flag; a wrong one replays the question.
 std::unique_ptr<Play> makeStarQuizPlay(const nlohmann::json& tables) {
-  return std::make_unique<ChoicePlay>(framesOf(table(tables).value("stops", nlohmann::json::array()), ""),
+  return std::make_unique<ChoicePlay>(framesOf(activityTable(tables).value("stops", nlohmann::json::array()), ""),
                                       "starQuiz.picture", [](const nlohmann::json& p) {
                                         if (p.contains("flag")) return Verdict::Right;
                                         return p.contains("replay") ? Verdict::Wrong : Verdict::Unknown;
@@ -103,7 +97,7 @@ std::unique_ptr<Play> makeStarQuizPlay(const nlohmann::json& tables) {
 
 // A card pick card shows the right or the wrong answer's feedback.
 std::unique_ptr<Play> makeCardPickPlay(const nlohmann::json& tables) {
-  return std::make_unique<ChoicePlay>(framesOf(table(tables).value("rounds", nlohmann::json::array()), "word"),
+  return std::make_unique<ChoicePlay>(framesOf(activityTable(tables).value("rounds", nlohmann::json::array()), "word"),
                                       "cardPick.card", [](const nlohmann::json& p) {
                                         std::string f = p.value("feedback", "");
                                         if (f == "respuestaBien") return Verdict::Right;
@@ -113,7 +107,7 @@ std::unique_ptr<Play> makeCardPickPlay(const nlohmann::json& tables) {
 
 // Listen and repeat: at each word's stop, the picture of the word said.
 std::unique_ptr<Play> makeListenRepeatPlay(const nlohmann::json& tables) {
-  return std::make_unique<ChoicePlay>(framesOf(table(tables).value("words", nlohmann::json::array()), "stop"),
+  return std::make_unique<ChoicePlay>(framesOf(activityTable(tables).value("words", nlohmann::json::array()), "stop"),
                                       "kit.answer", answerJudge({}));
 }
 

@@ -10,12 +10,6 @@
 namespace child {
 namespace {
 
-const nlohmann::json& table(const nlohmann::json& tables) {
-  static const nlohmann::json none = nlohmann::json::object();
-  auto t = tables.find("activityTable");
-  return t == tables.end() ? none : *t;
-}
-
 // Touches the first shown option of that behaviour; false when none takes it.
 bool touchOption(const Look& look, const char* behaviour) {
   for (rt::DisplayObject* o : withBehaviour(look.root, behaviour))
@@ -26,7 +20,7 @@ bool touchOption(const Look& look, const char* behaviour) {
 class MouseChasePlay : public Play {
  public:
   explicit MouseChasePlay(const nlohmann::json& tables) {
-    for (const auto& r : table(tables).value("rounds", nlohmann::json::array())) {
+    for (const auto& r : activityTable(tables).value("rounds", nlohmann::json::array())) {
       chases_.insert(r.value("chase", 0));
       stops_.insert(r.value("stop", 0));
     }

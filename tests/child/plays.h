@@ -26,5 +26,6 @@ std::unique_ptr<Play> makeMouseChasePlay(const nlohmann::json& tables);
 std::unique_ptr<Play> makeSequencePlay(const nlohmann::json& tables);
 std::unique_ptr<Play> makeStepClickPlay(const nlohmann::json& tables);
 std::unique_ptr<Play> makeClickCountPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> makeClickHuntPlay(const nlohmann::json& tables);
 
 }  // namespace child

@@ -34,6 +34,7 @@ std::map<std::string, PlayMaker>& kinds() {
       {"sequence", makeSequencePlay},
       {"stepClick", makeStepClickPlay},
       {"clickCount", makeClickCountPlay},
+      {"clickHunt", makeClickHuntPlay},
   };
   return k;
 }
@@ -106,6 +107,11 @@ std::vector<rt::DisplayObject*> allWithBehaviour(rt::Clip& root, const std::stri
   std::vector<rt::DisplayObject*> out;
   collect(root, behaviour, true, out);
   return out;
+}
+
+const nlohmann::json& activityTable(const nlohmann::json& tables) {
+  auto t = tables.find("activityTable");
+  return t == tables.end() ? noTables() : *t;
 }
 
 const nlohmann::json& paramsOf(const rt::DisplayObject& o) {

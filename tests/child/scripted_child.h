@@ -85,6 +85,8 @@ class ScriptedChild {
 std::vector<rt::DisplayObject*> withBehaviour(rt::Clip& root, const std::string& behaviour);
 // The instances anywhere under the root (not only on the main timeline).
 std::vector<rt::DisplayObject*> allWithBehaviour(rt::Clip& root, const std::string& behaviour);
+// A page's activity table (an empty object for none).
+const nlohmann::json& activityTable(const nlohmann::json& tables);
 // The behaviour params of an instance's symbol (an empty object for none).
 const nlohmann::json& paramsOf(const rt::DisplayObject& o);
 // Shown: on the display list, visible up to the root, not destroyed.

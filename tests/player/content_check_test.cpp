@@ -17,6 +17,7 @@
 #include "activities/pick_one/register.h"
 #include "activities/step_click/register.h"
 #include "games/card_pick/register.h"
+#include "games/clickhunt/register.h"
 #include "games/runner/register.h"
 #include "games/dodge/register.h"
 #include "games/mousechase/register.h"
@@ -102,6 +103,7 @@ void registerActivities(playertest::World& w) {
   sequence::registerKind(w.registry, w.activities, w.ctx);
   step_click::registerKind(w.registry, w.activities, w.ctx);
   clickcount::registerKind(w.registry, w.activities, w.ctx);
+  clickhunt::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

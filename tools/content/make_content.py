@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import click_continue  # noqa: E402
+import click_hunt  # noqa: E402
 import clickcount  # noqa: E402
 import colouring  # noqa: E402
 import drag  # noqa: E402
@@ -60,6 +61,7 @@ def tabled_packages():
         "content/shared/mouse_chase_clips.json": mouse_chase.mouse_chase_clips(),
         "content/shared/rollover_options.json": clickcount.rollover_options(),
         "content/shared/clickcount_clips.json": clickcount.clickcount_clips(),
+        "content/shared/click_hunt_clips.json": click_hunt.click_hunt_clips(),
     }
 
 
