@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <set>
 
+#include "games/clickhunt/click_hunt_clips.h"
 #include "tests/games/clickhunt/click_hunt_world.h"
 
 namespace {
@@ -50,6 +52,18 @@ TEST_F(ClickHunt, TheTableIsThePagesRoundsAndLabels) {
   EXPECT_LE(*closing, 999);
   EXPECT_EQ(w.page()->row().report, kReport);
   EXPECT_EQ(w.page()->row().exit, 1002);
+}
+
+TEST_F(ClickHunt, TheTenCharactersAreThePagesClassesItsS74OneOfThem) {
+  ASSERT_TRUE(w.stepTo(637));
+  std::set<std::string> classes;
+  for (int k = 1; k <= 10; ++k) {
+    ASSERT_NE(w.character(k), nullptr) << k;
+    classes.insert(w.character(k)->className());
+    EXPECT_EQ(w.character(k)->symbol()->behaviour, clickhunt::kCharacter) << k;
+  }
+  EXPECT_EQ(classes, (std::set<std::string>{"c1a_mc_149", "c2a_mc_145", "c3a_mc_144", "c6a_mc_152", "c8a_mc_160",
+                                            "c9a_mc_161", "c10a_mc_150", "Animar127_62", "S_68", "S_74"}));
 }
 
 TEST_F(ClickHunt, TheIntroductionStartsThePencilCaseAtFrame369) {
@@ -138,6 +152,16 @@ TEST_F(ClickHunt, FiveClicksThenTheTimeoutThenThreeMoreClicksOpenTheQuestion) {
   w.hits(2, 3);
   w.step();
   EXPECT_EQ(w.frame(), *w.root()->frameOfLabel("pregunta1"));
+}
+
+TEST_F(ClickHunt, EightClicksOnTheFrameTheTimeRunsOutOpenTheQuestionForTheCountIsCheckedFirst) {
+  ASSERT_TRUE(w.stepTo(637));
+  for (int k = 1; k <= 8; ++k) ASSERT_TRUE(w.hit(k));
+  w.tickAfter(1, 0, 30000);
+  EXPECT_EQ(w.frame(), *w.root()->frameOfLabel("pregunta1"));
+  EXPECT_TRUE(game->attachedChecks().empty());
+  w.step(3);
+  EXPECT_GT(w.frame(), *w.root()->frameOfLabel("pregunta1")) << "the removed clock check did not run in that frame";
 }
 
 TEST_F(ClickHunt, ATryWithNoFrameInItsThirtiethSecondGoesOnToNinetySeconds) {

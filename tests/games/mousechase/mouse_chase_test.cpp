@@ -250,6 +250,28 @@ TEST_F(MouseChase, PlayAfterPauseMovesTheChaseOnWithoutHitsAndTheQuestionOnWitho
   for (int k = 1; k <= 5; ++k) EXPECT_LE(w.mouse(k)->currentFrame(), 2) << "round 2's mice are fresh";
 }
 
+TEST_F(MouseChase, ThePromptReplaysFromInAndRestsAgainOnFrameOne) {
+  World w;
+  open(w);
+  ASSERT_TRUE(w.stepTo(506));
+  auto* prompt = w.driver.findByClass("S_74");
+  ASSERT_NE(prompt, nullptr);
+  rt::Clip* s74 = prompt->asClip();
+  EXPECT_EQ(s74->currentFrame(), 1);
+  EXPECT_FALSE(s74->isPlaying());
+  ASSERT_TRUE(w.driver.click(s74));
+  EXPECT_EQ(s74->currentFrame(), *s74->frameOfLabel("in"));
+  int steps = 0;
+  while (s74->currentFrame() != 1 && steps < 100) {
+    w.step();
+    ++steps;
+  }
+  EXPECT_EQ(s74->currentFrame(), 1);
+  EXPECT_FALSE(s74->isPlaying());
+  EXPECT_EQ(w.number(kSuma), 0) << "no effect on the game";
+  EXPECT_EQ(w.frame(), 506);
+}
+
 TEST_F(MouseChase, ATableThatDoesNotFitThePageIsRefused) {
   struct Fault {
     const char* what;
