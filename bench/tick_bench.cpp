@@ -2,7 +2,8 @@
 //
 //   tick_bench [CLIPS ...] [benchmark options]
 //
-// Without counts, 500 to 32,000 clips with one in ten playing, and 2,000 all playing.
+// Without counts, 500 to 32,000 clips with one in ten playing, their groups resting
+// or playing, and 2,000 all playing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,11 +16,14 @@
 namespace {
 
 // `clips` clips in groups of 100, `playing` of each hundred playing with a
-// script on every frame, the others resting. The cost per 1,000 clips should
-// stay the same whatever the count.
+// script on every frame, the others resting; with `groups_play` the groups are
+// timelines playing on too, as a page's scene holds its clips, so every group
+// enters a frame on every tick. The cost per 1,000 clips should stay the same
+// whatever the count.
 void BM_Tick(benchmark::State& state) {
   const int clips = static_cast<int>(state.range(0));
   const int playingPerHundred = static_cast<int>(state.range(1));
+  const bool groupsPlay = state.range(2) != 0;
   rt::Driver d;
   auto idle = std::make_shared<rt::Symbol>();
   idle->id = "idle";
@@ -29,7 +33,8 @@ void BM_Tick(benchmark::State& state) {
   busy->totalFrames = 48;
   int counter = 0;
   for (int made = 0; made < clips;) {
-    auto group = std::make_shared<rt::Clip>();
+    auto group = groupsPlay ? std::static_pointer_cast<rt::Clip>(rt::instantiate(busy, nullptr))
+                            : std::make_shared<rt::Clip>();
     d.stage().addChild(group);
     for (int i = 0; i < 100 && made < clips; ++i, ++made) {
       bool playing = i < playingPerHundred;
@@ -63,11 +68,11 @@ int main(int argc, char** argv) {
     else
       rest.push_back(argv[i]);
   }
-  auto* b = benchmark::RegisterBenchmark("BM_Tick", BM_Tick)->ArgNames({"clips", "playing_per_100"});
+  auto* b = benchmark::RegisterBenchmark("BM_Tick", BM_Tick)->ArgNames({"clips", "playing_per_100", "groups_play"});
   if (counts.empty()) {
-    b->ArgsProduct({{500, 1000, 2000, 4000, 8000, 16000, 32000}, {10}})->Args({2000, 100});
+    b->ArgsProduct({{500, 1000, 2000, 4000, 8000, 16000, 32000}, {10}, {0, 1}})->Args({2000, 100, 0});
   } else {
-    for (long n : counts) b->Args({n, 10});
+    for (long n : counts) b->Args({n, 10, 0})->Args({n, 10, 1});
   }
   b->Unit(benchmark::kMicrosecond);
   int n = static_cast<int>(rest.size());

@@ -75,7 +75,7 @@ DisplayObjectPtr instantiate(const SymbolPtr& symbol, Movie* movie) {
       auto c = std::make_shared<Clip>(symbol);
       c->movie_ = movie;
       c->reconcile(0, 1);
-      c->pending_ = true;
+      c->clipPending_ = true;
       obj = c;
       break;
     }
@@ -104,7 +104,7 @@ std::optional<int> Clip::frameOfLabel(const std::string& label) const {
 std::string Clip::currentFrameLabel() const {
   if (!symbol_) return {};
   for (const auto& [name, frame] : symbol_->labels)
-    if (frame == current_) return name;
+    if (frame == clipFrame_) return name;
   return {};
 }
 
@@ -113,7 +113,7 @@ std::string Clip::currentLabel() const {
   std::string best;
   int bestFrame = 0;
   for (const auto& [name, frame] : symbol_->labels)
-    if (frame <= current_ && frame > bestFrame) {
+    if (frame <= clipFrame_ && frame > bestFrame) {
       best = name;
       bestFrame = frame;
     }
@@ -123,15 +123,15 @@ std::string Clip::currentLabel() const {
 std::string Clip::currentScene() const {
   if (!symbol_) return {};
   for (const auto& s : symbol_->scenes)
-    if (current_ >= s.first && current_ < s.first + s.count) return s.name;
+    if (clipFrame_ >= s.first && clipFrame_ < s.first + s.count) return s.name;
   return {};
 }
 
 void Clip::play() {
-  if (!destroyed_) playing_ = true;
+  if (!destroyed_) clipPlaying_ = true;
 }
 
-void Clip::stop() { playing_ = false; }
+void Clip::stop() { clipPlaying_ = false; }
 
 bool Clip::jump(int frame, bool play, const char* what) {
   if (destroyed_) return false;
@@ -139,8 +139,8 @@ bool Clip::jump(int frame, bool play, const char* what) {
     debugLine(std::string(what) + " " + (name.empty() ? className() : name), "no frame " + std::to_string(frame));
     return false;
   }
-  playing_ = play;
-  if (frame == current_) return true;
+  clipPlaying_ = play;
+  if (frame == clipFrame_) return true;
   enterFrame(frame, true);
   runScriptsBelow(*this);
   return true;
@@ -188,36 +188,50 @@ void Clip::gotoAndPlay(const std::string& label, const std::string& /*scene*/) {
 void Clip::gotoAndStop(const std::string& label, const std::string& /*scene*/) { gotoAndStop(label); }
 
 void Clip::nextFrame() {
-  if (current_ < totalFrames())
-    jump(current_ + 1, false, "nextFrame");
+  if (clipFrame_ < totalFrames())
+    jump(clipFrame_ + 1, false, "nextFrame");
   else
-    playing_ = false;
+    clipPlaying_ = false;
 }
 
 void Clip::prevFrame() {
-  if (current_ > 1)
-    jump(current_ - 1, false, "prevFrame");
+  if (clipFrame_ > 1)
+    jump(clipFrame_ - 1, false, "prevFrame");
   else
-    playing_ = false;
+    clipPlaying_ = false;
+}
+
+std::size_t Clip::scriptIndex(int frame) const {
+  return static_cast<std::size_t>(std::lower_bound(scriptFrames_.begin(), scriptFrames_.end(), frame) -
+                                  scriptFrames_.begin());
 }
 
 void Clip::addFrameScript(int frame, std::function<void()> script) {
   if (destroyed_) return;
-  auto it = scripts_.find(frame);
-  if (it != scripts_.end()) bury(std::move(it->second));
-  scripts_[frame] = std::make_shared<std::function<void()>>(std::move(script));
+  auto fn = std::make_shared<std::function<void()>>(std::move(script));
+  std::size_t i = scriptIndex(frame);
+  if (scriptAt(i, frame)) {
+    bury(std::move(scripts_[i]));
+    scripts_[i] = std::move(fn);
+    return;
+  }
+  auto at = static_cast<std::ptrdiff_t>(i);
+  scriptFrames_.insert(scriptFrames_.begin() + at, frame);
+  scripts_.insert(scripts_.begin() + at, std::move(fn));
 }
 
 void Clip::removeFrameScript(int frame) {
-  auto it = scripts_.find(frame);
-  if (it == scripts_.end()) return;
-  bury(std::move(it->second));
-  scripts_.erase(it);
+  std::size_t i = scriptIndex(frame);
+  if (!scriptAt(i, frame)) return;
+  bury(std::move(scripts_[i]));
+  auto at = static_cast<std::ptrdiff_t>(i);
+  scriptFrames_.erase(scriptFrames_.begin() + at);
+  scripts_.erase(scripts_.begin() + at);
 }
 
 void Clip::collectDrawing(std::vector<const Graphics*>& out) const {
   if (symbol_)
-    if (const Graphics* g = symbol_->drawingAt(current_); g && !g->empty()) out.push_back(g);
+    if (const Graphics* g = symbol_->drawingAt(clipFrame_); g && !g->empty()) out.push_back(g);
   DisplayObject::collectDrawing(out);
 }
 
@@ -225,41 +239,44 @@ void Clip::destroy() {
   if (destroyed_) return;
   if (!scripts_.empty()) bury(std::make_shared<decltype(scripts_)>(std::move(scripts_)));
   scripts_.clear();
+  scriptFrames_.clear();
   if (hook_) bury(std::make_shared<std::function<void(int)>>(std::move(hook_)));
   hook_ = nullptr;
-  playing_ = false;
-  pending_ = false;
+  clipPlaying_ = false;
+  clipPending_ = false;
   Container::destroy();
 }
 
 bool Clip::advance(std::uint64_t tick) {
-  if (destroyed_ || !playing_ || bornTick_ == tick) return false;
+  if (destroyed_ || !clipPlaying_ || bornTick_ == tick) return false;
   int total = totalFrames();
   if (total <= 1) return false;
-  enterFrame(current_ >= total ? 1 : current_ + 1, false);
+  enterFrame(clipFrame_ >= total ? 1 : clipFrame_ + 1, false);
+  // Its script runs later in this tick, after the whole tree has advanced:
+  // fetching it now overlaps its cache miss with the rest of the walk.
+  if (std::size_t i = scriptIndex(clipFrame_); scriptAt(i, clipFrame_)) __builtin_prefetch(scripts_[i].get());
   return true;
 }
 
 void Clip::enterFrame(int frame, bool /*byJump*/) {
-  int from = current_;
-  current_ = frame;
+  int from = clipFrame_;
+  clipFrame_ = frame;
   reconcile(from, frame);
-  pending_ = true;
+  clipPending_ = true;
 }
 
 bool Clip::runPendingScript() {
-  if (!pending_ || destroyed_) return false;
-  pending_ = false;
-  int frame = current_;
+  if (!clipPending_ || destroyed_) return false;
+  clipPending_ = false;
+  int frame = clipFrame_;
   auto keep = shared_from_this();
   MovieCodeScope scope(movie_);
   if (Stage* s = stage()) s->notifyFrameEntered(*this, frame, false);
-  auto it = scripts_.find(frame);
-  if (it != scripts_.end()) {
-    auto fn = it->second;  // the script may replace itself
+  if (std::size_t i = scriptIndex(frame); scriptAt(i, frame)) {
+    auto fn = scripts_[i];  // the script may replace itself
     (*fn)();
   }
-  if (!destroyed_ && hook_ && current_ == frame) {
+  if (!destroyed_ && hook_ && clipFrame_ == frame) {
     auto hook = hook_;
     hook(frame);
   }
@@ -268,18 +285,53 @@ bool Clip::runPendingScript() {
 
 void Clip::runScriptsBelow(DisplayObject& start) { runPendingScripts(start); }
 
+namespace {
+// Whether anything in the subtree still waits for its frame's script.
+bool pendingIn(const DisplayObject& o) {
+  if (o.destroyed()) return false;
+  if (o.kind() == Kind::Clip && static_cast<const Clip&>(o).scriptPending()) return true;
+  if (!o.isContainer()) return false;
+  for (const auto& k : static_cast<const Container&>(o).children())
+    if (k && pendingIn(*k)) return true;
+  return false;
+}
+}  // namespace
+
 void runPendingScripts(DisplayObject& root) {
   if (root.destroyed()) return;
   auto keep = root.weak_from_this().lock();  // null for a stage owned outside a shared_ptr
   if (Clip* c = root.asClip()) c->runPendingScript();
   if (root.destroyed() || !root.isContainer()) return;
   auto& cont = static_cast<Container&>(root);
-  std::vector<DisplayObjectPtr> kids = cont.children();
-  for (auto& k : kids) {
-    if (!k || k->destroyed() || k->parent() != &cont) continue;
+  // The children as they stand after the parent's script. A script below may
+  // change the list, so it is walked from a copy; but up to the first child
+  // with a script to run nothing runs and the list stays as it is, so the
+  // copy starts there, and a subtree where nothing waits (most of a page's
+  // tree on most ticks) is neither copied nor visited.
+  const auto& live = cont.children();
+  std::size_t first = 0;
+  while (first < live.size() && !(live[first] && pendingIn(*live[first]))) ++first;
+  if (first == live.size()) return;
+  auto from = live.begin() + static_cast<std::ptrdiff_t>(first);
+  auto visit = [&](DisplayObject* k) {
+    if (!k || k->destroyed() || k->parent() != &cont || !pendingIn(*k)) return true;
     runPendingScripts(*k);
-    if (root.destroyed()) return;
+    return !root.destroyed();
+  };
+  Stage* st = cont.stage();
+  if (st && st->inDispatch()) {
+    // Inside a dispatch nothing taken off a list is freed before the dispatch
+    // ends (it is buried), so plain pointers hold: no count on every child.
+    std::vector<DisplayObject*> kids;
+    kids.reserve(static_cast<std::size_t>(live.end() - from));
+    for (auto it = from; it != live.end(); ++it) kids.push_back(it->get());
+    for (DisplayObject* k : kids)
+      if (!visit(k)) return;
+    return;
   }
+  std::vector<DisplayObjectPtr> kids(from, live.end());
+  for (auto& k : kids)
+    if (!visit(k.get())) return;
 }
 
 void Clip::applyKey(DisplayObject& obj, const Placement& p, int frame, bool force) {

@@ -1,6 +1,6 @@
 #pragma once
 #include <functional>
-#include <map>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -18,9 +18,9 @@ class Clip : public Container {
   explicit Clip(SymbolPtr symbol);
   ~Clip() override;
 
-  int currentFrame() const { return current_; }
+  int currentFrame() const { return clipFrame_; }
   int totalFrames() const;
-  bool isPlaying() const { return playing_; }
+  bool isPlaying() const { return clipPlaying_; }
   // The label on the current frame, or "".
   std::string currentFrameLabel() const;
   // The latest label at or before the current frame, or "".
@@ -49,7 +49,7 @@ class Clip : public Container {
   // Frame scripts, bound by code: one per frame; adding again replaces it.
   void addFrameScript(int frame, std::function<void()> script);
   void removeFrameScript(int frame);
-  bool hasFrameScript(int frame) const { return scripts_.count(frame) != 0; }
+  bool hasFrameScript(int frame) const { return scriptAt(scriptIndex(frame), frame); }
   // Runs after this timeline's own frame script each time it enters a frame
   // (the movie's cue-sheet runner hangs here).
   void setFrameHook(std::function<void(int)> hook) { hook_ = std::move(hook); }
@@ -61,22 +61,28 @@ class Clip : public Container {
   // step 1: one frame on, when playing; true when a new frame was entered
   bool advance(std::uint64_t tick);
   bool runPendingScript();           // step 3: the entered frame's script, if pending
-  bool scriptPending() const { return pending_; }
+  bool scriptPending() const { return clipPending_; }
 
  private:
   friend DisplayObjectPtr instantiate(const SymbolPtr& symbol, Movie* movie);
   bool jump(int frame, bool play, const char* what);
+  // The current frame, playing and pending flags are DisplayObject's clipFrame_,
+  // clipPlaying_ and clipPending_, kept among the fields the tick reads.
   std::optional<int> sceneFrame(int frame, const std::string& scene, const char* what) const;
   void enterFrame(int frame, bool byJump);
   void reconcile(int from, int to);
   void applyKey(DisplayObject& obj, const Placement& p, int frame, bool force);
   void runScriptsBelow(DisplayObject& start);
 
-  int current_ = 1;
-  bool playing_ = true;
-  bool pending_ = false;
-  // Shared so that a running script survives its own replacement.
-  std::map<int, std::shared_ptr<std::function<void()>>> scripts_;
+  // The frame scripts by frame, ascending; shared so that a running script
+  // survives its own replacement. A playing clip looks its new frame up on
+  // every tick: a short sorted array of frame numbers is searched within a
+  // cache line or two, where a tree's nodes lie scattered.
+  using Script = std::shared_ptr<std::function<void()>>;
+  std::size_t scriptIndex(int frame) const;  // where the frame is or would go
+  bool scriptAt(std::size_t i, int frame) const { return i < scriptFrames_.size() && scriptFrames_[i] == frame; }
+  std::vector<int> scriptFrames_;
+  std::vector<Script> scripts_;
   std::function<void(int)> hook_;
   std::uint64_t tick_ = 0;
 };

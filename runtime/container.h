@@ -38,7 +38,7 @@ class Container : public DisplayObject {
 
  protected:
   void insertPlaced(DisplayObjectPtr c);
-  std::vector<DisplayObjectPtr> children_;
+  // The child list is DisplayObject's children_, kept among the fields the tick reads.
 };
 
 }  // namespace rt

@@ -21,12 +21,28 @@ class Stage;
 class Movie;
 struct Symbol;
 
-enum class Kind { Shape, Clip, Button, Text, Container, Stage };
+enum class Kind : std::uint8_t { Shape, Clip, Button, Text, Container, Stage };
 
 // The properties a tween or a placement key can set.
 enum class Prop { X, Y, ScaleX, ScaleY, Rotation, SkewX, SkewY, Alpha };
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+ protected:
+  // What the frame loop reads of every object on every tick, declared first
+  // and together (64 bytes with the vtable pointer and the weak self): a tree
+  // of tens of thousands of objects is walked with one or two adjacent cache
+  // lines per object instead of a miss per field. So a container's child list
+  // and a clip's timeline state live here, for Container and Clip to use.
+  Kind kind_;
+  bool destroyed_ = false;
+  bool clipPlaying_ = true;
+  bool clipPending_ = false;  // the entered frame's script has not run yet
+  int clipFrame_ = 1;
+  std::uint64_t bornTick_ = 0;
+  std::vector<std::shared_ptr<DisplayObject>> children_;
+  Container* parent_ = nullptr;
+  Movie* movie_ = nullptr;
+
  public:
   explicit DisplayObject(Kind k) : kind_(k) {}
   virtual ~DisplayObject();
@@ -148,15 +164,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   friend class Container;
   friend class Clip;
   friend std::shared_ptr<DisplayObject> instantiate(const std::shared_ptr<const Symbol>& symbol, Movie* movie);
-  Kind kind_;
-  Container* parent_ = nullptr;
-  Movie* movie_ = nullptr;
   std::shared_ptr<const Symbol> symbol_;
   std::shared_ptr<void> behaviour_;
-  bool destroyed_ = false;
   int depth_ = 0;
   int placement_ = -1;  // index of the placement that made it, -1: added by code
-  std::uint64_t bornTick_ = 0;
 
  private:
   struct Listener {

@@ -1,6 +1,7 @@
 #include "runtime/stage.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "runtime/movie.h"
@@ -51,6 +52,17 @@ void Stage::endDispatch() {
   }
 }
 
+namespace {
+constexpr std::size_t kPrefetchAhead = 4;
+
+void prefetchObject(const DisplayObject* o) {
+  if (!o) return;
+  // The fields the tick reads span the object's first 64 bytes.
+  __builtin_prefetch(o);
+  __builtin_prefetch(reinterpret_cast<const char*>(o) + 63);
+}
+}  // namespace
+
 // No script runs while timelines advance, and a clip only changes its own
 // child list, so the lists can be walked in place.
 void Stage::advanceTree(DisplayObject& o) {
@@ -59,15 +71,20 @@ void Stage::advanceTree(DisplayObject& o) {
     collectFresh(o);  // fresh instances wait for the next tick; their frame 1 runs now
     return;
   }
-  if (Clip* c = o.asClip()) {
+  if (o.kind_ == Kind::Clip) {
+    auto* c = static_cast<Clip*>(&o);
     // A clip whose frame script is still due (made by code since the last
     // tick) shows its first frame before it moves on.
     if (c->scriptPending() || c->advance(tick_)) pending_.push_back(c);
   }
   if (!o.isContainer()) return;
   auto& kids = static_cast<Container&>(o).children();
-  for (std::size_t i = 0; i < kids.size(); ++i)
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    // The siblings lie apart in memory: asking for the next ones' first lines
+    // early lets their misses overlap instead of coming one after the other.
+    if (i + kPrefetchAhead < kids.size()) prefetchObject(kids[i + kPrefetchAhead].get());
     if (kids[i]) advanceTree(*kids[i]);
+  }
 }
 
 void Stage::collectFresh(DisplayObject& o) {
@@ -148,7 +165,17 @@ void Stage::runDeferred() {
 }
 
 void Stage::notifyFrameEntered(Clip& c, int frame, bool byJump) {
-  for (auto* s : std::vector<LoopService*>(services_)) s->frameEntered(c, frame, byJump);
+  // Once for every frame a clip enters: the services are copied (a hook may
+  // add or remove one) onto the stack, not into a fresh vector.
+  constexpr std::size_t kOnStack = 16;
+  if (services_.size() > kOnStack) {
+    for (auto* s : std::vector<LoopService*>(services_)) s->frameEntered(c, frame, byJump);
+    return;
+  }
+  std::array<LoopService*, kOnStack> copy;
+  std::size_t n = services_.size();
+  std::copy(services_.begin(), services_.end(), copy.begin());
+  for (std::size_t i = 0; i < n; ++i) copy[i]->frameEntered(c, frame, byJump);
 }
 
 void Stage::notifyDestroyed(DisplayObject& o) {

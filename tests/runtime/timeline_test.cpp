@@ -361,3 +361,84 @@ TEST(Timeline, AChildThatTheStepRemovesFinishesItsScriptSafely) {
   EXPECT_EQ(s.fx.clip->find("kid"), nullptr);
   s.fx.d.step(2);
 }
+
+namespace {
+
+// Under one playing parent: three playing children a, b, c whose every frame
+// script logs its name and frame; a's script on frame 2 changes the list.
+struct SiblingChange {
+  rt::Driver d;
+  std::shared_ptr<Clip> parent;
+  std::shared_ptr<Clip> kids[3];
+  std::vector<std::string> log;
+
+  SiblingChange() {
+    parent = std::static_pointer_cast<Clip>(rt::instantiate(testsym::clip(10, "parent"), nullptr));
+    d.stage().addChild(parent);
+    const char* names[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+      kids[i] = std::static_pointer_cast<Clip>(rt::instantiate(testsym::clip(10, names[i]), nullptr));
+      kids[i]->name = names[i];
+      for (int f = 1; f <= 10; ++f)
+        kids[i]->addFrameScript(f, [this, i, f, names] { log.push_back(names[i] + std::to_string(f)); });
+      parent->addChild(kids[i]);
+    }
+    d.step(1);
+    log.clear();
+  }
+};
+
+}  // namespace
+
+TEST(Timeline, AScriptThatChangesItsSiblingsListIsSeenByTheRestOfTheSameTick) {
+  struct Case {
+    const char* what;
+    std::function<void(SiblingChange&)> change;
+    std::vector<std::string> tick;
+    std::vector<std::string> next;  // the tick after
+  };
+  const std::vector<Case> cases = {
+      {"takes a later sibling off: the frame it entered still runs, and then it rests",
+       [](SiblingChange& s) { s.parent->removeChild(s.kids[2].get()); },
+       {"a2", "b2", "c2"},
+       {"a3", "b3"}},
+      {"destroys a later sibling",
+       [](SiblingChange& s) { s.kids[1]->destroy(); },
+       {"a2", "c2"},
+       {"a3", "c3"}},
+      {"adds a clip under a later, stopped sibling: its first frame runs in this tick",
+       [](SiblingChange& s) {
+         s.kids[1]->stop();
+         auto fresh = std::static_pointer_cast<Clip>(rt::instantiate(testsym::clip(3, "fresh"), nullptr));
+         fresh->addFrameScript(1, [&s] { s.log.push_back("fresh1"); });
+         s.kids[1]->addChild(fresh);
+       },
+       {"a2", "b2", "fresh1", "c2"},
+       {"a3", "c3"}},
+      {"adds a sibling at the end: past the list the walk started with, it waits a tick",
+       [](SiblingChange& s) {
+         auto fresh = std::static_pointer_cast<Clip>(rt::instantiate(testsym::clip(3, "fresh"), nullptr));
+         fresh->addFrameScript(1, [&s] { s.log.push_back("fresh1"); });
+         s.parent->addChild(fresh);
+       },
+       {"a2", "b2", "c2"},
+       {"a3", "b3", "c3", "fresh1"}},
+      {"moves the last sibling first: the walk keeps the order it started with",
+       [](SiblingChange& s) { s.parent->setChildIndex(s.kids[2].get(), 0); },
+       {"a2", "b2", "c2"},
+       {"c3", "a3", "b3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SiblingChange s;
+    s.kids[0]->addFrameScript(2, [&s, &c] {
+      s.log.push_back("a2");
+      c.change(s);
+    });
+    s.d.step(1);
+    EXPECT_EQ(s.log, c.tick);
+    s.log.clear();
+    s.d.step(1);
+    EXPECT_EQ(s.log, c.next);
+  }
+}
