@@ -2,7 +2,8 @@
 
 #include <pugixml.hpp>
 
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/settings.h"
 #include "runtime/debug.h"
@@ -32,27 +33,104 @@ pugi::xml_node childAt(pugi::xml_node parent, std::size_t i) {
 // children, so a deeply nested answer cannot exhaust the stack.
 constexpr int kKeptDepth = 8;
 
-AnswerNode convert(pugi::xml_node n, int depth = 0) {
+// Appends what the parser's own serialiser writes.
+struct StringWriter : pugi::xml_writer {
+  std::string& out;
+  explicit StringWriter(std::string& o) : out(o) {}
+  void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+void printRaw(pugi::xml_node n, std::string& out) {
+  StringWriter w(out);
+  n.print(w, "", pugi::format_raw);
+}
+
+bool holdsElements(pugi::xml_node n) {
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) return true;
+  return false;
+}
+
+// An element's start and end tags as the serialiser writes them around its
+// children: an empty copy of it with one child element is printed and cut.
+void printTags(pugi::xml_node n, std::string& start, std::string& end) {
+  pugi::xml_document scratch;
+  pugi::xml_node copy = scratch.append_child(n.name());
+  for (pugi::xml_attribute a : n.attributes()) copy.append_copy(a);
+  copy.append_child("x");
+  std::string all;
+  printRaw(copy, all);
+  // Attribute values are written escaped, so the first '<' after the start
+  // tag's own is the child's.
+  start = all.substr(0, all.find('<', 1));
+  end = all.substr(all.rfind("</"));
+}
+
+// The element's markup as the serialiser writes it, put together from its
+// children's: the markup of a module list holds every module's, and writing
+// each level out anew would write the whole list once per level. Children
+// that hold elements lend theirs (kept[i] is child i's node when it was kept).
+std::string markupOf(pugi::xml_node n, const std::vector<AnswerNode>& kept) {
+  std::string start, end;
+  printTags(n, start, end);
+  std::vector<std::string> printed;
+  std::vector<const std::string*> pieces;
+  std::size_t total = start.size() + end.size(), k = 0;
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    const AnswerNode* mine = keptChild(c) && k < kept.size() ? &kept[k++] : nullptr;
+    if (mine && c.type() == pugi::node_element && holdsElements(c)) {
+      pieces.push_back(&mine->value);
+    } else {
+      printed.emplace_back();
+      printRaw(c, printed.back());
+      pieces.push_back(nullptr);
+    }
+  }
+  for (const auto& p : printed) total += p.size();
+  for (const auto* p : pieces) total += p ? p->size() : 0;
+  std::string out;
+  out.reserve(total);
+  out += start;
+  std::size_t next = 0;
+  for (const auto* p : pieces) out += p ? *p : printed[next++];
+  out += end;
+  return out;
+}
+
+// `holds`: set when the element holds elements (its value is then its markup).
+AnswerNode convert(pugi::xml_node n, int depth, bool& holds) {
   AnswerNode out;
+  holds = false;
   if (n.type() != pugi::node_element) {
     out.element = false;
     out.value = n.value();
     return out;
   }
-  bool holdsElements = false;
+  bool nested = false;
+  if (depth < kKeptDepth) {
+    std::size_t count = 0;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) count += keptChild(c) ? 1 : 0;
+    out.children.reserve(count);
+  }
   for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
     if (!keptChild(c)) continue;
-    if (c.type() == pugi::node_element) {
-      holdsElements = true;
-    } else {
+    if (c.type() == pugi::node_element)
+      holds = true;
+    else
       out.value += c.value();
+    if (depth < kKeptDepth) {
+      bool childHolds = false;
+      out.children.push_back(convert(c, depth + 1, childHolds));
+      nested = nested || childHolds;
     }
-    if (depth < kKeptDepth) out.children.push_back(convert(c, depth + 1));
   }
-  if (holdsElements) {
-    std::ostringstream markup;
-    n.print(markup, "", pugi::format_raw);
-    out.value = markup.str();
+  if (!holds) return out;
+  // Children that hold elements lend their markup to this one's.
+  if (nested) {
+    out.value = markupOf(n, out.children);
+  } else {
+    out.value.clear();
+    printRaw(n, out.value);
   }
   return out;
 }
@@ -124,7 +202,8 @@ SoapAnswer readAnswer(std::string_view body, int status) {
     if (!node) return a;
     a.levels = level;
   }
-  a.returnElement = convert(node);
+  bool holds = false;
+  a.returnElement = convert(node, 0, holds);
   return a;
 }
 

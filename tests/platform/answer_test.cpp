@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+
+#include <pugixml.hpp>
 
 #include "platform/platform_client.h"
 #include "platform/records.h"
@@ -264,3 +267,50 @@ TEST(StepList, Marks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walks the kept tree beside the parser's own and holds every element that
+// holds elements to the parser's own raw writing of it.
+void expectMarkupAsWritten(pugi::xml_node n, const platform::AnswerNode& a, int& checked) {
+  if (n.type() != pugi::node_element) return;
+  bool holds = false;
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) holds = holds || c.type() == pugi::node_element;
+  if (holds) {
+    std::ostringstream written;
+    n.print(written, "", pugi::format_raw);
+    EXPECT_EQ(a.value, written.str()) << n.name();
+    ++checked;
+  }
+  std::size_t i = 0;
+  for (pugi::xml_node c = n.first_child(); c && i < a.children.size(); c = c.next_sibling(), ++i)
+    expectMarkupAsWritten(c, a.children[i], checked);
+}
+
+}  // namespace
+
+TEST(AnswerReading, AnElementHoldingElementsHasItsMarkupAsTheParserWritesIt) {
+  const std::string deep = [] {
+    std::string open, close;
+    for (int i = 0; i < 12; ++i) open += "<d" + std::to_string(i) + " n=\"" + std::to_string(i) + "\">",
+                                close = "</d" + std::to_string(i) + ">" + close;
+    return open + "x<e/>y" + close;
+  }();
+  const std::string returns[] = {
+      "<ok>1</ok><id>42</id><datos><n>Ana</n><mc><b>Hola</b> y <i a=\"1 &amp; &quot;2&quot;\">t&lt;</i></mc></datos>",
+      "<a>antes<b>1</b>entre<![CDATA[<c>]]>despues<d/><e></e></a><f>texto</f>",
+      "<mods><m k='q\"'><a>Level 1_u1_l1</a><b>11</b></m><m><a>x</a><g/></m>texto suelto</mods>",
+      deep,
+  };
+  for (const auto& r : returns) {
+    SCOPED_TRACE(r);
+    std::string body = "<E><B><R><return at=\"&lt;v&gt;\">" + r + "</return></R></B></E>";
+    auto a = platform::readAnswer(body);
+    ASSERT_TRUE(a.readable());
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(body.data(), body.size(), pugi::parse_default | pugi::parse_fragment));
+    int checked = 0;
+    expectMarkupAsWritten(doc.first_child().first_child().first_child().first_child(), *a.returnElement, checked);
+    EXPECT_GT(checked, 1);
+  }
+}
