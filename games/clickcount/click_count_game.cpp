@@ -1,5 +1,7 @@
 #include "games/clickcount/click_count_game.h"
 
+#include <utility>
+
 #include "games/star_rounds/star_rounds.h"
 #include "kit/clip_helpers.h"
 #include "platform/host.h"
@@ -17,10 +19,8 @@ ClickCountGame::ClickCountGame(const player::ActivitySite& site)
 }
 
 void ClickCountGame::check(const player::ActivitySite& site) const {
-  for (const char* key : {"meter", "stars"}) {
-    const std::string& name = std::string(key) == "meter" ? table_.meter : table_.stars;
-    if (!site.places(name)) site.refuse(key, "the main timeline places no " + name);
-  }
+  for (const auto& [field, name] : {std::pair<const char*, const std::string&>{"meter", table_.meter}, {"stars", table_.stars}})
+    if (!site.places(name)) site.refuse(field, "the main timeline places no " + name);
   for (std::size_t i = 0; i < table_.resets.size(); ++i)
     if (!site.places(table_.resets[i]))
       site.refuse("resets[" + std::to_string(i) + "]", "the main timeline places no " + table_.resets[i]);
