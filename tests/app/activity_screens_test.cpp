@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Unit, KindScreens,
                                            KindPage{"colouring", "L5P6"}, KindPage{"click_continue", "L2P10"},
                                            KindPage{"star_quiz", "L3P4"}, KindPage{"card_pick", "L3P10"},
                                            KindPage{"click_all", "L3P9"}, KindPage{"count_check", "L5P8"},
-                                           KindPage{"listen_repeat", "L5P3"}, KindPage{"click_count", "L1P10"}),
+                                           KindPage{"listen_repeat", "L5P3"}, KindPage{"click_count", "L1P10"},
+                                           KindPage{"sequence", "L4P8"}, KindPage{"step_click", "L7P5"}),
                          [](const ::testing::TestParamInfo<KindPage>& i) { return i.param.kind; });
 
 }  // namespace

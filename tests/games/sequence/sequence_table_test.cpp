@@ -107,6 +107,27 @@ TEST(SequencePackage, L4P8KeepsItsStatedFramesRoundClipsAndSequence) {
   }
 }
 
+// Each segment of the word clip starts at its button's label and comes to
+// rest by itself before the next one, since the game never stops it.
+TEST(SequencePackage, EachWordOfTheWordClipComesToRestWithinItsSegment) {
+  World w;
+  ASSERT_TRUE(w.openGame()) << w.lastError;
+  ASSERT_TRUE(w.stepTo(kRounds[0].start));
+  rt::Clip* loc = w.clip("loc");
+  ASSERT_NE(loc, nullptr);
+  for (int b = 1; b <= 6; ++b) {
+    const std::string label = "boton" + std::to_string(b);
+    auto from = loc->frameOfLabel(label);
+    ASSERT_TRUE(from) << label;
+    const int to = b < 6 ? *loc->frameOfLabel("boton" + std::to_string(b + 1)) : loc->totalFrames() + 1;
+    loc->gotoAndPlay(label);
+    w.step(to - *from + 5);
+    EXPECT_FALSE(loc->isPlaying()) << label;
+    EXPECT_GE(loc->currentFrame(), *from) << label;
+    EXPECT_LT(loc->currentFrame(), to) << label;
+  }
+}
+
 struct Refusal {
   const char* what;
   std::function<void(json&)> change;
