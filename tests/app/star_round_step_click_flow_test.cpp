@@ -1,8 +1,8 @@
 // Game and step-click pages as a child reaches them from the unit menu: the
-// lesson's menu button, then page 1's page button. The star quiz (L3P4)
-// played round by round, a wrong picture first in round 1; the step-click
-// pages of lesson 7 stepped through their runs; each reports its step and
-// hands over.
+// lesson's menu button, then page 1's page button. The star quiz (L3P4) and
+// the card pick (L3P10) played round by round, a wrong answer first in round
+// 1; the step-click pages of lesson 7 stepped through their runs; each
+// reports its step and hands over.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -49,6 +49,25 @@ TEST_F(GamePageFlow, LessonThreesPageButtonFourShowsTheStarQuizWhichTenRightPict
     ASSERT_TRUE(driver.click(option(rights[k]))) << "round " << k + 1;
   }
   handsOver("L3P4", "4", "L3P5");
+}
+
+TEST_F(GamePageFlow, LessonThreesPageButtonTenShowsTheCardPickWhichSixRightCardsFinish) {
+  reach(3, 10);
+  const nlohmann::json rounds = activityTable()["rounds"];
+  ASSERT_EQ(rounds.size(), 6u);
+  for (std::size_t k = 0; k < rounds.size(); ++k) {
+    const int word = rounds[k]["word"].get<int>();
+    ASSERT_TRUE(waitsOn(word)) << "round " << k + 1;
+    if (k == 0) {
+      ASSERT_TRUE(driver.click(option("prenda01a_mc_134")));
+      driver.step(100);
+      ASSERT_EQ(page()->currentFrame(), word) << "a wrong card leaves the round on its word";
+    }
+    rt::DisplayObject* right = option("prenda01e_mc_171");
+    if (!right) right = option("prenda05a_mc_140");
+    ASSERT_TRUE(driver.click(right)) << "round " << k + 1;
+  }
+  handsOver("L3P10", "10", "L3P11");
 }
 
 TEST_F(GamePageFlow, LessonSevensPageButtonFiveShowsTheNumbersWhichNineEndsStepThroughTheirRun) {
