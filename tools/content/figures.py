@@ -121,6 +121,11 @@ PAGE_STYLES = {
     "optionRight": {"fill": "#e3f7e3", "line": "#2e7d32", "lineWidth": 3, "color": "#1b5e20", "size": 20, "bold": True},
     "optionWrong": {"fill": "#fff7d6", "line": "#8a6d1f", "lineWidth": 3, "color": "#4a3b0f", "size": 18, "bold": True},
     "blocker": {"fill": "#d0d0d0", "line": "#404040", "color": "#202020", "size": 16},
+    # The one ground of every option's card, and a developer's caption on it.
+    "card": {"fill": "#fff7d6", "line": "#8a6d1f", "lineWidth": 3},
+    "optionCaption": {"color": "#6b5a2a", "size": 12},
+    # A wrong answer's reaction after the touch.
+    "cross": {"fill": "none", "line": "#c62828", "lineWidth": 8},
 }
 
 
@@ -309,6 +314,21 @@ BACKDROP_NAMES = tuple(BACKDROPS)
 PROP_WORDS = {"basurero": "wastebasket", "cuaderno": "notebook", "goma": "eraser", "nubes": "clouds",
               "pincel": "paintbrush", "regla": "ruler", "sacapunta": "sharpener", "saca": "sharpener",
               "silla": "chair", "tijeras": "scissors", "estuche": "pencil_case", "bye!": "bye"}
+
+
+def word_card(word, w, h):
+    """The card an option stands over: its word's picture on the one card ground
+    every option shares (the vocabulary check names a word it lacks)."""
+    pad = min(w, h) // 8
+    return {"draw": [{"rect": [0, 0, w, h], "style": "card"},
+                     {"picture": word, "box": [pad, pad, w - 2 * pad, h - 2 * pad]}]}
+
+
+def clear_option(caption, w, h):
+    """An option's own face: clear, so the card beneath shows, yet touchable over
+    the whole card; its caption is the developer's."""
+    return [{"rect": [0, 0, w, h], "style": "card", "alpha": 0, "lineAlpha": 0},
+            {"text": caption, "box": [0, h - 30, w, 24], "style": "optionCaption", "debug": True}]
 
 
 def prop_symbol(caption, frames):

@@ -65,8 +65,22 @@ def tabled_packages():
     }
 
 
+def developer_captions(node):
+    """A text that counts frames is the developer's, never the child's: it shows
+    only with the course's debug drawing."""
+    if isinstance(node, dict):
+        if isinstance(node.get("text"), str) and "${frame}" in node["text"] and "debug" not in node:
+            node["debug"] = True
+        for v in node.values():
+            developer_captions(v)
+    elif isinstance(node, list):
+        for v in node:
+            developer_captions(v)
+    return node
+
+
 def render(doc):
-    return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+    return json.dumps(developer_captions(doc), indent=1, ensure_ascii=False) + "\n"
 
 
 def descriptors(folder):

@@ -11,7 +11,7 @@ from descriptor import at, join
 FRAME_RATE = 24
 NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
-DESCRIPTOR_KEYS = {"note", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
+DESCRIPTOR_KEYS = {"note", "words", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
                    "activity", "activityTable", "tables", "says", "labels", "pairMatch", "backdrop", "sounds",
                    "runner", "options", "sameTimelineAs"}
 FORMS = ("handOver", "closing", "resting")
@@ -106,7 +106,30 @@ def scene(r, d, own_symbols):
             out.append(dict({"symbol": name}, **placed))
         else:
             r.str(entry, "symbol", f)
-            out.append(entry)
+            word = r.str(entry, "word", f, required=False)
+            if word is None:
+                out.append(entry)
+                continue
+            if word.startswith("="):
+                # A word named by the descriptor's own table, so pages that play
+                # one timeline can show their own words.
+                words = r.obj(d, "words", "", required=False) or {}
+                if word[1:] not in words:
+                    r.fail(join(f, "word"), "names no entry of the descriptor's words")
+                word = words[word[1:]]
+            # An option that stands for a word: its clear face over the card of
+            # the word's picture, so every option of a question looks alike but
+            # for its picture.
+            size = entry.get("card", [180, 180])
+            if not (isinstance(size, list) and len(size) == 2 and all(isinstance(v, int) and v > 0 for v in size)):
+                r.fail(join(f, "card"), "must be a width and a height")
+            card = "card_%s_%dx%d" % (word, size[0], size[1])
+            if card not in own_symbols:
+                own_symbols[card] = figures.word_card(word, size[0], size[1])
+            beneath = {k: entry[k] for k in ("x", "y", "from", "to", "keys", "scale", "scaleX", "scaleY") if k in entry}
+            beneath.update({"symbol": card, "depth": entry.get("depth", i + 1) - 100000})
+            out.append(beneath)
+            out.append({k: v for k, v in entry.items() if k not in ("word", "card")})
     return out
 
 

@@ -1,5 +1,5 @@
 """The shared option and feedback definitions of the pick-one pages."""
-from figures import PAGE_STYLES
+from figures import PAGE_STYLES, clear_option
 
 FEED = [("audio_drag_nok_mc_75", 1), ("audio_drag_nok_mc2_88", 2), ("audio_drag_nok_mc3_99", 3), ("audio_drag_nok_mc4_108", 4),
         ("audio_drag_nok_mc5_117", 5), ("audio_drag_nok_mc6_126", 6), ("audio_drag_nok_mc7_135", 7),
@@ -12,12 +12,16 @@ def feedback(caption, last, action, style):
     p.update(action)
     return {"behaviour": "kit.feedback", "params": p, "frames": last,
             "drawings": [{"from": 2, "to": last, "ops": [{"rect": [0, 0, 300, 120], "style": style},
-                                                         {"text": caption, "box": [0, 20, 300, 40], "style": style},
-                                                         {"text": "${frame}", "box": [0, 70, 300, 30], "style": style}]}]}
+                                                         {"text": {"good": "Very good!", "bad": "Try again!"}[style],
+                                                          "box": [0, 40, 300, 40], "style": style},
+                                                         {"text": caption + " ${frame}", "box": [0, 84, 300, 24],
+                                                          "style": style, "debug": True}]}]}
 
 def option(caption, params, style):
-    return {"behaviour": "kit.answer", "params": params,
-            "draw": [{"rect": [0, 0, 200, 150], "style": style}, {"text": caption, "box": [0, 55, 200, 40], "style": style}]}
+    """An option of the label-table pages: a clear face over the card its page
+    places beneath it for each question (the style is the developer's caption's only)."""
+    del style
+    return {"behaviour": "kit.answer", "params": params, "draw": clear_option(caption, 200, 150)}
 
 
 def label_table_clips():
@@ -30,7 +34,7 @@ def label_table_clips():
         s[name] = option("mal · pregunta %d" % (k + 1), {"start": "mal_mc" if k == 0 else "mal%d_mc" % (k + 1)}, "optionWrong")
     s["seleccionMal_btncopia_96"] = option("mal · pregunta 1 · otra vez", {"start": "mal_mc", "label": "p1"}, "optionWrong")
     return {"_note": "The options and feedback clips of the ten-question label-table pages (L3P3, L4P1): the right option of every question starts bien_mc, whose end goes on to the label in nextLabel; each question's wrong option starts its own wrong feedback, whose end asks the question again.",
-           "styles": {"optionRight": PAGE_STYLES["optionRight"], "optionWrong": PAGE_STYLES["optionWrong"],
+           "styles": {**{k: PAGE_STYLES[k] for k in ("card", "optionCaption", "cross")},
                       "good": {"fill": "#c8f0c8", "line": "#2e7d32", "lineWidth": 3, "color": "#1b5e20", "size": 26, "bold": True},
                       "bad": {"fill": "#fdecea", "line": "#c62828", "lineWidth": 3, "color": "#8e1c1c", "size": 24, "bold": True}},
            "symbols": s}
@@ -39,18 +43,20 @@ def label_table_clips():
 def own_feedback_wrong(caption, label, style="optionWrong"):
     """A wrong option that is its own feedback: rests on frame 1, a touch plays
     it from "in", and its frame 27 stops it and sends the page to the label."""
-    card = [{"rect": [0, 0, 180, 180], "style": style}]
+    del style
+    face = clear_option(caption, 180, 180)
     return {"behaviour": "kit.answer", "params": {"stop": True, "playFrom": "in", "actAt": 27, "label": label},
             "frames": 27, "labels": {"in": 2},
-            "drawings": [{"from": 1, "to": 1, "ops": card + [{"text": caption, "box": [0, 70, 180, 40], "style": style}]},
-                         {"from": 2, "to": 27, "ops": card + [{"text": caption, "box": [0, 40, 180, 40], "style": style},
-                                                              {"text": "${frame}", "box": [0, 110, 180, 30], "style": style}]}]}
+            "drawings": [{"from": 1, "to": 1, "ops": face},
+                         {"from": 2, "to": 27, "ops": face + [{"path": "M30 30 L150 150 M150 30 L30 150", "style": "cross"},
+                                                              {"text": "${frame}", "box": [0, 4, 180, 20],
+                                                               "style": "optionCaption", "debug": True}]}]}
 
 
 def jump_option(caption, label, stop, style="optionRight"):
     """An option whose touch sends the page to the label at once."""
-    return {"behaviour": "kit.answer", "params": {"label": label, "stop": stop},
-            "draw": [{"rect": [0, 0, 180, 180], "style": style}, {"text": caption, "box": [0, 70, 180, 40], "style": style}]}
+    del style
+    return {"behaviour": "kit.answer", "params": {"label": label, "stop": stop}, "draw": clear_option(caption, 180, 180)}
 
 
 # The six questions' right and wrong option classes of the own-feedback pages
@@ -66,7 +72,7 @@ def own_feedback_clips():
         s[right] = jump_option("bien · pregunta %d" % k, "bien%d" % k, True)
         s[wrong] = own_feedback_wrong("mal · pregunta %d" % k, "p%d" % k)
     return {"_note": "The options of the six-question own-feedback pages: question K's right option sends the page to bienK at once and rests on its frame 1; its wrong option plays its own feedback from \"in\" and at its frame 27 sends the page back to pK.",
-            "styles": {"optionRight": PAGE_STYLES["optionRight"], "optionWrong": PAGE_STYLES["optionWrong"]},
+            "styles": {k: PAGE_STYLES[k] for k in ("card", "optionCaption", "cross")},
             "symbols": s}
 
 
@@ -94,16 +100,17 @@ def options(r, d, own):
             r.fail(join(f, "word"), "is no word of the vocabulary")
         if name in own:
             r.fail(join(f, "class"), "a symbol '%s' is defined twice" % name)
-        style = OPTION_STYLES[kind]
+        # Right and wrong alike but for the word's picture; the class and kind
+        # are the developer's caption.
         caption = "%s · %s" % (name, {"right": "bien", "wrong": "mal", "still": "-"}[kind])
-        card = [{"rect": [0, 0, 180, 180], "style": style}]
+        card = [{"rect": [0, 0, 180, 180], "style": "card"}]
         if word:
-            card.append({"picture": word, "box": [30, 20, 120, 110]})
+            card.append({"picture": word, "box": [30, 20, 120, 120]})
 
         def shown(with_frame):
-            ops = card + [{"text": caption, "box": [0, 140, 180, 20], "style": style}]
+            ops = card + [{"text": caption, "box": [0, 150, 180, 20], "style": "optionCaption", "debug": True}]
             if with_frame:
-                ops.append({"text": "${frame}", "box": [0, 158, 180, 20], "style": style})
+                ops.append({"text": "${frame}", "box": [0, 4, 180, 20], "style": "optionCaption", "debug": True})
             return ops
         sym = {"frames": frames}
         if frames > 1:
