@@ -326,8 +326,12 @@ int main(int argc, char** argv) {
       if (opt.frames >= 0 && frames >= opt.frames) running = false;
       if (!running) break;
 
+      // Input wakes the wait at once. Between frames the turn comes back every
+      // 10 ms only while something is due at its own time (an answer on its
+      // way, a timer, a sound's end); a still screen wakes once a frame.
       double wait = nextFrameMs - static_cast<double>(clock.nowMs());
-      if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(wait, 10.0)));
+      bool between = http.busy() || course.context().timers->running() > 0 || !course.sound().playing().empty();
+      if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(between ? std::min(wait, 10.0) : wait));
     }
     if (!opt.screenshot.empty()) {
       renderer.render(stage);

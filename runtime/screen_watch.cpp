@@ -1,5 +1,6 @@
 #include "runtime/screen_watch.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,12 +15,21 @@ namespace rt {
 
 namespace {
 
-// FNV-1a over the bytes of what is fed in.
+// FNV-1a over what is fed in, eight bytes at a step: the whole visible tree
+// is fed on every frame, and a byte at a step made that a visible part of a
+// still screen's cost.
 class Digest {
  public:
   void bytes(const void* p, std::size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, b + i, 8);
+      h_ = (h_ ^ w) * 1099511628211ull;
+      h_ ^= h_ >> 29;
+    }
+    for (; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
   }
   template <class T>
   void value(const T& v) {
