@@ -106,6 +106,10 @@ def options(r, d, own):
         card = [{"rect": [0, 0, 180, 180], "style": "card"}]
         if word:
             card.append({"picture": word, "box": [30, 20, 120, 120]})
+        else:
+            # A class that stands for a different word on each question: a clear
+            # face over the card its scene entry lays beneath it.
+            card = clear_option(caption, 180, 180)[:1]
 
         def shown(with_frame):
             ops = card + [{"text": caption, "box": [0, 150, 180, 20], "style": "optionCaption", "debug": True}]

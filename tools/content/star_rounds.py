@@ -17,10 +17,13 @@ QUIZ_ROUNDS = [
     ("c1i_mc_179", "c2i_mc_178", "audioP9_mc", 37),
     ("c1j_mc_186", "c2j_mc_185", "audioP10_mc_181", 40),
 ]
+# The thing each question asks for, and the other picture offered beside it.
+QUIZ_WORDS = [("pencil", "scissors"), ("book", "ruler"), ("chair", "table"), ("bag", "crayon"), ("ruler", "pen"),
+              ("eraser", "notebook"), ("desk", "chair"), ("board", "door"), ("pen", "book"), ("door", "wastebasket")]
 RIGHT_REST, WRONG_REST = 35, 65
 
 STYLES = {
-    **{k: PAGE_STYLES[k] for k in ("optionRight", "optionWrong", "face", "mouthShut", "mouthOpen", "girlHair",
+    **{k: PAGE_STYLES[k] for k in ("optionRight", "optionWrong", "card", "optionCaption", "face", "mouthShut", "mouthOpen", "girlHair",
                                    "eyeWhite", "pupil", "nose", "cheek")},
     "meter": {"fill": "#fff3c4", "line": "#b8860b", "lineWidth": 3, "color": "#8b6508", "size": 22, "bold": True},
     "replay": {"fill": "#e8eefc", "line": "#3f51b5", "lineWidth": 2, "color": "#1a237e", "size": 14},
@@ -42,27 +45,29 @@ def resting_head():
             "placements": [{"symbol": "resting_mouth", "name": "boca", "x": 48, "y": 90}]}
 
 
-def picture(caption, style, frames, params):
-    """An answer picture: its caption and the frame it stands on."""
+def picture(word, caption, frames, params):
+    """An answer picture: its word's card, alike for right and wrong; the caption
+    and the frame it stands on are the developer's."""
     return {"behaviour": "starQuiz.picture", "params": params, "frames": frames, "labels": {"in": 2},
-            "draw": [{"rect": [0, 0, 180, 130], "style": style},
-                     {"text": caption, "box": [0, 40, 180, 30], "style": style},
-                     {"text": "${frame}", "box": [0, 80, 180, 30], "style": style}]}
+            "draw": figures.word_card(word, 180, 130)["draw"] + [
+                {"text": caption + " ${frame}", "box": [0, 104, 180, 24], "style": "optionCaption", "debug": True}]}
 
 
 def star_quiz_clips():
     s = {"star_meter_10": star_meter(10), "cabeza_resting": resting_head(), "resting_mouth": figures.mouth(True)}
     last = len(QUIZ_ROUNDS)
-    for k, (right, wrong, replay, end) in enumerate(QUIZ_ROUNDS, start=1):
+    for k, ((right, wrong, replay, end), (asked, other)) in enumerate(zip(QUIZ_ROUNDS, QUIZ_WORDS), start=1):
         flag = {"flag": "correcta%d" % k, "flagAt": 29 if k == 1 else 28, "rest": RIGHT_REST}
         if k == last:
             flag.update({"flagAt": RIGHT_REST, "then": "mover%da" % k})
-        s[right] = picture("bien · pregunta %d" % k, "optionRight", RIGHT_REST, flag)
-        s[wrong] = picture("mal · pregunta %d" % k, "optionWrong", WRONG_REST, {"rest": WRONG_REST, "replay": "audioP%d" % k})
+        s[right] = picture(asked, "bien · pregunta %d" % k, RIGHT_REST, flag)
+        s[wrong] = picture(other, "mal · pregunta %d" % k, WRONG_REST, {"rest": WRONG_REST, "replay": "audioP%d" % k})
         s[replay] = {"behaviour": "starQuiz.replay", "params": {"end": end, "mouth": "cabeza.boca"}, "frames": end,
                      "drawings": [{"from": 2, "to": end, "ops": [
-                         {"rect": [0, 0, 160, 40], "style": "replay"},
-                         {"text": "pregunta %d otra vez ${frame}" % k, "box": [0, 10, 160, 20], "style": "replay"}]}],
+                         {"ellipse": [60, 0, 40, 40], "style": "replay"},
+                         {"picture": "speaker", "box": [66, 6, 28, 28]},
+                         {"text": "pregunta %d otra vez ${frame}" % k, "box": [0, 10, 160, 20], "style": "replay",
+                          "debug": True}]}],
                      "placements": [{"symbol": "cabeza_resting", "name": "cabeza", "x": 20, "y": 50}]}
     return {"_note": "The star quiz's clips (L3P4): per round a right picture that raises its round's flag, a wrong one "
                      "that starts its question's replay clip, the replay clips with a head of their own, and the "
@@ -71,9 +76,11 @@ def star_quiz_clips():
 
 
 def feedback_clip(behaviour, params, frames, caption, style):
+    """What the child is told, with the frame it stands on for the developer."""
     return {"behaviour": behaviour, "params": params, "frames": frames,
-            "drawings": [{"from": 2, "to": frames, "ops": [{"rect": [0, 0, 260, 90], "style": style},
-                                                           {"text": caption + " ${frame}", "box": [0, 30, 260, 30], "style": style}]}]}
+            "drawings": [{"from": 2, "to": frames, "ops": [
+                {"rect": [0, 0, 260, 90], "style": style}, {"text": caption, "box": [0, 22, 260, 30], "style": style},
+                {"text": "${frame}", "box": [0, 60, 260, 20], "style": style, "debug": True}]}]}
 
 
 def star_round_clips():
@@ -82,39 +89,47 @@ def star_round_clips():
                      "and the page on to nextLabel) and the six-star meter.",
             "styles": {"meter": STYLES["meter"], "good": {"fill": "#c8f0c8", "line": "#2e7d32", "lineWidth": 3,
                                                           "color": "#1b5e20", "size": 24, "bold": True}},
-            "symbols": {"mensajeok_mc_99": feedback_clip("starRounds.rightAnswer", {"at": 50}, 70, "¡bien!", "good"),
+            "symbols": {"mensajeok_mc_99": feedback_clip("starRounds.rightAnswer", {"at": 50}, 70, "Very good!", "good"),
                         "star_meter_6": star_meter(6)}}
 
 
-def card(caption, style, rest, feedback):
+def card(caption, rest, feedback):
+    """A card's clear face: the page lays the card of the round's word beneath it,
+    so right and wrong cards look alike but for their pictures."""
     return {"behaviour": "cardPick.card", "params": {"rest": rest, "feedback": feedback}, "frames": rest,
-            "labels": {"in": 2},
-            "draw": [{"rect": [0, 0, 130, 170], "style": style}, {"text": caption, "box": [0, 60, 130, 30], "style": style},
-                     {"text": "${frame}", "box": [0, 110, 130, 30], "style": style}]}
+            "labels": {"in": 2}, "draw": figures.clear_option(caption + " ${frame}", 130, 170)}
+
+
+def speaker(caption):
+    """A clip that speaks: a speaker's picture; its name is the developer's."""
+    return [{"ellipse": [0, 0, 50, 50], "style": "replay"}, {"picture": "speaker", "box": [8, 8, 34, 34]},
+            {"text": caption + " ${frame}", "box": [0, 52, 90, 16], "style": "replay", "debug": True}]
 
 
 def card_pick_clips():
     """The card pick game's own clips (L3P10)."""
     bad = {"fill": "#fdecea", "line": "#c62828", "lineWidth": 3, "color": "#8e1c1c", "size": 22, "bold": True}
     s = {
-        "prenda01a_mc_134": card("carta", "optionWrong", 35, "respuestaMal"),
-        "prenda01e_mc_171": card("carta", "optionRight", 64, "respuestaBien"),
-        "prenda05a_mc_140": card("carta", "optionRight", 65, "respuestaBien"),
-        "respuestaMal_mc_124": feedback_clip("cardPick.wrongAnswer", {"at": 60}, 60, "otra vez", "bad"),
+        "prenda01a_mc_134": card("carta mal", 35, "respuestaMal"),
+        "prenda01e_mc_171": card("carta bien", 64, "respuestaBien"),
+        "prenda05a_mc_140": card("carta bien", 65, "respuestaBien"),
+        "respuestaMal_mc_124": feedback_clip("cardPick.wrongAnswer", {"at": 60}, 60, "Try again!", "bad"),
         "animaCartas_98": {"behaviour": "cardPick.deal", "params": {"end": 100}, "frames": 100,
-                           "draw": [{"text": "repartiendo ${frame}", "box": [0, 0, 300, 24], "style": "replay"}]},
+                           "draw": [{"picture": "cards", "box": [0, 0, 40, 40]},
+                                    {"text": "repartiendo ${frame}", "box": [44, 8, 256, 24], "style": "replay",
+                                     "debug": True}]},
         "Símbolo12_93": {"behaviour": "cardPick.selfRight", "params": {"at": 62, "feedback": "respuestaBien"},
                          "frames": 62, "draw": [{"ellipse": [0, 0, 60, 60], "style": "replay"},
-                                                {"text": "${frame}", "box": [0, 20, 60, 20], "style": "replay"}]},
+                                                {"picture": "star", "box": [10, 10, 40, 40]},
+                                                {"text": "${frame}", "box": [0, 20, 60, 20], "style": "replay",
+                                                 "debug": True}]},
         "pregunta2_mc_73": {"behaviour": "kit.prompt", "params": {"last": 29}, "frames": 30,
                             "labels": {"in": 2, "normal": 30},
-                            "draw": [{"rect": [0, 0, 90, 40], "style": "replay"},
-                                     {"text": "¿qué? ${frame}", "box": [0, 10, 90, 20], "style": "replay"}]},
+                            "draw": speaker("¿qué?")},
         "parlante_mc": {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 24,
-                        "draw": [{"rect": [0, 0, 70, 50], "style": "replay"},
-                                 {"text": "parlante ${frame}", "box": [0, 15, 70, 20], "style": "replay"}]},
+                        "draw": speaker("parlante")},
         "audio_mc": {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 48,
-                     "draw": [{"text": "audio ${frame}", "box": [0, 0, 90, 20], "style": "replay"}]},
+                     "draw": [{"text": "audio ${frame}", "box": [0, 0, 90, 20], "style": "replay", "debug": True}]},
     }
     return {"_note": "The card pick game's clips (L3P10): three card classes (one wrong, two right), the wrong-answer "
                      "clip that unlocks the cards, the deal that steps the page onto the word frame, the clip that "

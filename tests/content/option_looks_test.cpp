@@ -1,0 +1,249 @@
+// What a child chooses between gives nothing away: an option draws no text the
+// child can read but its own word, the options shown together share one look,
+// and each shows the picture of a word of the vocabulary (its own, or the
+// card the page lays beneath it).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kContent = fs::path(COURSE_SOURCE_DIR) / "content";
+
+// The behaviours of the symbols a child picks from.
+const std::set<std::string> kOptionBehaviours = {"kit.answer", "starQuiz.picture", "cardPick.card"};
+
+json readJson(const fs::path& p) {
+  std::ifstream in(p);
+  return json::parse(in, nullptr, false);
+}
+
+struct Vocabulary {
+  std::set<std::string> words;  // ids
+  std::set<std::string> said;   // the English of each, as a word button reads
+};
+
+Vocabulary vocabularyOf(const json& doc) {
+  Vocabulary v;
+  const json words = doc.value("words", json::object());
+  for (const auto& [id, entry] : words.items()) {
+    v.words.insert(id);
+    if (entry.contains("en") && entry["en"].is_string()) v.said.insert(entry["en"].get<std::string>());
+  }
+  return v;
+}
+
+using Symbols = std::function<const json*(const std::string&)>;
+
+// Every drawing op of a symbol, its own and its placed children's.
+void eachOp(const json& symbol, const Symbols& symbols, const std::function<void(const json&)>& visit, int depth = 0) {
+  if (depth > 16) return;
+  if (symbol.contains("draw") && symbol["draw"].is_array())
+    for (const auto& op : symbol["draw"]) visit(op);
+  if (symbol.contains("drawings") && symbol["drawings"].is_array())
+    for (const auto& d : symbol["drawings"])
+      if (d.contains("ops") && d["ops"].is_array())
+        for (const auto& op : d["ops"]) visit(op);
+  if (symbol.contains("placements") && symbol["placements"].is_array())
+    for (const auto& p : symbol["placements"])
+      if (const json* child = symbols(p.value("symbol", ""))) eachOp(*child, symbols, visit, depth + 1);
+}
+
+bool visible(const json& op) { return !op.value("debug", false); }
+
+// A picture of a word, or the word itself on a word button.
+bool showsWord(const json& symbol, const Symbols& symbols, const Vocabulary& vocab) {
+  bool found = false;
+  eachOp(symbol, symbols, [&](const json& op) {
+    if (!visible(op)) return;
+    if (op.contains("picture") && op["picture"].is_string() && vocab.words.count(op["picture"].get<std::string>()))
+      found = true;
+    if (op.contains("text") && op["text"].is_string() && vocab.said.count(op["text"].get<std::string>())) found = true;
+  });
+  return found;
+}
+
+// The look of an option as it waits to be touched: the styles of what its
+// first frame draws. A clear face counts for nothing: what shows through it is
+// the card beneath, which must show a picture.
+std::string lookOf(const json& symbol) {
+  std::set<std::string> styles;
+  auto take = [&](const json& ops) {
+    for (const auto& op : ops)
+      if (visible(op) && op.value("alpha", 1.0) != 0.0 && op.contains("style") && op["style"].is_string())
+        styles.insert(op["style"].get<std::string>());
+  };
+  if (symbol.contains("draw") && symbol["draw"].is_array()) take(symbol["draw"]);
+  if (symbol.contains("drawings") && symbol["drawings"].is_array())
+    for (const auto& d : symbol["drawings"])
+      if (d.value("from", 1) <= 1 && 1 <= d.value("to", 1) && d.contains("ops") && d["ops"].is_array()) take(d["ops"]);
+  std::string out;
+  for (const auto& s : styles) out += (out.empty() ? "" : "+") + s;
+  return out.empty() ? "(none)" : out;
+}
+
+int fromOf(const json& p) { return p.value("from", 1); }
+int toOf(const json& p) { return p.value("to", std::numeric_limits<int>::max()); }
+bool together(const json& a, const json& b) { return fromOf(a) <= toOf(b) && fromOf(b) <= toOf(a); }
+
+// The faults of one package, each naming the symbol and what gives it away.
+std::vector<std::string> optionFaults(const json& package, const Symbols& symbols, const Vocabulary& vocab) {
+  std::vector<std::string> faults;
+  std::set<std::string> told;
+  auto fault = [&](const std::string& s) {
+    if (told.insert(s).second) faults.push_back(s);
+  };
+  auto isOption = [&](const json& placement) -> const json* {
+    const json* s = symbols(placement.value("symbol", ""));
+    return s && kOptionBehaviours.count(s->value("behaviour", "")) ? s : nullptr;
+  };
+  const json own = package.value("symbols", json::object());
+  for (const auto& [owner, holder] : own.items()) {
+    if (!holder.contains("placements") || !holder["placements"].is_array()) continue;
+    const json& list = holder["placements"];
+    for (const auto& p : list) {
+      const json* option = isOption(p);
+      if (!option) continue;
+      const std::string name = p.value("symbol", "");
+      eachOp(*option, symbols, [&](const json& op) {
+        if (!visible(op) || !op.contains("text") || !op["text"].is_string()) return;
+        const std::string text = op["text"].get<std::string>();
+        if (!vocab.said.count(text)) fault(name + ": shows the text \"" + text + "\"");
+      });
+      bool pictured = showsWord(*option, symbols, vocab);
+      for (const auto& q : list) {
+        if (pictured) break;
+        if (&q == &p || isOption(q) || q.value("x", 0) != p.value("x", 0) || q.value("y", 0) != p.value("y", 0) ||
+            q.value("depth", 0) >= p.value("depth", 0) || !together(p, q))
+          continue;
+        if (const json* beneath = symbols(q.value("symbol", ""))) pictured = showsWord(*beneath, symbols, vocab);
+      }
+      if (!pictured) fault(name + ": shows no picture of a word");
+      for (const auto& q : list) {
+        const json* other = isOption(q);
+        if (!other || &q == &p || !together(p, q)) continue;
+        if (lookOf(*option) != lookOf(*other))
+          fault(name + ": drawn in " + lookOf(*option) + " beside " + q.value("symbol", "") + " in " + lookOf(*other));
+      }
+    }
+  }
+  return faults;
+}
+
+// A package's symbols and those of the shared files it uses.
+Symbols lookupFor(const json& package, std::vector<json>& keep) {
+  keep.clear();
+  keep.push_back(package.value("symbols", json::object()));
+  for (const auto& use : package.value("uses", json::array()))
+    if (use.is_string()) keep.push_back(readJson(kContent / "shared" / (use.get<std::string>() + ".json")).value("symbols", json::object()));
+  return [&keep](const std::string& name) -> const json* {
+    for (const auto& table : keep)
+      if (table.is_object() && table.contains(name)) return &table.at(name);
+    return nullptr;
+  };
+}
+
+const Vocabulary& unitVocabulary() {
+  static const Vocabulary v = vocabularyOf(readJson(kContent / "shared" / "vocabulary.json"));
+  return v;
+}
+
+TEST(OptionLooks, NoPackageGivesAnAnswerAway) {
+  int seen = 0;
+  for (const auto& e : fs::recursive_directory_iterator(kContent)) {
+    if (!e.is_regular_file() || e.path().extension() != ".json" || e.path().parent_path().filename() == "shared") continue;
+    json package = readJson(e.path());
+    if (package.is_discarded() || !package.contains("symbols")) continue;
+    ++seen;
+    std::vector<json> keep;
+    for (const auto& f : optionFaults(package, lookupFor(package, keep), unitVocabulary()))
+      ADD_FAILURE() << fs::relative(e.path(), kContent).string() << ": " << f;
+  }
+  EXPECT_GT(seen, 0) << "no package found under the content folder";
+}
+
+struct Case {
+  const char* name;
+  const char* package;  // its symbols; "main" places them
+  const char* fault;    // a part of the one fault expected, or "" for none
+};
+
+const char* const kSymbols = R"({
+  "right": {"behaviour": "kit.answer", "draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "one", "box": [0,0,9,9]}]},
+  "wrong": {"behaviour": "kit.answer", "draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "two", "box": [0,0,9,9]}]},
+  "green": {"behaviour": "kit.answer", "draw": [{"rect": [0,0,10,10], "style": "optionRight"}, {"picture": "one", "box": [0,0,9,9]}]},
+  "named": {"behaviour": "kit.answer", "draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "one", "box": [0,0,9,9]},
+            {"text": "bien", "box": [0,0,9,9], "style": "card"}]},
+  "quietName": {"behaviour": "kit.answer", "draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "one", "box": [0,0,9,9]},
+                {"text": "bien 12", "box": [0,0,9,9], "style": "card", "debug": true}]},
+  "wordButton": {"behaviour": "kit.answer", "draw": [{"rect": [0,0,10,10], "style": "card"}, {"text": "One.", "box": [0,0,9,9], "style": "card"}]},
+  "bare": {"behaviour": "kit.answer", "draw": [{"rect": [0,0,10,10], "style": "card"}]},
+  "unknownWord": {"behaviour": "kit.answer", "draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "zebra", "box": [0,0,9,9]}]},
+  "face": {"behaviour": "cardPick.card", "draw": [{"rect": [0,0,10,10], "style": "card", "alpha": 0}]},
+  "cardOne": {"draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "one", "box": [0,0,9,9]}]},
+  "inner": {"draw": [{"text": "pregunta 1", "box": [0,0,9,9], "style": "card"}]},
+  "nested": {"behaviour": "starQuiz.picture", "draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "one", "box": [0,0,9,9]}],
+             "placements": [{"symbol": "inner", "x": 0, "y": 0}]}
+})";
+
+json packageOf(const std::string& placements) {
+  json symbols = json::parse(kSymbols);
+  symbols["main"] = {{"placements", json::parse(placements)}};
+  return {{"symbols", symbols}};
+}
+
+class OptionLooksCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(OptionLooksCase, FindsWhatGivesItAway) {
+  const Case& c = GetParam();
+  json package = packageOf(c.package);
+  Vocabulary vocab = vocabularyOf(json::parse(R"({"words": {"one": {"en": "One."}, "two": {"en": "Two."}}})"));
+  const json& table = package["symbols"];
+  Symbols symbols = [&](const std::string& n) -> const json* { return table.contains(n) ? &table.at(n) : nullptr; };
+  auto faults = optionFaults(package, symbols, vocab);
+  if (std::string(c.fault).empty()) {
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    return;
+  }
+  ASSERT_FALSE(faults.empty()) << "nothing found; expected " << c.fault;
+  EXPECT_NE(faults.front().find(c.fault), std::string::npos) << faults.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OptionLooksCase,
+    ::testing::Values(
+        Case{"alike", R"([{"symbol": "right", "x": 0, "y": 0}, {"symbol": "wrong", "x": 50, "y": 0}])", ""},
+        Case{"rightInItsOwnColour", R"([{"symbol": "green", "x": 0, "y": 0}, {"symbol": "wrong", "x": 50, "y": 0}])",
+             "green: drawn in optionRight beside wrong in card"},
+        Case{"apartInTimeMayDiffer",
+             R"([{"symbol": "green", "from": 1, "to": 5}, {"symbol": "wrong", "from": 6, "to": 9}])", ""},
+        Case{"captionReadsTheAnswer", R"([{"symbol": "named"}])", "named: shows the text \"bien\""},
+        Case{"captionForTheDeveloper", R"([{"symbol": "quietName"}])", ""},
+        Case{"wordButtonReadsItsWord", R"([{"symbol": "wordButton"}])", ""},
+        Case{"noPicture", R"([{"symbol": "bare"}])", "bare: shows no picture of a word"},
+        Case{"pictureOfNoWord", R"([{"symbol": "unknownWord"}])", "unknownWord: shows no picture of a word"},
+        Case{"clearFaceOverItsCard",
+             R"([{"symbol": "cardOne", "x": 5, "y": 5, "depth": -9}, {"symbol": "face", "x": 5, "y": 5, "depth": 3}])", ""},
+        Case{"clearFaceOverNothing",
+             R"([{"symbol": "cardOne", "x": 90, "y": 5, "depth": -9}, {"symbol": "face", "x": 5, "y": 5, "depth": 3}])",
+             "face: shows no picture of a word"},
+        Case{"cardOfAnotherFrame",
+             R"([{"symbol": "cardOne", "x": 5, "y": 5, "depth": -9, "from": 1, "to": 2},
+                 {"symbol": "face", "x": 5, "y": 5, "depth": 3, "from": 3, "to": 4}])",
+             "face: shows no picture of a word"},
+        Case{"captionInAChild", R"([{"symbol": "nested"}])", "nested: shows the text \"pregunta 1\""}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
