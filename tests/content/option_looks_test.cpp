@@ -23,7 +23,9 @@ using nlohmann::json;
 const fs::path kContent = fs::path(COURSE_SOURCE_DIR) / "content";
 
 // The behaviours of the symbols a child picks from.
-const std::set<std::string> kOptionBehaviours = {"kit.answer", "starQuiz.picture", "cardPick.card"};
+const std::set<std::string> kOptionBehaviours = {"kit.answer",           "kit.questionOption",      "starQuiz.picture",
+                                                  "cardPick.card",        "mouseChase.rightOption",  "mouseChase.wrongOption",
+                                                  "pairMatch.prompt",     "pairMatch.picture"};
 
 json readJson(const fs::path& p) {
   std::ifstream in(p);
@@ -133,7 +135,9 @@ std::vector<std::string> optionFaults(const json& package, const Symbols& symbol
       if (!pictured) fault(name + ": shows no picture of a word");
       for (const auto& q : list) {
         const json* other = isOption(q);
-        if (!other || &q == &p || !together(p, q)) continue;
+        // Options of one kind stand side by side; a prompt is no picture's rival.
+        if (!other || &q == &p || !together(p, q) || other->value("behaviour", "") != option->value("behaviour", ""))
+          continue;
         if (lookOf(*option) != lookOf(*other))
           fault(name + ": drawn in " + lookOf(*option) + " beside " + q.value("symbol", "") + " in " + lookOf(*other));
       }
@@ -192,6 +196,7 @@ const char* const kSymbols = R"({
   "bare": {"behaviour": "kit.answer", "draw": [{"rect": [0,0,10,10], "style": "card"}]},
   "unknownWord": {"behaviour": "kit.answer", "draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "zebra", "box": [0,0,9,9]}]},
   "face": {"behaviour": "cardPick.card", "draw": [{"rect": [0,0,10,10], "style": "card", "alpha": 0}]},
+  "prompt": {"behaviour": "pairMatch.prompt", "draw": [{"rect": [0,0,10,10], "style": "prompt"}, {"picture": "two", "box": [0,0,9,9]}]},
   "cardOne": {"draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "one", "box": [0,0,9,9]}]},
   "inner": {"draw": [{"text": "pregunta 1", "box": [0,0,9,9], "style": "card"}]},
   "nested": {"behaviour": "starQuiz.picture", "draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "one", "box": [0,0,9,9]}],
@@ -227,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"alike", R"([{"symbol": "right", "x": 0, "y": 0}, {"symbol": "wrong", "x": 50, "y": 0}])", ""},
         Case{"rightInItsOwnColour", R"([{"symbol": "green", "x": 0, "y": 0}, {"symbol": "wrong", "x": 50, "y": 0}])",
              "green: drawn in optionRight beside wrong in card"},
+        Case{"promptBesidePictures",
+             R"([{"symbol": "prompt", "x": 0, "y": 0}, {"symbol": "right", "x": 50, "y": 0}])", ""},
         Case{"apartInTimeMayDiffer",
              R"([{"symbol": "green", "from": 1, "to": 5}, {"symbol": "wrong", "from": 6, "to": 9}])", ""},
         Case{"captionReadsTheAnswer", R"([{"symbol": "named"}])", "named: shows the text \"bien\""},

@@ -313,7 +313,8 @@ BACKDROP_NAMES = tuple(BACKDROPS)
 # Props named in Spanish, by the vocabulary's word they show.
 PROP_WORDS = {"basurero": "wastebasket", "cuaderno": "notebook", "goma": "eraser", "nubes": "clouds",
               "pincel": "paintbrush", "regla": "ruler", "sacapunta": "sharpener", "saca": "sharpener",
-              "silla": "chair", "tijeras": "scissors", "estuche": "pencil_case", "bye!": "bye"}
+              "silla": "chair", "tijeras": "scissors", "estuche": "pencil_case", "bye!": "bye",
+              "trompeta": "trumpet", "parlante": "speaker"}
 
 
 def word_card(word, w, h):

@@ -2,6 +2,7 @@
 page's clips, its demo cues and the activity's table, and the shared files the
 pages name (the standard pictures, the five-pair prompts)."""
 from descriptor import at, join
+import figures
 
 KEYS = ["uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve", "diez"]
 # The activity's frames, counted from the demo frame.
@@ -33,7 +34,8 @@ STYLES = {
 PROMPT = "pairMatch.prompt"
 PICTURE = "pairMatch.picture"
 CLOUD = "pairMatch.cloud"
-DESCRIPTOR_KEYS = {"demo", "prompts", "morePrompts", "pictures", "clouds", "keySuffix"}
+DESCRIPTOR_KEYS = {"demo", "prompts", "morePrompts", "pictures", "clouds", "keySuffix", "words"}
+PICTURE_SIZE = 84
 
 
 def box(w, h, style, caption, sub=None):
@@ -43,20 +45,49 @@ def box(w, h, style, caption, sub=None):
     return ops
 
 
+def quiet_box(w, h, style, caption, sub=None):
+    """A box whose captions are the developer's only."""
+    return [dict(op, debug=True) if "text" in op else op for op in box(w, h, style, caption, sub)]
+
+
+def speaker_ops(w, h, style):
+    """A prompt's own face, alike for every word: clear over the label of its
+    word the page lays beneath it, with a small speaker to say it touches to hear."""
+    return [{"rect": [0, 0, w, h], "style": style, "alpha": 0, "lineAlpha": 0},
+            {"picture": "speaker", "box": [w - 22, 2, 20, 20]}]
+
+
+def word_label(word):
+    """The label beneath a prompt: its word as the child reads it."""
+    import quizzes
+    return {"draw": [{"rect": [0, 0, 84, 70], "style": "prompt"},
+                     {"text": quizzes.vocabulary()[word]["en"], "box": [4, 26, 76, 18], "style": "prompt"}]}
+
+
 def prompt_symbol(pair, last):
-    """Rests on 1 ("normal"); a touch plays its word from "in" to its last frame."""
+    """Rests on 1 ("normal"); a touch plays its word from "in" to its last frame.
+    Every prompt shows the same speaker: the word is heard, never read."""
     word = KEYS[pair - 1]
     return {"behaviour": PROMPT, "params": {"pair": pair, "last": last}, "frames": last,
             "labels": {"normal": 1, "in": 2},
-            "drawings": [{"from": 1, "to": 1, "ops": box(84, 70, "prompt", word)},
-                         {"from": 2, "to": last, "ops": box(84, 70, "promptSpeaking", word, "${frame}")}]}
+            "drawings": [{"from": 1, "to": 1, "ops": speaker_ops(84, 70, "prompt") + [
+                             {"text": word, "box": [4, 52, 76, 16], "style": "prompt", "debug": True}]},
+                         {"from": 2, "to": last, "ops": speaker_ops(84, 70, "promptSpeaking") + [
+                             {"text": word + " ${frame}", "box": [4, 52, 76, 16], "style": "prompt",
+                              "debug": True}]}]}
 
 
 def picture_symbol(pair, holds=None):
-    """Open on 1, matched on 2."""
+    """Open on 1, matched on 2: a clear face over the card of its pair's word,
+    which the page lays beneath it; matched, a green frame rings the card."""
+    size = PICTURE_SIZE
+    clear = {"rect": [0, 0, size, size], "style": "picture", "alpha": 0, "lineAlpha": 0}
+    ring = {"rect": [0, 0, size, size], "style": "matched", "alpha": 0}
     s = {"behaviour": PICTURE, "params": {"pair": pair}, "frames": 2,
-         "drawings": [{"from": 1, "to": 1, "ops": box(84, 84, "picture", "dibujo %d" % pair)},
-                      {"from": 2, "to": 2, "ops": box(84, 84, "matched", "dibujo %d" % pair, "hecho")}]}
+         "drawings": [{"from": 1, "to": 1, "ops": [clear, {"text": "dibujo %d" % pair, "box": [4, 4, 76, 16],
+                                                         "style": "picture", "debug": True}]},
+                      {"from": 2, "to": 2, "ops": [ring, {"text": "dibujo %d hecho" % pair, "box": [4, 4, 76, 16],
+                                                        "style": "matched", "debug": True}]}]}
     if holds:
         s["placements"] = [{"symbol": "pair_inner_" + holds, "name": holds, "x": 54, "y": 4}]
     return s
@@ -64,8 +95,8 @@ def picture_symbol(pair, holds=None):
 
 def cloud_symbol(pair, last, clickable):
     s = {"frames": last, "labels": {"normal": 1, "in": 2},
-         "drawings": [{"from": 1, "to": 1, "ops": box(84, 44, "cloud", "nube %d" % pair)},
-                      {"from": 2, "to": last, "ops": box(84, 44, "cloudShowing", "nube %d" % pair, "${frame}")}]}
+         "drawings": [{"from": 1, "to": 1, "ops": quiet_box(84, 44, "cloud", "nube %d" % pair)},
+                      {"from": 2, "to": last, "ops": quiet_box(84, 44, "cloudShowing", "nube %d" % pair, "${frame}")}]}
     if clickable:
         s.update({"behaviour": CLOUD, "params": {"pair": pair, "last": last}})
     else:
@@ -133,6 +164,18 @@ def expand(r, d, row, uses, own):
         own[name] = make(entry)
         return name
 
+    words = r.list(pm, "words", f)
+    if len(words) != n or not all(isinstance(w, str) for w in words):
+        r.fail(join(f, "words"), "needs one word a pair (%d)" % n)
+
+    def label_of(k):
+        import quizzes
+        if words[k - 1] not in quizzes.vocabulary():
+            r.fail(at(join(f, "words"), k - 1), "is no word of the vocabulary")
+        name = "label_%s" % words[k - 1]
+        own.setdefault(name, word_label(words[k - 1]))
+        return name
+
     scene = []
     depth = 200
     for k in range(1, n + 1):
@@ -143,6 +186,7 @@ def expand(r, d, row, uses, own):
             return prompt_symbol(k, r.int(e, "last", fk, low=2))
         scene.append(placed(symbol_of(prompts[k - 1], fk, make_prompt), "pregunta%d" % k, depth + k,
                             30 + (k - 1) * 96, 110, report))
+        scene.append(placed(label_of(k), None, depth + k - 100000, 30 + (k - 1) * 96, 110, report))
     for i, e in enumerate(r.list(pm, "morePrompts", f, required=False) or []):
         fk = at(join(f, "morePrompts"), i)
         if not isinstance(e, dict):
@@ -152,6 +196,7 @@ def expand(r, d, row, uses, own):
         name = r.str(e, "class", fk)
         own[name] = prompt_symbol(k, r.int(e, "last", fk, low=2))
         scene.append(placed(name, None, depth + 20 + i, r.int(e, "x", fk), r.int(e, "y", fk), report))
+        scene.append(placed(label_of(k), None, depth + 20 + i - 100000, e["x"], e["y"], report))
     pictures = r.list(pm, "pictures", f)
     if len(pictures) != n:
         r.fail(join(f, "pictures"), "needs one picture a pair (%d)" % n)
@@ -162,10 +207,16 @@ def expand(r, d, row, uses, own):
             r.keys(e, fk, {"class", "holds"})
             holds = r.str(e, "holds", fk, required=False)
             if holds:
-                own.setdefault("pair_inner_" + holds, {"frames": 1, "draw": box(26, 26, "prop", holds)})
+                own.setdefault("pair_inner_" + holds, {"frames": 1, "draw": quiet_box(26, 26, "prop", holds)})
             return picture_symbol(k, holds)
+        # The card of the pair's word lies beneath its picture, which is clear.
+        card = "card_%s_%dx%d" % (words[k - 1], PICTURE_SIZE, PICTURE_SIZE)
+        own.setdefault(card, figures.word_card(words[k - 1], PICTURE_SIZE, PICTURE_SIZE))
+        # A picture never stands below its own word: the row is turned by half.
+        x = 30 + ((k - 1 + n // 2) % n) * 96
+        scene.append(placed(card, None, depth + 40 + k - 100000, x, 330, report))
         scene.append(placed(symbol_of(pictures[k - 1], fk, make_picture), "btn%d_mc" % k, depth + 40 + k,
-                            30 + (k - 1) * 96, 330, report))
+                            x, 330, report))
     clouds = r.list(pm, "clouds", f, required=False) or [None] * n
     if len(clouds) != n:
         r.fail(join(f, "clouds"), "needs one entry a pair (%d): null for a cloud that takes no click" % n)
