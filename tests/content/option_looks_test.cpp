@@ -25,7 +25,8 @@ const fs::path kContent = fs::path(COURSE_SOURCE_DIR) / "content";
 // The behaviours of the symbols a child picks from.
 const std::set<std::string> kOptionBehaviours = {"kit.answer",           "kit.questionOption",      "starQuiz.picture",
                                                   "cardPick.card",        "mouseChase.rightOption",  "mouseChase.wrongOption",
-                                                  "pairMatch.prompt",     "pairMatch.picture"};
+                                                  "pairMatch.prompt",     "pairMatch.picture",
+                                                  "clickAll.object",      "clickAll.decoy",          "countCheck.item"};
 
 json readJson(const fs::path& p) {
   std::ifstream in(p);
