@@ -6,6 +6,8 @@
 // most 8 ms).
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 
@@ -156,8 +158,10 @@ void renderRunner(benchmark::State& state, const std::string& tag) {
   GameWorld w;
   if (!w.open(tag, state)) return;
   rt::Clip* root = w.container->movie()->root();
-  const int start = root->frameOfLabel("p1").value_or(0) - 10;  // the game runs from a few frames before gate 1
+  // Some frames into the run, which goes on from the game start step.
+  const int start = rt::packageOf(*w.container->movie())->tables()["activityTable"].value("start", 0);
   for (int f = 0; f < 2000 && root->currentFrame() < start; ++f) w.driver.step();
+  for (int f = 0; f < 100; ++f) w.runnerFrame();
   rt::CairoRenderer renderer(1024, 768);
   for (auto _ : state) {
     state.PauseTiming();
@@ -172,7 +176,10 @@ void renderRunner(benchmark::State& state, const std::string& tag) {
 
 BENCHMARK_CAPTURE(playRunner, L4P10, std::string("L4P10"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(playRunner, L5P10, std::string("L5P10"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(playRunner, L4P4, std::string("L4P4"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(playRunner, L1P8, std::string("L1P8"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(renderRunner, L4P10, std::string("L4P10"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderRunner, L1P8, std::string("L1P8"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadPage, L4P10, std::string("L4P10"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadPage, L3P4, std::string("L3P4"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadPage, L3P10, std::string("L3P10"))->Unit(benchmark::kMillisecond);

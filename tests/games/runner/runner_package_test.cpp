@@ -169,3 +169,89 @@ TEST(RunnerPages, ABadTableRefusesTheLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the four runner pages vary, read from the loaded packages.
+struct Varies {
+  const char* tag;
+  std::vector<std::string> gateLabels;
+  std::vector<int> actAt, starAt;          // per question: the right answer's act frame, its star frame
+  std::map<int, int> promptRests;          // question -> the frame its prompt rests on again
+  int shift, endShift;                     // the game's frames and the report's against L4P10
+};
+
+const rt::Placement* segmentPlacement(const rt::Symbol& main, int setup, const std::string& behaviour,
+                                      const std::string& name = {}) {
+  for (const rt::Placement& p : main.placements)
+    if (p.first == setup && p.symbol->behaviour == behaviour && (name.empty() || p.name == name)) return &p;
+  return nullptr;
+}
+
+void PrintTo(const Varies& v, std::ostream* os) { *os << v.tag; }
+
+class RunnerVaries : public ::testing::TestWithParam<Varies> {};
+
+TEST_P(RunnerVaries, ThePackageCarriesThePagesOwnValues) {
+  const Varies& v = GetParam();
+  runnertest::World w;
+  rt::LoadResult r = w.loader.loadNow(std::string("U1/") + v.tag);
+  ASSERT_TRUE(r) << r.error;
+  const rt::Package& pkg = *rt::packageOf(*r.movie);
+  const json& t = pkg.tables()["activityTable"];
+  const json base = page("L4P10")["tables"];
+  std::vector<std::string> labels;
+  for (const json& g : t["gates"]) labels.push_back(g["label"]);
+  EXPECT_EQ(labels, v.gateLabels);
+  const std::size_t n = v.actAt.size();
+  ASSERT_EQ(t["questions"].size(), n);
+  for (std::size_t k = 0; k < n; ++k) {
+    int setup = t["questions"][k]["setup"];
+    const rt::Placement* right = segmentPlacement(*pkg.main, setup, "runner.rightAnswer");
+    ASSERT_NE(right, nullptr) << k;
+    const json& params = *right->symbol->params;
+    EXPECT_EQ(params["actAt"], v.actAt[k]) << "question " << k + 1;
+    EXPECT_EQ(params["starAt"], v.starAt[k]) << "question " << k + 1;
+    // Questions 1 to 5 stand where L4P10's do, moved by the page's shift (L1P8 but for its sixth).
+    if (k < 5 && v.gateLabels.back() == "p6") {
+      EXPECT_EQ(setup, base["activityTable"]["questions"][k]["setup"].get<int>() + v.shift) << k;
+    }
+  }
+  for (const auto& [question, rest] : v.promptRests) {
+    int setup = t["questions"][question - 1]["setup"];
+    const rt::Placement* prompt = segmentPlacement(*pkg.main, setup, "kit.prompt", "p" + std::to_string(question));
+    ASSERT_NE(prompt, nullptr) << question;
+    EXPECT_EQ((*prompt->symbol->params)["last"], rest) << "prompt " << question;
+    EXPECT_EQ(*prompt->symbol->frameOfLabel("normal"), rest) << "prompt " << question;
+  }
+  if (v.endShift) {
+    EXPECT_EQ(t["start"].get<int>(), base["activityTable"]["start"].get<int>() + v.shift);
+    for (const char* f : {"report", "nextPage", "exit"})
+      EXPECT_EQ(pkg.tables()["page"][f].get<int>(), base["page"][f].get<int>() + v.endShift) << f;
+  }
+}
+
+const std::vector<std::string> kGates{"p1", "p2", "p3", "p4", "p5", "p6"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, RunnerVaries,
+    ::testing::Values(Varies{"L4P10", kGates, {40, 40, 40, 40, 40}, {2, 2, 2, 2, 2}, {{1, 58}, {4, 61}}, 0, 0},
+                      Varies{"L5P10", kGates, {40, 40, 40, 40, 40}, {2, 2, 2, 2, 2}, {{1, 58}, {4, 61}}, 34, 50},
+                      Varies{"L4P4", kGates, {28, 33, 40, 40, 40}, {2, 2, 2, 2, 2}, {{1, 58}, {4, 33}}, 95, 112},
+                      Varies{"L1P8", {"p1P8", "p2P8", "p3P8", "p4P8", "p5P8", "p6P8"}, {40, 40, 40, 40, 40, 40},
+                             {40, 40, 40, 40, 40, 40}, {{1, 45}, {2, 60}, {6, 39}}, 0, 0}),
+    [](const auto& info) { return std::string(info.param.tag); });
+
+TEST(RunnerCourse, L1P8sCourseIsTheSharedOnePlusTheCoinTestAt1769) {
+  json own = page("L1P8")["symbols"]["fondo_juego_mc_115"];
+  auto tests = testsOf(own);
+  auto shared = statedCourse();
+  ASSERT_EQ(tests.count(1769), 1u);
+  EXPECT_EQ(tests[1769], "coin moneda4");
+  tests.erase(1769);
+  EXPECT_EQ(tests, shared);
+  EXPECT_EQ(own["frames"], 1817);
+  EXPECT_EQ(own["class"], "fondo_juego_mc_115");
+}
+
+}  // namespace
