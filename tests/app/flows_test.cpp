@@ -175,16 +175,16 @@ class LaterLessonFlow : public CourseFlow {
   }
 };
 
-TEST_F(LaterLessonFlow, LessonFourPlaysItsNarratedPagesToTheActivityPageItDoesNotCarry) {
+// Lesson 4 carries all its pages now: its narrated pages hand over to the runner
+// page (a page the lesson does not carry is met in lesson 7's flow below).
+TEST_F(LaterLessonFlow, LessonFourPlaysItsNarratedPagesOnToItsRunnerPage) {
   startWithLessonsOpen({4});
   pressLessonAndGoTo(4, "L4P2");
   ASSERT_TRUE(playsOnTo("L4P2"));
   ASSERT_TRUE(playsOnTo("L4P3"));
   EXPECT_EQ(recorded("registraTiempo"), 1u);
-  std::size_t asks = recorded("obtieneDatosModulo");
-  ASSERT_TRUE(backOnTheUnitMenu());
+  ASSERT_TRUE(playsOnTo("L4P4"));
   EXPECT_EQ(recorded("registraTiempo"), 2u);
-  EXPECT_EQ(recorded("obtieneDatosModulo"), asks + 1);
   EXPECT_EQ(shell().session().v_modulo_pasosLeccionesApp, "2,3");
   const auto& tags = shell().avancePaginasTags;
   ASSERT_GE(tags.size(), 2u);
