@@ -84,9 +84,9 @@ void bindCourse(rt::DisplayObject& object, rt::Movie&, const json& p) {
       continue;
     }
     clip->addFrameScript(t.frame, kit::guard(*clip, [t](rt::Clip& self) {
+                           // A frame that tests both tests the coin first.
                            if (!t.coin.empty()) coinTest(self, t.coin);
-                           // The coin came first; a crash may have thrown the course on since.
-                           if (!t.crash.empty() && self.currentFrame() == t.frame) crashTest(self, t.crash);
+                           if (!t.crash.empty()) crashTest(self, t.crash);
                          }));
   }
 }

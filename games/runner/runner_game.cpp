@@ -1,5 +1,7 @@
 #include "games/runner/runner_game.h"
 
+#include <vector>
+
 #include "kit/guard.h"
 #include "platform/host.h"
 #include "runtime/clip.h"
@@ -118,7 +120,10 @@ void RunnerGame::setupQuestion(int question) {
   if (rt::Clip* sound = clip(kCrashSound)) sound->gotoAndStop(1);
   if (rt::Clip* prompt = clip(promptOf(question).c_str())) prompt->gotoAndPlay(2);
   if (table_.answerFields) {
-    fields_.setText(table_.answerFields->next, fields_.list(table_.answerFields->labels).at(question - 1));
+    // The label comes from the page's list, as the right-answer clip will find it.
+    std::vector<std::string> labels = fields_.list(table_.answerFields->labels);
+    std::size_t at = static_cast<std::size_t>(question - 1);
+    fields_.setText(table_.answerFields->next, at < labels.size() ? labels[at] : std::string());
     fields_.setNumber(table_.answerFields->star, question + 1);
   }
 }

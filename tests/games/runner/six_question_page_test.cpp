@@ -162,4 +162,13 @@ TEST_F(SixQuestions, AfterTheSixthAnswerTheWatcherGoesTheCourseStandsAndTheJumpO
   EXPECT_EQ(w.frameOf("estrellas_mc"), 7);
 }
 
+TEST_F(SixQuestions, TheBackButtonMidRunLeavesOnceWithThePagesTag) {
+  w.step(120);
+  ASSERT_TRUE(w.click("btnUnload"));
+  w.step(3);
+  ASSERT_EQ(w.host.calls.size(), 2u);
+  EXPECT_EQ(w.host.calls[0], "exitMovie L1P8");
+  EXPECT_TRUE(w.http.requests().empty());
+}
+
 }  // namespace
