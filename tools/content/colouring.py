@@ -88,7 +88,7 @@ def drawing(cls, palette, parts, names=None):
         placements.append({"symbol": "swatch", "name": button, "depth": 300 + k, "x": 0, "y": 10 + k * 52})
     labels = {button: k + 2 for k, (button, _) in enumerate(palette)}
     brush = {"behaviour": "kit.rest", "frames": len(palette) + 1, "labels": labels,
-             "drawings": [{"from": 1, "to": 1, "ops": [rect(0, 0, 30, 90, "brush"), text("?", [0, 100, 30, 16], "brush")]}]}
+             "drawings": [{"from": 1, "to": 1, "ops": [rect(0, 0, 30, 90, "brush"), text("?", [0, 100, 30, 16], "brush", debug=True)]}]}
     for button, colour in palette:
         f = labels[button]
         brush["drawings"].append({"from": f, "to": f, "ops": [rect(0, 0, 30, 90, "brush"),
