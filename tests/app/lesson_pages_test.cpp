@@ -3,7 +3,7 @@
 // through the whole course's registry as a page the player runs, and carries
 // the row its tag asks for: its names, its next tag, the frames without script
 // after its report, its extra steps and, on page 12, its lesson's closing form.
-// Pages still to come are absent; the narrated pages built so far must be there.
+// Every one of them has its package; L8P12 has none, as the unit has it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,13 +87,6 @@ std::vector<std::string> extraCloses(const std::string& tag) {
   return it == steps.end() ? std::vector<std::string>{} : it->second;
 }
 
-// The narrated pages built so far: each must be present.
-const std::set<std::string> kNarrated = {
-    "L1P1", "L1P2", "L1P3", "L1P6", "L1P7", "L1P11", "L1P12", "L2P2",  "L2P3",  "L2P7", "L2P11", "L2P12",
-    "L3P2", "L3P6", "L3P7", "L3P12", "L4P11", "L4P12",
-    "L4P2", "L4P3", "L4P7", "L5P2", "L5P5", "L5P7",  "L5P11", "L5P12", "L6P2",  "L6P7", "L6P12", "L7P2",
-    "L7P6", "L7P7", "L7P11", "L7P12", "L8P1", "L8P2", "L8P3",  "L8P6",  "L8P7", "L8P11"};
-
 std::string problemsOf(const player::PageRow& row, const LessonPage& p) {
   std::string bad;
   auto expect = [&](bool ok, const std::string& what) {
@@ -166,8 +159,8 @@ std::string lessonPageProblems(const fs::path& contentDir) {
     }
     bad += problemsOf(page->row(), *it->second);
   }
-  for (const auto& tag : kNarrated)
-    if (!present.count(tag)) bad += tag + ": a narrated page built before is missing\n";
+  for (const auto& p : unitPages())
+    if (!present.count(p.tag)) bad += p.tag + ": the page has no package\n";
   return bad;
 }
 
@@ -180,7 +173,6 @@ TEST(LessonPageList, HoldsTheUnitsNinetyFiveTags) {
   EXPECT_EQ(tags[84], "L8P1");
   EXPECT_EQ(tags.back(), "L8P11");
   EXPECT_EQ(std::set<std::string>(tags.begin(), tags.end()).size(), tags.size());
-  for (const auto& tag : kNarrated) EXPECT_NE(std::find(tags.begin(), tags.end(), tag), tags.end()) << tag;
 }
 
 TEST(LessonPageList, EveryLessonPackageIsAPageOfTheUnitWithTheRowItsTagAsksFor) {
@@ -247,8 +239,8 @@ TEST(LessonPageList, FindsTheFaultsItIsThereFor) {
          c.write("L6P12", doc);
        },
        "L6P12: it is not a closing page resting on 1806"},
-      {"a built narrated tag missing", [](FaultyContent& c) { c.remove("L5P7"); },
-       "L5P7: a narrated page built before is missing"},
+      {"a page without its package", [](FaultyContent& c) { c.remove("L5P7"); },
+       "L5P7: the page has no package"},
       {"setup closes in the wrong order",
        [](FaultyContent& c) {
          auto doc = c.read("L6P2");
