@@ -13,9 +13,7 @@ namespace {
 class ClickCountPlay : public Play {
  public:
   explicit ClickCountPlay(const nlohmann::json& tables) {
-    const nlohmann::json none = nlohmann::json::object();
-    auto t = tables.find("activityTable");
-    for (const auto& r : (t == tables.end() ? none : *t).value("rounds", nlohmann::json::array())) {
+    for (const auto& r : activityTable(tables).value("rounds", nlohmann::json::array())) {
       clickStops_.insert(r.value("clickStop", 0));
       waits_.insert(r.value("wait", 0));
     }

@@ -14,7 +14,7 @@ namespace {
 class DodgePlay : public Play {
  public:
   explicit DodgePlay(const nlohmann::json& tables)
-      : startScreen_(tables.value("activityTable", nlohmann::json::object()).value("startScreen", 0)) {}
+      : startScreen_(activityTable(tables).value("startScreen", 0)) {}
 
   void frame(const Look& look, ScriptedChild&) override {
     rt::DisplayObject* panel = look.root.getChildByName("mess_mc");

@@ -13,7 +13,7 @@ namespace {
 class DragDropPlay : public Play {
  public:
   explicit DragDropPlay(const nlohmann::json& tables) {
-    for (const auto& s : tables["activityTable"].value("stops", nlohmann::json::array())) {
+    for (const auto& s : activityTable(tables).value("stops", nlohmann::json::array())) {
       Stop stop{s.value("frame", 0), {}};
       for (const auto& p : s.value("pieces", nlohmann::json::array())) stop.pieces.push_back(p.value("piece", ""));
       stops_.push_back(stop);

@@ -15,7 +15,7 @@ namespace {
 class PairMatchPlay : public StopPlay {
  public:
   explicit PairMatchPlay(const nlohmann::json& tables) {
-    const auto& t = tables["activityTable"];
+    const auto& t = activityTable(tables);
     pairs_ = t.value("pairs", 0);
     stop_ = t.value("demo", 0) + 214;
   }
@@ -42,7 +42,7 @@ class PairMatchPlay : public StopPlay {
 class CardPairsPlay : public Play {
  public:
   explicit CardPairsPlay(const nlohmann::json& tables) {
-    const auto& t = tables["activityTable"];
+    const auto& t = activityTable(tables);
     stop_ = t.value("stop", 0);
     std::map<std::string, std::vector<std::string>> byWord;
     std::vector<std::string> order;

@@ -13,7 +13,7 @@ namespace {
 class RunnerPlay : public StopPlay {
  public:
   explicit RunnerPlay(const nlohmann::json& tables) {
-    for (const auto& q : tables.value("activityTable", nlohmann::json::object()).value("questions", nlohmann::json::array()))
+    for (const auto& q : activityTable(tables).value("questions", nlohmann::json::array()))
       waits_.insert(q.value("wait", 0));
   }
 

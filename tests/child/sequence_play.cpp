@@ -14,9 +14,7 @@ namespace {
 class SequencePlay : public Play {
  public:
   explicit SequencePlay(const nlohmann::json& tables) {
-    auto t = tables.find("activityTable");
-    if (t == tables.end()) return;
-    for (const auto& r : t->value("rounds", nlohmann::json::array())) stops_.insert(r.value("stop", 0));
+    for (const auto& r : activityTable(tables).value("rounds", nlohmann::json::array())) stops_.insert(r.value("stop", 0));
   }
 
   void frame(const Look& look, ScriptedChild& child) override {

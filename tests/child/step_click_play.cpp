@@ -12,12 +12,11 @@ namespace {
 class StepClickPlay : public Play {
  public:
   explicit StepClickPlay(const nlohmann::json& tables) {
-    auto t = tables.find("activityTable");
-    if (t == tables.end()) return;
-    const nlohmann::json run = t->value("run", nlohmann::json::object());
+    const nlohmann::json& t = activityTable(tables);
+    const nlohmann::json run = t.value("run", nlohmann::json::object());
     from_ = run.value("from", 0);
     to_ = run.value("to", -1);
-    companion_ = t->value("companion", "");
+    companion_ = t.value("companion", "");
   }
 
   void frame(const Look& look, ScriptedChild&) override {
