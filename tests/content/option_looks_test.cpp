@@ -7,10 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,20 +24,47 @@ using nlohmann::json;
 
 const fs::path kContent = fs::path(COURSE_SOURCE_DIR) / "content";
 
-// The behaviours of the symbols a child picks from.
-const std::set<std::string> kOptionBehaviours = {"kit.answer",           "kit.questionOption",      "starQuiz.picture",
-                                                  "cardPick.card",        "mouseChase.rightOption",  "mouseChase.wrongOption",
-                                                  "pairMatch.prompt",     "pairMatch.picture",
-                                                  "clickAll.object",      "clickAll.decoy",          "countCheck.item"};
+// The behaviours of the symbols a child picks from, each with its kind: the
+// options of one kind stand side by side and must look alike (a right and a
+// wrong answer of one game are one kind).
+const std::map<std::string, std::string> kOptionKinds = {
+    {"kit.answer", "kit.answer"},
+    {"kit.questionOption", "kit.questionOption"},
+    {"starQuiz.picture", "starQuiz.picture"},
+    {"cardPick.card", "cardPick.card"},
+    {"mouseChase.rightOption", "mouseChase.option"},
+    {"mouseChase.wrongOption", "mouseChase.option"},
+    {"pairMatch.prompt", "pairMatch.prompt"},
+    {"pairMatch.picture", "pairMatch.picture"},
+    {"clickAll.object", "clickAll.object"},
+    {"clickAll.decoy", "clickAll.decoy"},
+    {"countCheck.item", "countCheck.item"},
+    {"runner.rightAnswer", "runner.answer"},
+    {"runner.wrongAnswer", "runner.answer"},
+    {"stepClick.number", "stepClick.number"},
+    {"stepClick.area", "stepClick.area"}};
+
+// The buttons a sequence round binds are options too, though the round, not
+// the button, carries the behaviour.
+const char* const kSequenceRound = "sequence.round";
+const char* const kSequenceButton = "sequence.button";
 
 json readJson(const fs::path& p) {
   std::ifstream in(p);
   return json::parse(in, nullptr, false);
 }
 
+// How a word button reads its word: "Book." and "book" are one word.
+std::string plain(std::string text) {
+  while (!text.empty() && std::string(".!?").find(text.back()) != std::string::npos) text.pop_back();
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
 struct Vocabulary {
   std::set<std::string> words;  // ids
-  std::set<std::string> said;   // the English of each, as a word button reads
+  std::set<std::string> said;   // the English of each, as a word button reads it (plain)
+  bool reads(const std::string& text) const { return said.count(plain(text)) > 0; }
 };
 
 Vocabulary vocabularyOf(const json& doc) {
@@ -43,7 +72,7 @@ Vocabulary vocabularyOf(const json& doc) {
   const json words = doc.value("words", json::object());
   for (const auto& [id, entry] : words.items()) {
     v.words.insert(id);
-    if (entry.contains("en") && entry["en"].is_string()) v.said.insert(entry["en"].get<std::string>());
+    if (entry.contains("en") && entry["en"].is_string()) v.said.insert(plain(entry["en"].get<std::string>()));
   }
   return v;
 }
@@ -73,7 +102,7 @@ bool showsWord(const json& symbol, const Symbols& symbols, const Vocabulary& voc
     if (!visible(op)) return;
     if (op.contains("picture") && op["picture"].is_string() && vocab.words.count(op["picture"].get<std::string>()))
       found = true;
-    if (op.contains("text") && op["text"].is_string() && vocab.said.count(op["text"].get<std::string>())) found = true;
+    if (op.contains("text") && op["text"].is_string() && vocab.reads(op["text"].get<std::string>())) found = true;
   });
   return found;
 }
@@ -101,50 +130,65 @@ int fromOf(const json& p) { return p.value("from", 1); }
 int toOf(const json& p) { return p.value("to", std::numeric_limits<int>::max()); }
 bool together(const json& a, const json& b) { return fromOf(a) <= toOf(b) && fromOf(b) <= toOf(a); }
 
-// The faults of one package, each naming the symbol and what gives it away.
-std::vector<std::string> optionFaults(const json& package, const Symbols& symbols, const Vocabulary& vocab) {
+// What the check found in one package: its faults, each naming the symbol and
+// what gives it away, and how many options it held.
+struct Findings {
   std::vector<std::string> faults;
+  int options = 0;
+};
+
+Findings optionFaults(const json& package, const Symbols& symbols, const Vocabulary& vocab) {
+  Findings found;
   std::set<std::string> told;
   auto fault = [&](const std::string& s) {
-    if (told.insert(s).second) faults.push_back(s);
-  };
-  auto isOption = [&](const json& placement) -> const json* {
-    const json* s = symbols(placement.value("symbol", ""));
-    return s && kOptionBehaviours.count(s->value("behaviour", "")) ? s : nullptr;
+    if (told.insert(s).second) found.faults.push_back(s);
   };
   const json own = package.value("symbols", json::object());
   for (const auto& [owner, holder] : own.items()) {
     if (!holder.contains("placements") || !holder["placements"].is_array()) continue;
     const json& list = holder["placements"];
+    std::set<std::string> bound;  // the buttons a sequence round binds
+    if (holder.value("behaviour", "") == kSequenceRound)
+      for (const auto& b : holder.value("params", json::object()).value("buttons", json::array()))
+        if (b.is_string()) bound.insert(b.get<std::string>());
+    // An option's symbol and its kind, or none.
+    auto optionOf = [&](const json& placement) -> std::pair<const json*, std::string> {
+      const json* s = symbols(placement.value("symbol", ""));
+      if (!s) return {nullptr, ""};
+      auto kind = kOptionKinds.find(s->value("behaviour", ""));
+      if (kind != kOptionKinds.end()) return {s, kind->second};
+      if (bound.count(placement.value("name", ""))) return {s, kSequenceButton};
+      return {nullptr, ""};
+    };
     for (const auto& p : list) {
-      const json* option = isOption(p);
+      auto [option, kind] = optionOf(p);
       if (!option) continue;
+      ++found.options;
       const std::string name = p.value("symbol", "");
       eachOp(*option, symbols, [&](const json& op) {
         if (!visible(op) || !op.contains("text") || !op["text"].is_string()) return;
         const std::string text = op["text"].get<std::string>();
-        if (!vocab.said.count(text)) fault(name + ": shows the text \"" + text + "\"");
+        if (!vocab.reads(text)) fault(name + ": shows the text \"" + text + "\"");
       });
       bool pictured = showsWord(*option, symbols, vocab);
       for (const auto& q : list) {
         if (pictured) break;
-        if (&q == &p || isOption(q) || q.value("x", 0) != p.value("x", 0) || q.value("y", 0) != p.value("y", 0) ||
+        if (&q == &p || optionOf(q).first || q.value("x", 0) != p.value("x", 0) || q.value("y", 0) != p.value("y", 0) ||
             q.value("depth", 0) >= p.value("depth", 0) || !together(p, q))
           continue;
         if (const json* beneath = symbols(q.value("symbol", ""))) pictured = showsWord(*beneath, symbols, vocab);
       }
       if (!pictured) fault(name + ": shows no picture of a word");
       for (const auto& q : list) {
-        const json* other = isOption(q);
+        auto [other, otherKind] = optionOf(q);
         // Options of one kind stand side by side; a prompt is no picture's rival.
-        if (!other || &q == &p || !together(p, q) || other->value("behaviour", "") != option->value("behaviour", ""))
-          continue;
+        if (!other || &q == &p || !together(p, q) || otherKind != kind) continue;
         if (lookOf(*option) != lookOf(*other))
           fault(name + ": drawn in " + lookOf(*option) + " beside " + q.value("symbol", "") + " in " + lookOf(*other));
       }
     }
   }
-  return faults;
+  return found;
 }
 
 // A package's symbols and those of the shared files it uses.
@@ -173,16 +217,41 @@ TEST(OptionLooks, NoPackageGivesAnAnswerAway) {
     if (package.is_discarded() || !package.contains("symbols")) continue;
     ++seen;
     std::vector<json> keep;
-    for (const auto& f : optionFaults(package, lookupFor(package, keep), unitVocabulary()))
+    for (const auto& f : optionFaults(package, lookupFor(package, keep), unitVocabulary()).faults)
       ADD_FAILURE() << fs::relative(e.path(), kContent).string() << ": " << f;
   }
   EXPECT_GT(seen, 0) << "no package found under the content folder";
 }
 
+// The check sees the options of the quizzes, the pretest and the games whose
+// pictures were drawn last: a kind it does not know would pass unchecked.
+class PackageOptions : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PackageOptions, AreSeenByTheCheck) {
+  json package = readJson(kContent / GetParam());
+  ASSERT_FALSE(package.is_discarded()) << GetParam();
+  std::vector<json> keep;
+  Findings found = optionFaults(package, lookupFor(package, keep), unitVocabulary());
+  EXPECT_GT(found.options, 0) << GetParam() << ": no option found";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unit, PackageOptions,
+    ::testing::Values("U1/evaluacion1.json", "U1/evaluacion2.json", "U1/evaluacion3.json", "U1/evaluacion4.json",
+                      "U1/evaluacion5.json", "U1/evaluacion6.json", "U1/evaluacion7.json", "U1/evaluacion8.json",
+                      "PRETEST/first_evaluation_1.json", "U1/L1P8.json", "U1/L4P4.json", "U1/L4P10.json",
+                      "U1/L5P10.json", "U1/L4P8.json", "U1/L7P4.json", "U1/L7P5.json"),
+    [](const ::testing::TestParamInfo<const char*>& i) {
+      std::string n = fs::path(i.param).stem().string();
+      n.erase(std::remove_if(n.begin(), n.end(), [](unsigned char c) { return !std::isalnum(c); }), n.end());
+      return n;
+    });
+
 struct Case {
   const char* name;
   const char* package;  // its symbols; "main" places them
   const char* fault;    // a part of the one fault expected, or "" for none
+  bool round = false;   // "main" is a sequence round binding its placements named boton*
 };
 
 const char* const kSymbols = R"({
@@ -200,13 +269,30 @@ const char* const kSymbols = R"({
   "prompt": {"behaviour": "pairMatch.prompt", "draw": [{"rect": [0,0,10,10], "style": "prompt"}, {"picture": "two", "box": [0,0,9,9]}]},
   "cardOne": {"draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "one", "box": [0,0,9,9]}]},
   "inner": {"draw": [{"text": "pregunta 1", "box": [0,0,9,9], "style": "card"}]},
+  "runRight": {"behaviour": "runner.rightAnswer", "draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "one", "box": [0,0,9,9]}]},
+  "runWrongPale": {"behaviour": "runner.wrongAnswer", "draw": [{"rect": [0,0,10,10], "style": "optionWrong"}, {"picture": "two", "box": [0,0,9,9]}]},
+  "runWrong": {"behaviour": "runner.wrongAnswer", "draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "two", "box": [0,0,9,9]}]},
+  "counting": {"behaviour": "stepClick.number", "draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "one", "box": [0,0,9,9]},
+               {"text": "one ${frame}", "box": [0,0,9,9], "style": "card"}]},
+  "wordOne": {"draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "one", "box": [0,0,9,9]}, {"text": "one", "box": [0,0,9,9], "style": "card"}]},
+  "wordTwo": {"draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "two", "box": [0,0,9,9]}, {"text": "Two", "box": [0,0,9,9], "style": "card"}]},
+  "wordTwoPale": {"draw": [{"rect": [0,0,10,10], "style": "optionWrong"}, {"picture": "two", "box": [0,0,9,9]}]},
+  "captioned": {"draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "one", "box": [0,0,9,9]}, {"text": "boton 1", "box": [0,0,9,9], "style": "card"}]},
+  "quizFace": {"behaviour": "kit.answer", "draw": [{"rect": [0,0,10,10], "style": "card", "alpha": 0}]},
   "nested": {"behaviour": "starQuiz.picture", "draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "one", "box": [0,0,9,9]}],
              "placements": [{"symbol": "inner", "x": 0, "y": 0}]}
 })";
 
-json packageOf(const std::string& placements) {
+json packageOf(const std::string& placements, bool round) {
   json symbols = json::parse(kSymbols);
   symbols["main"] = {{"placements", json::parse(placements)}};
+  if (round) {
+    json buttons = json::array();
+    for (const auto& p : symbols["main"]["placements"])
+      if (p.value("name", "").rfind("boton", 0) == 0) buttons.push_back(p["name"]);
+    symbols["main"]["behaviour"] = kSequenceRound;
+    symbols["main"]["params"] = {{"buttons", buttons}};
+  }
   return {{"symbols", symbols}};
 }
 
@@ -214,11 +300,11 @@ class OptionLooksCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(OptionLooksCase, FindsWhatGivesItAway) {
   const Case& c = GetParam();
-  json package = packageOf(c.package);
+  json package = packageOf(c.package, c.round);
   Vocabulary vocab = vocabularyOf(json::parse(R"({"words": {"one": {"en": "One."}, "two": {"en": "Two."}}})"));
   const json& table = package["symbols"];
   Symbols symbols = [&](const std::string& n) -> const json* { return table.contains(n) ? &table.at(n) : nullptr; };
-  auto faults = optionFaults(package, symbols, vocab);
+  auto faults = optionFaults(package, symbols, vocab).faults;
   if (std::string(c.fault).empty()) {
     EXPECT_TRUE(faults.empty()) << faults.front();
     return;
@@ -251,7 +337,24 @@ INSTANTIATE_TEST_SUITE_P(
              R"([{"symbol": "cardOne", "x": 5, "y": 5, "depth": -9, "from": 1, "to": 2},
                  {"symbol": "face", "x": 5, "y": 5, "depth": 3, "from": 3, "to": 4}])",
              "face: shows no picture of a word"},
-        Case{"captionInAChild", R"([{"symbol": "nested"}])", "nested: shows the text \"pregunta 1\""}),
+        Case{"captionInAChild", R"([{"symbol": "nested"}])", "nested: shows the text \"pregunta 1\""},
+        Case{"runnerAnswersAlike", R"([{"symbol": "runRight", "x": 0}, {"symbol": "runWrong", "x": 50}])", ""},
+        Case{"runnerRightAndWrongAreOneKind", R"([{"symbol": "runRight", "x": 0}, {"symbol": "runWrongPale", "x": 50}])",
+             "runRight: drawn in card beside runWrongPale in optionWrong"},
+        Case{"frameCounterShown", R"([{"symbol": "counting"}])", "counting: shows the text \"one ${frame}\""},
+        Case{"quizPictureOverItsWordCard",
+             R"([{"symbol": "cardOne", "x": 62, "y": 400, "depth": 11}, {"symbol": "quizFace", "x": 62, "y": 400, "depth": 12}])", ""},
+        Case{"quizPictureOverAnotherPlacesCard",
+             R"([{"symbol": "cardOne", "x": 302, "y": 400, "depth": 11}, {"symbol": "quizFace", "x": 62, "y": 400, "depth": 12}])",
+             "quizFace: shows no picture of a word"},
+        Case{"sequenceButtonsReadTheirWords",
+             R"([{"symbol": "wordOne", "name": "boton1", "x": 0}, {"symbol": "wordTwo", "name": "boton2", "x": 145}])", "", true},
+        Case{"sequenceButtonCaptioned", R"([{"symbol": "captioned", "name": "boton1"}])", "captioned: shows the text \"boton 1\"",
+             true},
+        Case{"sequenceButtonInItsOwnLook",
+             R"([{"symbol": "wordOne", "name": "boton1", "x": 0}, {"symbol": "wordTwoPale", "name": "boton2", "x": 145}])",
+             "wordOne: drawn in card beside wordTwoPale in optionWrong", true},
+        Case{"buttonsNoRoundBindsAreNoOptions", R"([{"symbol": "captioned", "name": "boton1"}])", ""}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace

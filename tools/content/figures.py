@@ -314,7 +314,8 @@ BACKDROP_NAMES = tuple(BACKDROPS)
 PROP_WORDS = {"basurero": "wastebasket", "cuaderno": "notebook", "goma": "eraser", "nubes": "clouds",
               "pincel": "paintbrush", "regla": "ruler", "sacapunta": "sharpener", "saca": "sharpener",
               "silla": "chair", "tijeras": "scissors", "estuche": "pencil_case", "bye!": "bye",
-              "trompeta": "trumpet", "parlante": "speaker", "zapato": "shoe", "zapato 2": "shoe"}
+              "trompeta": "trumpet", "parlante": "speaker", "zapato": "shoe", "zapato 2": "shoe",
+              "Rose": "rose"}
 
 
 def word_card(word, w, h):

@@ -4,8 +4,10 @@ sound clips) and a descriptor's "runner" field made into the page's scene:
 the game's instances and each question's segment (prompt, answers, blocker)
 on the frames of the page's activity table."""
 from descriptor import at, join
+import figures
+import quizzes
 import star_rounds
-from figures import rect, text
+from figures import PAGE_STYLES, rect, text
 
 STYLES = {
     "sky": {"fill": "#cfe8ff"},
@@ -18,14 +20,26 @@ STYLES = {
     "runnerFace": {"fill": "#ffe0bd", "line": "#8d5524", "lineWidth": 2},
     "hud": {"fill": "#ffffff", "line": "#546e7a", "lineWidth": 2, "color": "#263238", "size": 18, "bold": True},
     "jump": {"fill": "#4fc3f7", "line": "#01579b", "lineWidth": 3, "color": "#01579b", "size": 24, "bold": True},
-    "option": {"fill": "#fff7d6", "line": "#8a6d1f", "lineWidth": 3, "color": "#4a3b0f", "size": 18, "bold": True},
-    "optionDone": {"fill": "#e3f7e3", "line": "#2e7d32", "lineWidth": 3, "color": "#1b5e20", "size": 18, "bold": True},
+    "optionDone": {"fill": "none", "line": "#2e7d32", "lineWidth": 6, "color": "#1b5e20", "size": 12},
     "prompt": {"fill": "#fff2cc", "line": "#bf9000", "lineWidth": 2, "color": "#7f6000", "size": 14},
     "promptSpeaking": {"fill": "#ffe599", "line": "#bf9000", "lineWidth": 3, "color": "#7f6000", "size": 14, "bold": True},
     "wrong": {"fill": "#fdecea", "line": "#c62828", "lineWidth": 3, "color": "#8e1c1c", "size": 20, "bold": True},
     "speaker": {"fill": "#fff2cc", "line": "#7f6000", "lineWidth": 2, "color": "#7f6000", "size": 11},
     "blocker": {"fill": "#d0d0d0", "line": "#404040", "color": "#202020", "size": 16},
     "meter": star_rounds.STYLES["meter"],
+    # The runner girl's parts, and the rock and the cone of the course.
+    "limb": {"fill": "none", "line": "#e0b088", "lineWidth": 6},
+    "dress": {"fill": "#f48fb1", "line": "#880e4f", "lineWidth": 2},
+    "sneaker": {"fill": "#ffffff", "line": "#5d4037", "lineWidth": 2},
+    "mouthLine": {"fill": "none", "line": "#8b0000", "lineWidth": 2},
+    "rock": {"fill": "#9e9e9e", "line": "#545454", "lineWidth": 3},
+    "rockShade": {"fill": "none", "line": "#6d6d6d", "lineWidth": 2},
+    "cone": {"fill": "#ff7043", "line": "#bf360c", "lineWidth": 2},
+    "coneStripe": {"fill": "#ffffff"},
+    "coinRing": {"fill": "none", "line": "#ff8f00", "lineWidth": 2},
+    "arrow": {"fill": "#ffffff", "line": "#01579b", "lineWidth": 2},
+    "bump": {"fill": "#ef5350", "line": "#b71c1c", "lineWidth": 2},
+    **{k: PAGE_STYLES[k] for k in ("card", "optionCaption", "face", "girlHair", "pupil", "cheek")},
 }
 
 FRAMES = 1817           # the course's frames; 1 and the last stop it
@@ -53,6 +67,8 @@ FIGURE_ENDS = [9, 29, 41]   # the run's loop, the jump and the stumble end back 
 JUMP_LIFT = [(10, 40), (11, 80), (12, 120), (13, 150), (14, 170), (25, 150), (26, 120), (27, 80), (28, 40), (29, 0)]
 
 STAR_METER = "runner_star_meter"
+JUMP_ARROW = "M80 8 L112 36 L92 36 L92 56 L68 56 L68 36 L48 36 Z"
+BUMP = "M22 4 L26 13 L36 10 L31 19 L40 24 L30 26 L32 35 L23 29 L16 35 L15 26 L5 24 L14 19 L9 10 L19 13 Z"
 SCORE_AT = 35
 HITS = len(OBSTACULO) + len(OBJETO)
 DEMO_FRAMES = 380
@@ -118,67 +134,116 @@ def course(class_name, coins):
             "placements": placements}
 
 
+# The runner girl in each of her looks, drawn inside the shapes the course's
+# tests have always measured her by (kept, clear, so her bounds stay as they were).
+BOUNDS = [rect(0, 24, RUN_W, RUN_H - 24, "runner", alpha=0, lineAlpha=0),
+          {"ellipse": [12, 0, 36, 30], "style": "runnerFace", "alpha": 0, "lineAlpha": 0}]
+# Per look: the legs and arms (paths), where her feet are, whether she winces.
+POSES = {
+    "normal": ("M24 72 L23 92 M36 72 L37 92", "M19 38 L10 62 M41 38 L50 62", [(23, 92), (37, 92)], False),
+    "run": ("M24 72 L12 90 M36 72 L46 88", "M19 38 L6 50 M41 38 L54 30", [(12, 90), (46, 88)], False),
+    "jump": ("M24 72 L16 84 L26 92 M36 72 L44 84 L34 92", "M19 38 L6 12 M41 38 L54 12", [(26, 92), (34, 92)], False),
+    "hit": ("M24 72 L14 92 M36 72 L46 92", "M19 38 L4 40 M41 38 L56 40", [(14, 92), (46, 92)], True),
+}
+
+
+def girl(pose, caption):
+    legs, arms, ends, ouch = POSES[pose]
+    ops = list(BOUNDS) + [
+        {"path": "M14 12 Q30 -6 46 12 L50 34 L10 34 Z", "style": "girlHair"},          # hair behind
+        {"path": arms, "style": "limb"},
+        {"path": legs, "style": "limb"},
+        {"ellipse": [ends[0][0] - 7, ends[0][1] - 3, 14, 8], "style": "sneaker"},
+        {"ellipse": [ends[1][0] - 7, ends[1][1] - 3, 14, 8], "style": "sneaker"},
+        {"path": "M22 32 L38 32 L48 74 L12 74 Z", "style": "dress"},
+        {"ellipse": [15, 2, 30, 30], "style": "face"},
+        {"path": "M15 14 Q30 -2 45 14 Q38 8 30 10 Q22 8 15 14 Z", "style": "girlHair"},   # fringe
+    ]
+    if ouch:
+        ops += [{"path": "M21 14 L27 20 M27 14 L21 20 M33 14 L39 20 M39 14 L33 20", "style": "mouthLine"},
+                {"ellipse": [26, 22, 8, 7], "style": "mouthLine"}]
+    else:
+        ops += [{"ellipse": [22, 14, 5, 6], "style": "pupil"}, {"ellipse": [33, 14, 5, 6], "style": "pupil"},
+                {"ellipse": [17, 20, 7, 5], "style": "cheek"}, {"ellipse": [36, 20, 7, 5], "style": "cheek"},
+                {"path": "M25 24 Q30 28 35 24", "style": "mouthLine"}]
+    ops.append(text(caption, [0, 56, RUN_W, 16], "runner", debug=True))
+    return ops
+
+
 def figure():
     """The runner: her looks by label, the jump lifting her body frame by frame."""
-    def body(caption):
-        return {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 1,
-                "draw": [rect(0, 24, RUN_W, RUN_H - 24, "runner"), {"ellipse": [12, 0, 36, 30], "style": "runnerFace"},
-                         text(caption, [0, 56, RUN_W, 16], "runner")]}
-    spans = [("runner_body_normal", 1, 1, "quieta"), ("runner_body_run", 2, 9, "corre"),
-             ("runner_body_jump", 10, 29, "salta"), ("runner_body_hit", 30, 41, "¡ay!")]
+    def body(pose, caption):
+        return {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 1, "draw": girl(pose, caption)}
+    spans = [("runner_body_normal", 1, 1, "normal", "quieta"), ("runner_body_run", 2, 9, "run", "corre"),
+             ("runner_body_jump", 10, 29, "jump", "salta"), ("runner_body_hit", 30, 41, "hit", "¡ay!")]
     placements = []
-    for symbol, first, last, _ in spans:
+    for symbol, first, last, _, _ in spans:
         p = {"symbol": symbol, "name": "cuerpo", "depth": 1, "from": first, "to": last, "x": 0, "y": 0}
         if symbol == "runner_body_jump":
             p["y"] = -JUMP_LIFT[0][1]
             p["keys"] = [{"frame": f, "y": -lift} for f, lift in JUMP_LIFT[1:]]
         placements.append(p)
-    bodies = {symbol: body(caption) for symbol, _, _, caption in spans}
+    bodies = {symbol: body(pose, caption) for symbol, _, _, pose, caption in spans}
     runner = {"behaviour": "runner.figure", "params": {"loop": "corre", "rest": "normal", "ends": FIGURE_ENDS},
               "frames": FIGURE_FRAMES, "labels": FIGURE_LABELS, "placements": placements}
     return runner, bodies
 
 
 def sound_clip(caption, sound, frames):
-    """A sound clip parked on frame 1; started from 2 it sounds and rests on its last frame."""
+    """A sound clip parked on frame 1; started from 2 it sounds and rests on its
+    last frame. The child hears it and sees nothing of it."""
     return {"behaviour": "kit.rest", "params": {"frames": [1, frames]}, "frames": frames, "labels": {"in": 2},
             "sounds": [{"frame": 2, "id": sound}],
-            "drawings": [{"from": 1, "to": 1, "ops": [rect(0, 0, 44, 30, "speaker"), text(caption, [0, 8, 44, 14], "speaker")]},
-                         {"from": 2, "to": frames, "ops": [rect(-4, -4, 52, 38, "speaker"),
-                                                           text(caption + " ${frame}", [-4, 8, 52, 14], "speaker", debug=True)]}]}
+            "drawings": [{"from": 1, "to": 1, "ops": [text(caption, [0, 8, 44, 14], "speaker", debug=True)]},
+                         {"from": 2, "to": frames, "ops": [text(caption + " ${frame}", [-4, 8, 52, 14], "speaker", debug=True)]}]}
 
 
-def option_look(word, style, picture):
-    ops = [rect(0, 0, 170, 130, style)]
-    if picture:
-        ops += [{"picture": word, "box": [45, 10, 80, 80]}, text(word, [0, 96, 170, 24], style)]
+OPTION_W, OPTION_H = 170, 130
+
+
+def option_look(word, caption, done=False):
+    """An answer: the card of its word's picture, alike for right and wrong (a
+    class that stands for another word on each question is a clear face over
+    the card its page lays beneath it); once the right one is touched, a green
+    ring round it. The class and the frame are the developer's caption."""
+    if word:
+        ops = figures.word_card(word, OPTION_W, OPTION_H)["draw"]
+        ops.append(text(caption, [0, OPTION_H - 24, OPTION_W, 20], "optionCaption", debug=True))
     else:
-        ops.append(text("${name}", [0, 50, 170, 30], style))
+        ops = figures.clear_option(caption, OPTION_W, OPTION_H)
+    if done:
+        ops.append(rect(-4, -4, OPTION_W + 8, OPTION_H + 8, "optionDone"))
     return ops
 
 
-def right_clip(params, word=None):
+def right_clip(params, word=None, caption="bien"):
     """A right answer: the star and the blocker on its frame 2, the page on at its act frame."""
     last = params["actAt"]
     return {"behaviour": "runner.rightAnswer", "params": params, "frames": last, "labels": {"in": 2},
-            "drawings": [{"from": 1, "to": 1, "ops": option_look(word, "option", word is not None)},
-                         {"from": 2, "to": last, "ops": option_look(word, "optionDone", word is not None) +
-                          [text("¡bien! ${frame}", [0, 130, 170, 20], "optionDone", debug=True)]}]}
+            "drawings": [{"from": 1, "to": 1, "ops": option_look(word, caption)},
+                         {"from": 2, "to": last, "ops": option_look(word, caption + " ${frame}", done=True)}]}
 
 
-def wrong_clip(last, word=None):
+def wrong_clip(last, word=None, caption="mal"):
     return {"behaviour": "runner.wrongAnswer", "params": {"last": last}, "frames": last, "labels": {"in": 2},
-            "drawings": [{"from": 1, "to": last, "ops": option_look(word, "option", word is not None)}]}
+            "drawings": [{"from": 1, "to": 1, "ops": option_look(word, caption)},
+                         {"from": 2, "to": last, "ops": option_look(word, caption + " ${frame}")}]}
 
 
 def prompt_clip(last, sound):
-    """A prompt: rests on 1, speaks from "in", rests on "normal" at its last frame."""
+    """A prompt: rests on 1, speaks from "in", rests on "normal" at its last frame;
+    a speaker the child may touch to hear the question again."""
+    def speaker(grow, caption=None):
+        ops = [{"ellipse": [-grow, -grow, 70 + 2 * grow, 70 + 2 * grow], "style": "promptSpeaking" if grow else "prompt"},
+               {"picture": "speaker", "box": [15, 15, 40, 40]}]
+        if caption:
+            ops.append(text(caption, [0, 72, 70, 14], "prompt", debug=True))
+        return ops
     return {"behaviour": "kit.prompt", "params": {"last": last}, "frames": last, "labels": {"in": 2, "normal": last},
             "sounds": [{"frame": 2, "id": sound, "stream": True, "to": last}],
-            "drawings": [{"from": 1, "to": 1, "ops": [{"ellipse": [0, 0, 70, 70], "style": "prompt"}, text("?", [0, 24, 70, 20], "prompt")]},
-                         {"from": 2, "to": last - 1, "ops": [{"ellipse": [-4, -4, 78, 78], "style": "promptSpeaking"},
-                                                             text("${frame}", [0, 24, 70, 20], "promptSpeaking", debug=True)]},
-                         {"from": last, "to": last, "ops": [{"ellipse": [0, 0, 70, 70], "style": "prompt"}, text("?", [0, 24, 70, 20], "prompt")]}]}
+            "drawings": [{"from": 1, "to": 1, "ops": speaker(0)},
+                         {"from": 2, "to": last - 1, "ops": speaker(4, "${frame}")},
+                         {"from": last, "to": last, "ops": speaker(0)}]}
 
 
 def prompt_ms(last):
@@ -189,14 +254,22 @@ def runner_clips():
     runner, bodies = figure()
     s = {
         "fondo_juego_mc_105": course("fondo_juego_mc_105", COINS),
+        # A rock and a traffic cone, each drawn inside the shape its tests measure
+        # (kept, clear, so the course plays as before).
         "runner_obstacle": {"behaviour": "kit.rest", "frames": 1,
-                            "draw": [rect(-OBSTACLE_W // 2, -OBSTACLE_H, OBSTACLE_W, OBSTACLE_H, "obstacle"),
+                            "draw": [rect(-OBSTACLE_W // 2, -OBSTACLE_H, OBSTACLE_W, OBSTACLE_H, "obstacle", alpha=0, lineAlpha=0),
+                                     {"path": "M-24 0 L-22 -30 L-8 -56 L10 -52 L22 -28 L24 0 Z", "style": "rock"},
+                                     {"path": "M-8 -40 L2 -30 M8 -20 L16 -12", "style": "rockShade"},
                                      text("${name}", [-OBSTACLE_W, -OBSTACLE_H - 16, 2 * OBSTACLE_W, 14], "obstacle", debug=True)]},
         "runner_object": {"behaviour": "kit.rest", "frames": 1,
-                          "draw": [{"ellipse": [-OBSTACLE_W // 2, -OBSTACLE_H, OBSTACLE_W, OBSTACLE_H], "style": "object"},
+                          "draw": [{"ellipse": [-OBSTACLE_W // 2, -OBSTACLE_H, OBSTACLE_W, OBSTACLE_H], "style": "object",
+                                    "alpha": 0, "lineAlpha": 0},
+                                   {"path": "M-6 -58 L6 -58 L18 -8 L-18 -8 Z", "style": "cone"},
+                                   {"path": "M-10 -40 L10 -40 L12 -32 L-12 -32 Z", "style": "coneStripe"},
+                                   rect(-24, -10, 48, 9, "cone"),
                                    text("${name}", [-OBSTACLE_W, -OBSTACLE_H - 16, 2 * OBSTACLE_W, 14], "object", debug=True)]},
         "runner_coin": {"behaviour": "kit.rest", "frames": 1,
-                        "draw": [{"ellipse": [-18, -18, 36, 36], "style": "coin"}, text("$", [-18, -8, 36, 16], "coin")]},
+                        "draw": [{"ellipse": [-18, -18, 36, 36], "style": "coin"}, {"ellipse": [-11, -11, 22, 22], "style": "coinRing"}]},
         "runner_coin_area": {"behaviour": "kit.rest", "frames": 1,
                              "draw": [rect(-COIN_AREA[0] // 2, -COIN_AREA[1] - COIN_AREA[2], COIN_AREA[0], COIN_AREA[1], "coinArea")]},
         "clarice_runner": runner,
@@ -209,22 +282,25 @@ def runner_clips():
                               "drawings": [{"from": 2, "to": SCORE_AT - 1, "ops": [text("+10", [0, 0, 60, 24], "coin")]}]},
         "vidas_meter": {"behaviour": "kit.rest", "frames": 1 + 10 * HITS,
                         "drawings": [{"from": 1 + 10 * k, "to": 10 + 10 * k if k < HITS else 1 + 10 * k,
-                                      "ops": [rect(0, 0, 150, 36, "hud"), text("golpes: %d" % k, [0, 8, 150, 20], "hud")]}
+                                      "ops": [rect(0, 0, 150, 36, "hud"), {"path": BUMP, "style": "bump"},
+                                              text("× %d" % k, [44, 8, 100, 20], "hud")]}
                                      for k in range(HITS + 1)]},
         "audio_colision": sound_clip("choque", "choque", 12),
         "audio_bonus": sound_clip("moneda", "moneda", 10),
         "mal_feedback": {"behaviour": "kit.rest", "params": {"frames": [1, WRONG_FRAMES]}, "frames": WRONG_FRAMES,
                          "labels": {"in": 2}, "sounds": [{"frame": 2, "id": "mal"}],
                          "drawings": [{"from": 2, "to": WRONG_FRAMES - 1, "ops": [rect(0, 0, 240, 50, "wrong"),
-                                                                                 text("¡otra vez!", [0, 14, 240, 22], "wrong")]}]},
+                                                                                 text("Try again!", [0, 14, 240, 22], "wrong")]}]},
+        # The jump button shows an arrow up: what it does, for a child who cannot read yet.
         "btn_saltar_button": {"kind": "button",
-                              "up": [rect(0, 0, 160, 64, "jump"), text("¡Salta!", [0, 18, 160, 28], "jump")],
-                              "over": [rect(0, 0, 160, 64, "jump", fill="#81d4fa"), text("¡Salta!", [0, 18, 160, 28], "jump")],
-                              "down": [rect(0, 0, 160, 64, "jump", fill="#0288d1"), text("¡Salta!", [0, 18, 160, 28], "jump")]},
+                              "up": [rect(0, 0, 160, 64, "jump"), {"path": JUMP_ARROW, "style": "arrow"}],
+                              "over": [rect(0, 0, 160, 64, "jump", fill="#81d4fa"), {"path": JUMP_ARROW, "style": "arrow"}],
+                              "down": [rect(0, 0, 160, 64, "jump", fill="#0288d1"), {"path": JUMP_ARROW, "style": "arrow"}]},
         "puntaje_text": {"kind": "text", "field": {"width": 110, "height": 36, "size": 24, "bold": True,
                                                    "color": "#8d5a00", "align": "center"}},
-        # Six stars: the six-question page fills it, the others stop on five.
+        # A star to win per question: six on the six-question page, five on the others.
         STAR_METER: star_rounds.star_meter(6),
+        STAR_METER + "_5": star_rounds.star_meter(5),
         "runner_blocker": {"behaviour": "kit.clickBlocker", "frames": 2,
                            "drawings": [{"from": 2, "to": 2, "ops": [rect(0, 0, 410, 150, "blocker", alpha=0.5),
                                                                     text("bloqueado", [0, 60, 410, 20], "blocker", debug=True)]}]},
@@ -234,8 +310,9 @@ def runner_clips():
         sound = "pregunta_runner_%d" % k
         sounds[sound] = {"ms": prompt_ms(last), "says": says}
         s[prompt] = dict(prompt_clip(last, sound), **{"class": prompt})
-        s[right] = dict(right_clip({"actAt": RIGHT_ACT, "starAt": 2, "star": star, "label": label}, word), **{"class": right})
-        s[wrong] = dict(wrong_clip(WRONG_LAST, wrong_word), **{"class": wrong})
+        s[right] = dict(right_clip({"actAt": RIGHT_ACT, "starAt": 2, "star": star, "label": label}, word, right + " · bien"),
+                        **{"class": right})
+        s[wrong] = dict(wrong_clip(WRONG_LAST, wrong_word, wrong + " · mal"), **{"class": wrong})
     return {"_note": "The runner pages' shared classes: the course fondo_juego_mc_105 with its test table and art, the "
                      "runner, the score clip animaBonus_mc_134, the five-question pages' prompts, right answers "
                      "(S_137, S_154, S_157, S_160, S_164) and wrong answers (S_139 and its kin), the hit meter, the "
@@ -257,10 +334,12 @@ def own_class(r, field, name, entry, sounds):
     """One of the page's own classes: a right answer, a wrong answer or a prompt."""
     r.keys(entry, field, {"right", "wrong", "prompt", "says", "word"})
     word = r.str(entry, "word", field, required=False)
+    if word is not None and word not in quizzes.vocabulary():
+        r.fail(join(field, "word"), "is no word of the vocabulary")
     if "right" in entry:
-        return right_clip(r.obj(entry, "right", field), word)
+        return right_clip(r.obj(entry, "right", field), word, name + " · bien")
     if "wrong" in entry:
-        return wrong_clip(r.int(entry, "wrong", field, low=3), word)
+        return wrong_clip(r.int(entry, "wrong", field, low=3), word, name + " · mal")
     if "prompt" in entry:
         last = r.int(entry, "prompt", field, low=3)
         sound = "pregunta_" + name
@@ -301,6 +380,11 @@ def expand(r, d, row, uses, own):
         else:
             own[name] = dict(own_class(r, cf, name, entry, sounds), **{"class": name})
     known = shared | set(own)
+    everything = dict(runner_clips()["symbols"], **own)
+
+    def pictured(c):
+        """Whether a class draws a word's picture itself (else it is a clear face)."""
+        return any("picture" in op for d in everything[c].get("drawings", []) for op in d["ops"])
 
     def cls(value, field):
         if not isinstance(value, str) or value not in known:
@@ -308,11 +392,20 @@ def expand(r, d, row, uses, own):
         return value
 
     def option(value, field):
-        """An answer: its class, and the instance name a word card shows."""
+        """An answer: its class, its instance name and, for a class that shows no
+        word of its own, the word of the card laid beneath it (its name)."""
         if isinstance(value, dict):
             r.keys(value, field, {"class", "name"})
-            return cls(value.get("class"), join(field, "class")), r.str(value, "name", field)
-        return cls(value, field), None
+            c, name = cls(value.get("class"), join(field, "class")), r.str(value, "name", field)
+            if pictured(c):
+                return c, name, None
+            if name not in quizzes.vocabulary():
+                r.fail(join(field, "name"), "names no word of the vocabulary for the card beneath its clear face")
+            return c, name, name
+        c = cls(value, field)
+        if not pictured(c):
+            r.fail(field, "shows no word of its own: give it as {\"class\", \"name\"} with the word its card shows")
+        return c, None, None
 
     course_class = cls(r.str(rn, "course", f), join(f, "course"))
     scene = [
@@ -323,7 +416,8 @@ def expand(r, d, row, uses, own):
         placed("vidas_meter", "vidas_mc", 32, 20, 80, start, exit_frame),
         placed("puntaje_text", "puntaje", 33, 190, 80, start, exit_frame),
         placed("animaBonus_mc_134", "puntaje_mc", 34, 300, 86, start, exit_frame),
-        placed(STAR_METER, "estrellas_mc", 35, 740, 80, start, exit_frame),
+        placed(STAR_METER if len(r.list(rn, "questions", f)) == 6 else STAR_METER + "_5", "estrellas_mc", 35, 740, 80,
+               start, exit_frame),
         # Shown from the introduction on; a press does nothing before the game start step wires it.
         placed("btn_saltar_button", "btn_saltar", 36, 840, 630, 3, exit_frame),
         placed("audio_colision", "audio_colision_mc", 37, 380, 80, start, exit_frame),
@@ -346,8 +440,14 @@ def expand(r, d, row, uses, own):
         # The right answer stands first on odd questions, last on even ones.
         if k % 2 == 0:
             options.reverse()
-        for i, (c, name) in enumerate(options):
-            scene.append(placed(c, name, depth + 1 + i, 540 + i * 200, 150, first, last))
+        if 2 * len(options) > 8:
+            r.fail(qf, "has more answers than its row holds (4)")
+        for i, (c, name, card) in enumerate(options):
+            if card:
+                symbol = "card_%s_%dx%d" % (card, OPTION_W, OPTION_H)
+                own.setdefault(symbol, figures.word_card(card, OPTION_W, OPTION_H))
+                scene.append(placed(symbol, None, depth + 1 + i, 540 + i * 200, 150, first, last))
+            scene.append(placed(c, name, depth + 1 + len(options) + i, 540 + i * 200, 150, first, last))
         scene.append(placed("runner_blocker", "bloqueaBotones_mc", depth + 9, 530, 140, first, last))
         depth += 10
     return scene, sounds

@@ -31,11 +31,12 @@ STYLES = {
 
 
 def star_meter(stars):
-    """Frame k+1 shows k stars; the meter rests on each frame it is sent to."""
+    """Frame k+1 shows k stars won among the ones still to win (hollow); the
+    meter rests on each frame it is sent to."""
     return {"behaviour": "kit.starMeter", "frames": stars + 1,
             "drawings": [{"from": k + 1, "to": k + 1, "ops": [
                 {"rect": [0, 0, 260, 50], "style": "meter"},
-                {"text": ("★" * k) or "sin estrellas", "box": [0, 10, 260, 30], "style": "meter"}]}
+                {"text": "★" * k + "☆" * (stars - k), "box": [0, 10, 260, 30], "style": "meter"}]}
                 for k in range(stars + 1)]}
 
 
