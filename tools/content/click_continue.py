@@ -7,7 +7,7 @@ def continue_clip():
     def look(r, dx):
         return [{"ellipse": [r, r, 2 * (40 - r), 2 * (40 - r)], "style": "continue"},
                 {"path": "M%d 26 L%d 40 L%d 54 Z" % (34 + dx, 50 + dx, 34 + dx), "style": "continueArrow"},
-                text("sigue", [0, 82, 80, 18], "continue")]
+                text("sigue", [0, 82, 80, 18], "continue", debug=True)]
     return {
         "_note": "The continue clip m4 (class m4_mc_116) of the click-to-continue pages: it loops freely and "
                  "each pass through its frame 1 binds its click, which plays the page on.",

@@ -50,7 +50,7 @@ def character(cls, params, start, word):
 
 def click_hunt_clips():
     s = {cls: character(cls, p, start, word) for cls, p, start, word in CHARACTERS}
-    s["otra_vez"] = {"frames": 1, "draw": [rect(0, 0, 200, 44, "bad"), text("otra vez", [0, 10, 200, 24], "bad")]}
+    s["otra_vez"] = {"frames": 1, "draw": [rect(0, 0, 200, 44, "bad"), text("Try again!", [0, 10, 200, 24], "bad")]}
     s["estuche_mc"] = {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 48,
                        "drawings": [{"from": 1, "to": 1, "ops": [{"picture": "pencil_case", "box": [0, 0, 90, 90]}]},
                                     {"from": 2, "to": 48, "ops": [{"ellipse": [-6, -6, 102, 102], "style": "prop"},

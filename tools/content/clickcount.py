@@ -87,18 +87,22 @@ def prompt(last, says_id):
     """The spoken question: rests, speaks from in (frame 2) to its last frame, then back to normal."""
     return {"behaviour": "kit.prompt", "params": {"last": last}, "frames": last, "labels": {"in": 2, "normal": 1},
             "sounds": [{"frame": 2, "id": says_id, "stream": True, "to": last}],
-            "drawings": [{"from": 1, "to": 1, "ops": [rect(0, 0, 110, 40, "prompt"), text("¿?", [0, 8, 110, 24], "prompt")]},
+            "drawings": [{"from": 1, "to": 1, "ops": [rect(0, 0, 110, 40, "prompt"), {"picture": "speaker", "box": [39, 4, 32, 32]}]},
                          {"from": 2, "to": last, "ops": [rect(0, 0, 110, 40, "prompt", fill="#c5d2f7"),
-                                                         text("♪ ${frame}", [0, 8, 110, 24], "prompt")]}]}
+                                                         {"picture": "speaker", "box": [39, 4, 32, 32]},
+                                                         text("${frame}", [74, 12, 36, 16], "prompt", debug=True)]}]}
 
 
 def question_clip(number, stop, wrong_end, right_end, words, options, prompt_child=None):
     """A question panel that comes in, waits at its stop, and shows a run for
     each answer; it draws each option's card (the picture of its word) under
     the option that answers for it."""
-    def panel(caption, y_off=0):
-        return [rect(0, y_off, PANEL_W, PANEL_H, "panel"),
-                text(caption, [0, y_off + 20, PANEL_W, 30], "panel")] + [
+    def panel(caption, y_off=0, told=None):
+        """The panel with the cards; what it tells the child, if anything, and the
+        developer's caption."""
+        said = [text(told, [0, y_off + 20, PANEL_W, 30], "panel")] if told else []
+        return [rect(0, y_off, PANEL_W, PANEL_H, "panel")] + said + [
+                text(caption, [0, y_off + 4, PANEL_W, 16], "panel", debug=True)] + [
             op for x, word in zip(CARD_X, words) for op in (
                 rect(x, y_off + CARD_Y, OPTION_SIZE, OPTION_SIZE, "option"),
                 {"picture": word, "box": [x + 15, y_off + CARD_Y + 15, OPTION_SIZE - 30, OPTION_SIZE - 30]})]
@@ -112,15 +116,16 @@ def question_clip(number, stop, wrong_end, right_end, words, options, prompt_chi
             "drawings": [
                 {"from": 1, "to": stop - 1, "ops": panel("pregunta %d" % number, -40)},
                 {"from": stop, "to": stop, "ops": panel("pregunta %d" % number)},
-                {"from": stop + 1, "to": wrong_end, "ops": panel("otra vez ${frame}")},
-                {"from": wrong_end + 1, "to": right_end, "ops": panel("¡muy bien! ${frame}")}],
+                {"from": stop + 1, "to": wrong_end, "ops": panel("mal ${frame}", told="Try again!")},
+                {"from": wrong_end + 1, "to": right_end, "ops": panel("bien ${frame}", told="Very good!")}],
             "placements": placements}
 
 
 def figure(count):
     """The figure: resting on frame 1, its click animation a hop from in (frame 2) to 43."""
     def body(dy):
-        return [{"ellipse": [0, dy, 160, 170], "style": "figure"}, text("mono", [0, dy + 70, 160, 24], "figure"),
+        return [{"ellipse": [0, dy, 160, 170], "style": "figure"}, {"picture": "monkey", "box": [25, dy + 30, 110, 110]},
+                text("mono", [0, dy + 140, 160, 24], "figure", debug=True),
                 text("${frame}", [0, dy + 176, 160, 18], "figure", debug=True)]
     return {"behaviour": "clickCount.figure", "params": {"count": count, "back": 44}, "frames": 44,
             "labels": {"in": 2},

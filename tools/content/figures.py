@@ -315,7 +315,8 @@ PROP_WORDS = {"basurero": "wastebasket", "cuaderno": "notebook", "goma": "eraser
               "pincel": "paintbrush", "regla": "ruler", "sacapunta": "sharpener", "saca": "sharpener",
               "silla": "chair", "tijeras": "scissors", "estuche": "pencil_case", "bye!": "bye",
               "trompeta": "trumpet", "parlante": "speaker", "zapato": "shoe", "zapato 2": "shoe",
-              "Rose": "rose"}
+              "Rose": "rose", "okk2": "star", "okk7": "star",
+              "ratón": "mouse"}
 
 
 def word_card(word, w, h):

@@ -35,7 +35,8 @@ def mouse():
             "params": {"wire": MOUSE_WIRE, "next": MOUSE_NEXT}, "frames": MOUSE_FRAMES,
             "drawings": [{"from": 2, "to": MOUSE_FRAMES, "ops": [
                 {"ellipse": [0, 0, 110, 80], "style": "mouse"}, {"ellipse": [8, -18, 30, 30], "style": "mouse"},
-                {"ellipse": [72, -18, 30, 30], "style": "mouse"}, text("ratón", [0, 30, 110, 20], "mouse"),
+                {"ellipse": [72, -18, 30, 30], "style": "mouse"}, {"picture": "mouse", "box": [30, 10, 50, 50]},
+                text("ratón", [0, 60, 110, 16], "mouse", debug=True),
                 text("${name} ${frame}", [0, 84, 110, 14], "mouse", debug=True)]}]}
 
 
@@ -71,7 +72,7 @@ def mouse_chase_clips():
     s = {"animacionSaleRaton_mc_89": mouse(),
          WRONG: option(WRONG, "mouseChase.wrongOption", WRONG_WORD),
          "estrellasBien_mc_99": feedback("★ ★ ★  ¡bien!", STARS_AT, "good", "mouseChase.stars", {"at": STARS_AT}),
-         "estrellas_mal": feedback("otra vez", 30, "bad"),
+         "estrellas_mal": feedback("Try again!", 30, "bad"),
          "audio_bien": sound_clip("bien", 24, "bien"),
          "audio_mal": sound_clip("mal", 24, "mal"),
          "audio_clic": sound_clip("clic", 6),

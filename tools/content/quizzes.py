@@ -83,24 +83,29 @@ def word_card(word):
 
 
 def prompt_symbol(number, prompt, last):
+    """A question's prompt: a speaker the child touches to hear it again; its
+    number and its words are the developer's caption (the title reads them)."""
+    def rest():
+        return [{"ellipse": [0, 0, 100, 100], "style": "speaker"}, {"picture": "speaker", "box": [25, 25, 50, 50]},
+                {"text": "%d" % number, "box": [0, 78, 100, 20], "style": "speaker", "debug": True}]
     return {
         "behaviour": "kit.prompt", "params": {"last": last}, "frames": last + 1,
         "labels": {"in": 2, "normal": last + 1},
         "drawings": [
-            {"from": 1, "to": 1, "ops": [{"ellipse": [0, 0, 100, 100], "style": "speaker"},
-                                         {"text": "%d" % number, "box": [0, 35, 100, 30], "style": "speaker"}]},
+            {"from": 1, "to": 1, "ops": rest()},
             {"from": 2, "to": last, "ops": [{"ellipse": [-6, -6, 112, 112], "style": "speaking"},
-                                            {"text": prompt, "box": [-60, 110, 220, 24], "style": "speaking"}]},
-            {"from": last + 1, "to": last + 1, "ops": [{"ellipse": [0, 0, 100, 100], "style": "speaker"},
-                                                       {"text": "%d" % number, "box": [0, 35, 100, 30], "style": "speaker"}]}],
+                                            {"picture": "speaker", "box": [22, 22, 56, 56]},
+                                            {"text": prompt, "box": [-60, 110, 220, 24], "style": "speaking", "debug": True}]},
+            {"from": last + 1, "to": last + 1, "ops": rest()}],
     }
 
 
-def panel(text, style="panel", note=None):
+def panel(text, style="panel", note=None, caption=None):
     ops = [{"rect": [0, 0, 1024, 768], "fill": "#dfeaf7"},
            {"rect": [112, 40, 800, 60], "style": style},
            {"text": text, "box": [112, 40, 800, 60], "style": style},
-           {"text": "cuadro ${frame}", "box": [880, 740, 140, 20], "style": "note", "debug": True}]
+           {"text": (caption + " · " if caption else "") + "cuadro ${frame}", "box": [780, 740, 240, 20], "style": "note",
+            "debug": True}]
     if note:
         ops.append({"text": note, "box": [112, 110, 800, 30], "style": "note"})
     return ops
@@ -144,7 +149,8 @@ def popup_file():
                 "behaviour": "quizRetryAnimation", "params": {"sendAt": 330}, "frames": 330,
                 "drawings": [{"from": 2, "to": 330, "ops": [
                     {"rect": [0, 0, 300, 24], "fill": "#ffe0b2", "line": "#e65100"},
-                    {"text": "Reintentando... (${frame}/330)", "box": [0, 0, 300, 24], "style": "note"}]}]},
+                    {"text": "Reintentando...", "box": [0, 0, 300, 24], "style": "note"},
+                    {"text": "${frame}/330", "box": [220, 0, 80, 24], "style": "note", "debug": True}]}]},
             "popMensajes_mc_257": {
                 "behaviour": "quizPopup", "params": {"retryButton": "mc_btn_reintento_195", "x": 432, "y": 440},
                 "frames": 5,
@@ -334,15 +340,15 @@ def build_movie(title, tag, mode, rows, prompts, grids, clip_defs, final, exit_f
         next_start = rows[i + 1][0] if i + 1 < n else None
         drawings.append({"from": S, "to": W, "ops": panel("Pregunta %d: %s" % (k, prompts[i]),
                                                           note="Toca la imagen que corresponde.")})
-        drawings.append({"from": B, "to": J, "ops": panel("¡Muy bien! (pregunta %d)" % k, style="good")})
+        drawings.append({"from": B, "to": J, "ops": panel("¡Muy bien!", style="good", caption="pregunta %d" % k)})
         wrong_end = (next_start - 1) if next_start else None
         if wrong_end is None:
             end_at = max(M + 1, final - 24)
             labels[end_label] = end_at
-            drawings.append({"from": M, "to": end_at - 1, "ops": panel("Pregunta %d: no era esa" % k, style="bad")})
+            drawings.append({"from": M, "to": end_at - 1, "ops": panel("No era esa.", style="bad", caption="pregunta %d" % k)})
             drawings.append({"from": end_at, "to": final - 1, "ops": panel("¡Terminaste!")})
         else:
-            drawings.append({"from": M, "to": wrong_end, "ops": panel("Pregunta %d: no era esa" % k, style="bad")})
+            drawings.append({"from": M, "to": wrong_end, "ops": panel("No era esa.", style="bad", caption="pregunta %d" % k)})
         questions.append({
             "prompt": prompts[i], "right": R, "setup": S, "promptStart": P, "wait": W,
             "rightFrame": B, "rightLabel": right_label, "jump": J, "jumpTo": target,
