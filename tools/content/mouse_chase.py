@@ -22,6 +22,8 @@ STYLES = {
     "option": {"fill": "#fff7d6", "line": "#8a6d1f", "lineWidth": 3, "color": "#4a3b0f", "size": 16, "bold": True},
     "answered": {"fill": "#eeeeee", "line": "#9e9e9e", "lineWidth": 3, "color": "#616161", "size": 16},
     "mouse": {"fill": "#a6a6a6", "line": "#404040", "lineWidth": 3, "color": "#262626", "size": 14, "bold": True},
+    # The hole the mouse peeps out of.
+    "hole": {"fill": "#3e2a1a", "line": "#24170c", "lineWidth": 2},
     "good": {"fill": "#fff3c4", "line": "#b8860b", "lineWidth": 3, "color": "#8b6508", "size": 24, "bold": True},
     "bad": {"fill": "#fdecea", "line": "#c62828", "lineWidth": 3, "color": "#8e1c1c", "size": 22, "bold": True},
     "speaker": {"fill": "#e8eefc", "line": "#3f51b5", "lineWidth": 2, "color": "#1a237e", "size": 13},
@@ -34,8 +36,7 @@ def mouse():
     return {"class": "animacionSaleRaton_mc_89", "behaviour": "mouseChase.mouse",
             "params": {"wire": MOUSE_WIRE, "next": MOUSE_NEXT}, "frames": MOUSE_FRAMES,
             "drawings": [{"from": 2, "to": MOUSE_FRAMES, "ops": [
-                {"ellipse": [0, 0, 110, 80], "style": "mouse"}, {"ellipse": [8, -18, 30, 30], "style": "mouse"},
-                {"ellipse": [72, -18, 30, 30], "style": "mouse"}, {"picture": "mouse", "box": [30, 10, 50, 50]},
+                {"ellipse": [0, 44, 110, 36], "style": "hole"}, {"picture": "mouse", "box": [10, -18, 90, 90]},
                 text("ratón", [0, 60, 110, 16], "mouse", debug=True),
                 text("${name} ${frame}", [0, 84, 110, 14], "mouse", debug=True)]}]}
 
@@ -71,7 +72,7 @@ def feedback(caption, frames, style, behaviour="kit.rest", params=None):
 def mouse_chase_clips():
     s = {"animacionSaleRaton_mc_89": mouse(),
          WRONG: option(WRONG, "mouseChase.wrongOption", WRONG_WORD),
-         "estrellasBien_mc_99": feedback("★ ★ ★  ¡bien!", STARS_AT, "good", "mouseChase.stars", {"at": STARS_AT}),
+         "estrellasBien_mc_99": feedback("★ ★ ★  Very good!", STARS_AT, "good", "mouseChase.stars", {"at": STARS_AT}),
          "estrellas_mal": feedback("Try again!", 30, "bad"),
          "audio_bien": sound_clip("bien", 24, "bien"),
          "audio_mal": sound_clip("mal", 24, "mal"),
@@ -84,10 +85,10 @@ def mouse_chase_clips():
          "S_74": {"class": "S_74", "behaviour": "kit.prompt", "params": {"last": 36}, "frames": 36,
                   "labels": {"in": 2, "normal": 1}, "sounds": [{"frame": 2, "id": "atrapa"}],
                   "drawings": [{"from": 1, "to": 1, "ops": [{"ellipse": [0, 0, 70, 70], "style": "speaker"},
-                                                            text("?", [0, 26, 70, 18], "speaker")]},
+                                                            {"picture": "speaker", "box": [12, 12, 46, 46]}]},
                                {"from": 2, "to": 36, "ops": [{"ellipse": [-4, -4, 78, 78], "style": "speaker"},
                                                              text("${frame}", [0, 26, 70, 18], "speaker", debug=True)]}]}}
-    sounds = {"bien": {"ms": 900, "says": "Very good!"}, "mal": {"ms": 900, "says": "Oh, no! Try again."},
+    sounds = {"bien": {"ms": 900, "says": "Very good!"}, "mal": {"ms": 900, "says": "Try again!"},
               "atrapa": {"ms": 1400, "says": "Catch the mouse!"}}
     for k, (cls, word) in enumerate(QUESTIONS, start=1):
         s[cls] = option(cls, "mouseChase.rightOption", word, {"question": k})

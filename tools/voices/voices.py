@@ -47,8 +47,14 @@ MAX_TEMPO = 1.6
 GAP_MS = 400
 # A sample louder than this is voice (16-bit); quieter is the silence around it.
 VOICE_LEVEL = 300
+# A line begins where its voice is clearly louder than the silence: a breathy
+# onset that hovers about VOICE_LEVEL comes out of the encoder partly below it,
+# so the line would be heard a frame or more after its mouth opens.
+ONSET_LEVEL = 2 * VOICE_LEVEL
+# Long enough to spare the cut onset a click, too short to be heard as a fade.
+FADE_IN_MS = 3
 # Bumped whenever the way a file is made changes, so the cache makes it anew.
-MAKER_VERSION = "1"
+MAKER_VERSION = "2"
 SYNTH = "festival-cmu_us_slt_arctic_hts"
 TOOLS = {"text2wave": "festival festvox-us-slt-hts", "sox": "sox", "oggenc": "vorbis-tools",
          "oggdec": "vorbis-tools"}
@@ -242,13 +248,21 @@ def write_wav(path, samples):
 
 
 def voiced_bounds(samples):
-    """First and one past the last sample louder than the silence, or None."""
+    """The first sample of a clear onset and one past the last sample louder
+    than the silence, or None."""
     n = len(samples)
-    start = next((i for i in range(n) if abs(samples[i]) > VOICE_LEVEL), None)
+    start = next((i for i in range(n) if abs(samples[i]) > ONSET_LEVEL), None)
     if start is None:
         return None
     end = next(i for i in range(n - 1, -1, -1) if abs(samples[i]) > VOICE_LEVEL) + 1
-    return start, end
+    return start, max(end, start + 1)
+
+
+def fade_in(samples):
+    n = min(len(samples), int(RATE * FADE_IN_MS / 1000))
+    for i in range(n):
+        samples[i] = int(samples[i] * i / n)
+    return samples
 
 
 def partial(path):
@@ -290,7 +304,7 @@ class Maker:
             if bounds is None:
                 raise VoiceError(f"the synthesiser said nothing for \"{text}\"")
             tmp_out = partial(path)
-            write_wav(tmp_out, samples[bounds[0]:bounds[1]])
+            write_wav(tmp_out, fade_in(samples[bounds[0]:bounds[1]]))
             os.replace(tmp_out, path)
         return path
 
