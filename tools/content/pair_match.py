@@ -38,6 +38,10 @@ DESCRIPTOR_KEYS = {"demo", "prompts", "morePrompts", "pictures", "clouds", "keyS
 PICTURE_SIZE = 84
 
 
+# A wrong pick's reaction: a red cross, which needs no reading.
+CROSS = {"path": "M48 8 L72 32 M72 8 L48 32", "style": "cross"}
+
+
 def box(w, h, style, caption, sub=None):
     ops = [{"rect": [0, 0, w, h], "style": style}, {"text": caption, "box": [4, h // 2 - 18, w - 8, 18], "style": style}]
     if sub:
@@ -106,7 +110,8 @@ def cloud_symbol(pair, last, clickable):
 
 def nok_symbol():
     return {"behaviour": "kit.rest", "params": {"frames": [1, NOK_FRAMES]}, "frames": NOK_FRAMES, "labels": {"in": 2},
-            "drawings": [{"from": 2, "to": NOK_FRAMES, "ops": box(120, 40, "wrong", "no", "${frame}")}],
+            "drawings": [{"from": 2, "to": NOK_FRAMES, "ops": [{"rect": [0, 0, 120, 40], "style": "wrong"}, CROSS] +
+                          quiet_box(120, 40, "wrong", "no", "${frame}")[1:]}],
             "sounds": [{"frame": 2, "id": "nok"}]}
 
 
