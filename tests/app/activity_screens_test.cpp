@@ -1,5 +1,6 @@
 // One page of each activity and game kind, drawn headless where it first
-// waits for the child, held against its reference image.
+// waits for the child, and a drag page once a piece lies on its target, each
+// held against its reference image.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,26 +17,63 @@ struct KindPage {
 
 void PrintTo(const KindPage& k, std::ostream* os) { *os << k.kind << " on " << k.tag; }
 
-class KindScreens : public flowtest::Screens, public ::testing::WithParamInterface<KindPage> {};
+class PageScreens : public flowtest::Screens {
+ protected:
+  // Opens the page from its lesson and steps to the first frame after its
+  // setup (or the question's frame, when given) on which it has stood still
+  // for a second; a question, once its prompt has spoken.
+  void openToFirstWait(const std::string& tag, int waitFrame = 0) {
+    int lesson = tag[1] - '0';
+    startWithLessonsOpen({lesson});
+    ASSERT_TRUE(driver.click("shell.btn_leccion" + std::to_string(lesson)));
+    ASSERT_TRUE(stepUntil([&] { return shownMovie() != nullptr; }, 400));
+    shell().goMovie(tag);
+    ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/" + tag; }, 400));
+    rt::Clip* page = shownMovie()->root();
+    int still = 0;
+    ASSERT_TRUE(stepUntil([&] {
+      bool waits = waitFrame ? page->currentFrame() == waitFrame : page->currentFrame() > 30;
+      still = (waits && !page->isPlaying()) ? still + 1 : 0;
+      return still >= (waitFrame ? 72 : 24);
+    }, 60000));
+  }
+};
+
+class KindScreens : public PageScreens, public ::testing::WithParamInterface<KindPage> {};
 
 TEST_P(KindScreens, FirstWaitLooksAsItsReference) {
   const KindPage& k = GetParam();
-  int lesson = k.tag[1] - '0';
-  startWithLessonsOpen({lesson});
-  ASSERT_TRUE(driver.click("shell.btn_leccion" + std::to_string(lesson)));
-  ASSERT_TRUE(stepUntil([&] { return shownMovie() != nullptr; }, 400));
-  shell().goMovie(k.tag);
-  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/" + k.tag; }, 400));
-  // The first frame after the page's setup (or the question's frame) on which
-  // it has stood still for a second; a question, once its prompt has spoken.
-  rt::Clip* page = shownMovie()->root();
-  int still = 0;
-  ASSERT_TRUE(stepUntil([&] {
-    bool waits = k.waitFrame ? page->currentFrame() == k.waitFrame : page->currentFrame() > 30;
-    still = (waits && !page->isPlaying()) ? still + 1 : 0;
-    return still >= (k.waitFrame ? 72 : 24);
-  }, 60000));
+  ASSERT_NO_FATAL_FAILURE(openToFirstWait(k.tag, k.waitFrame));
   expectScreen("kind_" + k.kind);
+}
+
+// A piece laid on its target: the piece, with its picture, over the target's
+// filled look, and its two marks shown.
+TEST_F(PageScreens, DragPieceLaidOnItsTarget) {
+  ASSERT_NO_FATAL_FAILURE(openToFirstWait("L1P5"));
+  rt::Clip* page = shownMovie()->root();
+  rt::DisplayObject* piece = page->find("btn3");
+  rt::DisplayObject* target = page->find("btn3Target");
+  ASSERT_TRUE(piece && target);
+  ASSERT_TRUE(driver.drag(piece, target));
+  EXPECT_EQ(piece->x(), target->x());
+  EXPECT_EQ(piece->y(), target->y());
+  driver.step(24);
+  expectScreen("drag_piece_laid");
+}
+
+// The memory game with one pair found and a card of another face up: faces
+// show their word's picture, a found pair its matched look, the meter a coin.
+TEST_F(PageScreens, CardPairFoundAndACardTurned) {
+  ASSERT_NO_FATAL_FAILURE(openToFirstWait("L2P4"));
+  rt::Clip* page = shownMovie()->root();
+  for (const char* card : {"listen_01_mc", "listen_02_mc", "rise_01_mc"}) {
+    ASSERT_TRUE(driver.click(page->find(card))) << card;
+    driver.step(24);
+  }
+  EXPECT_EQ(page->find("listen_02_mc")->asClip()->currentFrame(), 3);
+  EXPECT_EQ(page->find("rise_01_mc")->asClip()->currentFrame(), 2);
+  expectScreen("card_pairs_turned");
 }
 
 INSTANTIATE_TEST_SUITE_P(Unit, KindScreens,

@@ -4,25 +4,24 @@
 // card the page lays beneath it).
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <limits>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/content/looks.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
-
-const fs::path kContent = fs::path(COURSE_SOURCE_DIR) / "content";
+using looks::json;
+using looks::lookOf;
+using looks::showsWord;
+using looks::Symbols;
+using looks::Vocabulary;
 
 // The behaviours of the symbols a child picks from, each with its kind: the
 // options of one kind stand side by side and must look alike (a right and a
@@ -48,83 +47,6 @@ const std::map<std::string, std::string> kOptionKinds = {
 // the button, carries the behaviour.
 const char* const kSequenceRound = "sequence.round";
 const char* const kSequenceButton = "sequence.button";
-
-json readJson(const fs::path& p) {
-  std::ifstream in(p);
-  return json::parse(in, nullptr, false);
-}
-
-// How a word button reads its word: "Book." and "book" are one word.
-std::string plain(std::string text) {
-  while (!text.empty() && std::string(".!?").find(text.back()) != std::string::npos) text.pop_back();
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
-struct Vocabulary {
-  std::set<std::string> words;  // ids
-  std::set<std::string> said;   // the English of each, as a word button reads it (plain)
-  bool reads(const std::string& text) const { return said.count(plain(text)) > 0; }
-};
-
-Vocabulary vocabularyOf(const json& doc) {
-  Vocabulary v;
-  const json words = doc.value("words", json::object());
-  for (const auto& [id, entry] : words.items()) {
-    v.words.insert(id);
-    if (entry.contains("en") && entry["en"].is_string()) v.said.insert(plain(entry["en"].get<std::string>()));
-  }
-  return v;
-}
-
-using Symbols = std::function<const json*(const std::string&)>;
-
-// Every drawing op of a symbol, its own and its placed children's.
-void eachOp(const json& symbol, const Symbols& symbols, const std::function<void(const json&)>& visit, int depth = 0) {
-  if (depth > 16) return;
-  if (symbol.contains("draw") && symbol["draw"].is_array())
-    for (const auto& op : symbol["draw"]) visit(op);
-  if (symbol.contains("drawings") && symbol["drawings"].is_array())
-    for (const auto& d : symbol["drawings"])
-      if (d.contains("ops") && d["ops"].is_array())
-        for (const auto& op : d["ops"]) visit(op);
-  if (symbol.contains("placements") && symbol["placements"].is_array())
-    for (const auto& p : symbol["placements"])
-      if (const json* child = symbols(p.value("symbol", ""))) eachOp(*child, symbols, visit, depth + 1);
-}
-
-bool visible(const json& op) { return !op.value("debug", false); }
-
-// A picture of a word, or the word itself on a word button.
-bool showsWord(const json& symbol, const Symbols& symbols, const Vocabulary& vocab) {
-  bool found = false;
-  eachOp(symbol, symbols, [&](const json& op) {
-    if (!visible(op)) return;
-    if (op.contains("picture") && op["picture"].is_string() && vocab.words.count(op["picture"].get<std::string>()))
-      found = true;
-    if (op.contains("text") && op["text"].is_string() && vocab.reads(op["text"].get<std::string>())) found = true;
-  });
-  return found;
-}
-
-// The look of an option as it waits to be touched: the styles of what its
-// first frame draws. A clear face counts for nothing: what shows through it is
-// the card beneath, which must show a picture.
-std::string lookOf(const json& symbol) {
-  std::set<std::string> styles;
-  auto take = [&](const json& ops) {
-    for (const auto& op : ops)
-      if (visible(op) && op.value("alpha", 1.0) != 0.0 && op.contains("style") && op["style"].is_string())
-        styles.insert(op["style"].get<std::string>());
-  };
-  if (symbol.contains("draw") && symbol["draw"].is_array()) take(symbol["draw"]);
-  if (symbol.contains("drawings") && symbol["drawings"].is_array())
-    for (const auto& d : symbol["drawings"])
-      if (d.value("from", 1) <= 1 && 1 <= d.value("to", 1) && d.contains("ops") && d["ops"].is_array()) take(d["ops"]);
-  std::string out;
-  for (const auto& s : styles) out += (out.empty() ? "" : "+") + s;
-  return out.empty() ? "(none)" : out;
-}
 
 int fromOf(const json& p) { return p.value("from", 1); }
 int toOf(const json& p) { return p.value("to", std::numeric_limits<int>::max()); }
@@ -165,11 +87,7 @@ Findings optionFaults(const json& package, const Symbols& symbols, const Vocabul
       if (!option) continue;
       ++found.options;
       const std::string name = p.value("symbol", "");
-      eachOp(*option, symbols, [&](const json& op) {
-        if (!visible(op) || !op.contains("text") || !op["text"].is_string()) return;
-        const std::string text = op["text"].get<std::string>();
-        if (!vocab.reads(text)) fault(name + ": shows the text \"" + text + "\"");
-      });
+      for (const auto& text : looks::foreignTexts(*option, symbols, vocab)) fault(name + ": shows the text \"" + text + "\"");
       bool pictured = showsWord(*option, symbols, vocab);
       for (const auto& q : list) {
         if (pictured) break;
@@ -191,35 +109,14 @@ Findings optionFaults(const json& package, const Symbols& symbols, const Vocabul
   return found;
 }
 
-// A package's symbols and those of the shared files it uses.
-Symbols lookupFor(const json& package, std::vector<json>& keep) {
-  keep.clear();
-  keep.push_back(package.value("symbols", json::object()));
-  for (const auto& use : package.value("uses", json::array()))
-    if (use.is_string()) keep.push_back(readJson(kContent / "shared" / (use.get<std::string>() + ".json")).value("symbols", json::object()));
-  return [&keep](const std::string& name) -> const json* {
-    for (const auto& table : keep)
-      if (table.is_object() && table.contains(name)) return &table.at(name);
-    return nullptr;
-  };
-}
-
-const Vocabulary& unitVocabulary() {
-  static const Vocabulary v = vocabularyOf(readJson(kContent / "shared" / "vocabulary.json"));
-  return v;
-}
-
 TEST(OptionLooks, NoPackageGivesAnAnswerAway) {
   int seen = 0;
-  for (const auto& e : fs::recursive_directory_iterator(kContent)) {
-    if (!e.is_regular_file() || e.path().extension() != ".json" || e.path().parent_path().filename() == "shared") continue;
-    json package = readJson(e.path());
-    if (package.is_discarded() || !package.contains("symbols")) continue;
+  looks::eachPackage([&](const std::string& path, const json& package) {
     ++seen;
     std::vector<json> keep;
-    for (const auto& f : optionFaults(package, lookupFor(package, keep), unitVocabulary()).faults)
-      ADD_FAILURE() << fs::relative(e.path(), kContent).string() << ": " << f;
-  }
+    for (const auto& f : optionFaults(package, looks::lookupFor(package, keep), looks::unitVocabulary()).faults)
+      ADD_FAILURE() << path << ": " << f;
+  });
   EXPECT_GT(seen, 0) << "no package found under the content folder";
 }
 
@@ -228,10 +125,10 @@ TEST(OptionLooks, NoPackageGivesAnAnswerAway) {
 class PackageOptions : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PackageOptions, AreSeenByTheCheck) {
-  json package = readJson(kContent / GetParam());
+  json package = looks::readJson(looks::kContent / GetParam());
   ASSERT_FALSE(package.is_discarded()) << GetParam();
   std::vector<json> keep;
-  Findings found = optionFaults(package, lookupFor(package, keep), unitVocabulary());
+  Findings found = optionFaults(package, looks::lookupFor(package, keep), looks::unitVocabulary());
   EXPECT_GT(found.options, 0) << GetParam() << ": no option found";
 }
 
@@ -300,17 +197,9 @@ class OptionLooksCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(OptionLooksCase, FindsWhatGivesItAway) {
   const Case& c = GetParam();
-  json package = packageOf(c.package, c.round);
-  Vocabulary vocab = vocabularyOf(json::parse(R"({"words": {"one": {"en": "One."}, "two": {"en": "Two."}}})"));
-  const json& table = package["symbols"];
-  Symbols symbols = [&](const std::string& n) -> const json* { return table.contains(n) ? &table.at(n) : nullptr; };
-  auto faults = optionFaults(package, symbols, vocab).faults;
-  if (std::string(c.fault).empty()) {
-    EXPECT_TRUE(faults.empty()) << faults.front();
-    return;
-  }
-  ASSERT_FALSE(faults.empty()) << "nothing found; expected " << c.fault;
-  EXPECT_NE(faults.front().find(c.fault), std::string::npos) << faults.front();
+  looks::expectFirstFault(packageOf(c.package, c.round), [](const json& p, const Symbols& s, const Vocabulary& v) {
+    return optionFaults(p, s, v).faults;
+  }, c.fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(

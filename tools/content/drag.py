@@ -1,7 +1,12 @@
 """The clips the drag-and-drop pages place: pieces and targets (each drawn
 around its origin, so a piece that follows the pointer by its origin stays
 under it), the landing sounds and marks parked on frame 1, the wrong-drop,
-closing and applause clips, and the prompt clips of the rounds page."""
+closing and applause clips, and the prompt clips of the rounds page.
+
+A page places a piece or a target for a word (a scene entry's "word"): the
+generator writes the word's picture into the piece's own symbol, so that the
+picture moves with the piece, and every piece of a page looks alike but for
+its picture; its target shows the same picture faded, with the word."""
 from figures import rect, text
 
 STYLES = {
@@ -12,10 +17,62 @@ STYLES = {
     "speaker": {"fill": "#fff2cc", "line": "#7f6000", "lineWidth": 2, "color": "#7f6000", "size": 11},
     "mark": {"fill": "#38a169", "line": "#1c5534", "color": "#ffffff", "size": 14, "bold": True},
     "wrong": {"fill": "#fdecea", "line": "#c62828", "lineWidth": 3, "color": "#8e1c1c", "size": 16, "bold": True},
+    "tick": {"fill": "none", "line": "#ffffff", "lineWidth": 4},
+    # What shows of a target's picture through it: a shadow for the piece to fill.
+    "veil": {"fill": "#ffffff", "alpha": 0.6},
+    "slotWord": {"color": "#404040", "size": 13, "bold": True},
 }
 
 PIECE = 90   # a piece's side, centred on its origin
 TARGET = 110
+
+
+def piece_ops(style, word=None):
+    h = PIECE // 2
+    ops = [rect(-h, -h, PIECE, PIECE, style)]
+    if word:
+        ops.append({"picture": word, "box": [-h + 10, -h + 10, PIECE - 20, PIECE - 20]})
+    return ops + [text("${name}", [-h, h - 16, PIECE, 14], style, debug=True)]
+
+
+def target_ops(style, word=None):
+    t = TARGET // 2
+    ops = [rect(-t, -t, TARGET, TARGET, style)]
+    if word:
+        import quizzes
+        shown = quizzes.vocabulary()[word]["en"].rstrip(".")
+        ops += [{"picture": word, "box": [-32, -48, 64, 64]}, rect(-32, -48, 64, 64, "veil"),
+                text(shown, [-t, 22, TARGET, 20], "slotWord")]
+    return ops + [text("${name}", [-t, -t + 2, TARGET, 12], style, debug=True)]
+
+
+# The shared pieces and targets a scene entry may place for a word, with the
+# looks of their frames.
+WORDED = {
+    # Home look on 1, placed look on 2; the engine sends it to 2 on a landing.
+    "drag_piece": (piece_ops, ["piece", "placed"]),
+    # Empty on 1, filled on 2.
+    "drag_target": (target_ops, ["slot", "filled"]),
+    # A piece of a round and its target: one look (the engine never changes their frames).
+    "round_piece": (piece_ops, ["piece"]),
+    "round_target": (target_ops, ["slot"]),
+}
+
+
+def worded_symbol(symbol, word=None):
+    draw, styles = WORDED[symbol]
+    n = len(styles)
+    return {"behaviour": "kit.rest", "params": {"frames": list(range(1, n + 1))}, "frames": n,
+            "drawings": looks([(k, draw(style, word)) for k, style in enumerate(styles, 1)])}
+
+
+def place_for_word(own, symbol, word):
+    """The name of the page's own symbol that draws the shared piece or target
+    with the word's picture, made once per page."""
+    name = "%s_%s" % (symbol, word)
+    if name not in own:
+        own[name] = worded_symbol(symbol, word)
+    return name
 
 
 def looks(frames_ops):
@@ -35,44 +92,36 @@ def sound_clip(caption, frames, labels=None, start=2):
     return d
 
 
+def speaker_disc(grow):
+    """A prompt clip: a speaker on a disc, a little larger while it speaks."""
+    return [{"ellipse": [-grow, -grow, 60 + 2 * grow, 60 + 2 * grow], "style": "speaker"},
+            {"picture": "speaker", "box": [12 - grow, 12 - grow, 36 + 2 * grow, 36 + 2 * grow]}]
+
+
 def drag_clips():
-    h, t = PIECE // 2, TARGET // 2
-    s = {
-        # Home look on 1, placed look on 2; the engine sends it to 2 on a landing.
-        "drag_piece": {"behaviour": "kit.rest", "params": {"frames": [1, 2]}, "frames": 2,
-                       "drawings": looks([(1, [rect(-h, -h, PIECE, PIECE, "piece"), text("${name}", [-h, -8, PIECE, 16], "piece", debug=True)]),
-                                          (2, [rect(-h, -h, PIECE, PIECE, "placed"), text("${name}", [-h, -8, PIECE, 16], "placed", debug=True)])])},
-        # Empty on 1, filled on 2.
-        "drag_target": {"behaviour": "kit.rest", "params": {"frames": [1, 2]}, "frames": 2,
-                        "drawings": looks([(1, [rect(-t, -t, TARGET, TARGET, "slot"), text("${name}", [-t, t - 20, TARGET, 14], "slot", debug=True)]),
-                                           (2, [rect(-t, -t, TARGET, TARGET, "filled"), text("${name}", [-t, t - 20, TARGET, 14], "filled", debug=True)])])},
-        # A piece of a round: one look (the engine never changes its frame).
-        "round_piece": {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 1,
-                        "draw": [rect(-h, -h, PIECE, PIECE, "piece"), text("${name}", [-h, -8, PIECE, 16], "piece", debug=True)]},
-        "round_target": {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 1,
-                         "draw": [rect(-t, -t, TARGET, TARGET, "slot"), text("${name}", [-t, t - 20, TARGET, 14], "slot", debug=True)]},
+    s = {name: worded_symbol(name) for name in WORDED}
+    s.update({
         "drag_sound": sound_clip("audio", 30),
         # The sound that starts on its label "5", after a silent lead-in of three frames.
         "drag_sound_5": sound_clip("audio", 33, labels={"5": 5}, start=5),
         # A mark shows from "in" and stays shown on its last frame.
         "drag_mark": {"behaviour": "kit.rest", "params": {"frames": [1, 12]}, "frames": 12, "labels": {"in": 2},
                       "drawings": [{"from": 2, "to": 12, "ops": [{"ellipse": [0, 0, 28, 28], "style": "mark"},
-                                                                 text("ok", [0, 7, 28, 14], "mark")]}]},
+                                                                 {"path": "M7 14 L12 20 L21 8", "style": "tick"}]}]},
         "drag_wrong": {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 24, "labels": {"in": 2},
-                       "drawings": [{"from": 2, "to": 24, "ops": [rect(0, 0, 160, 50, "wrong"), text("¡otra vez!", [0, 15, 160, 20], "wrong")]}]},
+                       "drawings": [{"from": 2, "to": 24, "ops": [rect(0, 0, 160, 50, "wrong"), text("Try again!", [0, 15, 160, 20], "wrong")]}]},
         "drag_final": sound_clip("final", 48, labels={"in": 2}),
         "drag_applause": sound_clip("aplausos", 48),
-    }
+    })
     for name, last in (("S_174", 47), ("S_204", 41)):
         s[name] = {"class": name, "behaviour": "kit.prompt", "params": {"last": last}, "frames": last,
                    "labels": {"in": 2, "normal": last},
-                   "drawings": [{"from": 1, "to": 1, "ops": [{"ellipse": [0, 0, 60, 60], "style": "speaker"}, text("?", [0, 22, 60, 16], "speaker")]},
-                                {"from": 2, "to": last - 1, "ops": [{"ellipse": [-4, -4, 68, 68], "style": "speaker"},
-                                                                    text("${frame}", [0, 22, 60, 16], "speaker", debug=True)]},
-                                {"from": last, "to": last, "ops": [{"ellipse": [0, 0, 60, 60], "style": "speaker"}, text("?", [0, 22, 60, 16], "speaker")]}]}
+                   "drawings": [{"from": 1, "to": 1, "ops": speaker_disc(0)},
+                                {"from": 2, "to": last - 1, "ops": speaker_disc(4) + [text("${frame}", [0, 44, 60, 14], "speaker", debug=True)]},
+                                {"from": last, "to": last, "ops": speaker_disc(0)}]}
     return {
         "_note": "The clips of the drag-and-drop pages: pieces and targets drawn around their origins (home and placed, "
-                 "empty and filled looks), landing sounds (one starting on its label 5), marks, the wrong-drop, closing "
+                 "empty and filled looks; a page draws its own for the word each shows), landing sounds (one starting on its label 5), marks, the wrong-drop, closing "
                  "and applause clips, and the rounds page's prompt clips S_174 and S_204.",
         "styles": STYLES,
         "symbols": s,

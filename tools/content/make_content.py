@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import card_pairs  # noqa: E402
 import click_continue  # noqa: E402
 import click_hunt  # noqa: E402
 import clickcount  # noqa: E402
@@ -53,6 +54,7 @@ def tabled_packages():
         "content/shared/own_feedback_clips.json": pick_one.own_feedback_clips(),
         **{"content/shared/%s.json" % name: make() for name, make in pair_match.SHARED.items()},
         "content/shared/drag_clips.json": drag.drag_clips(),
+        "content/shared/card_pairs_clips.json": card_pairs.card_pairs_clips(),
         "content/shared/star_quiz_clips.json": star_rounds.star_quiz_clips(),
         "content/shared/colouring_clips.json": colouring.colouring_clips(),
         "content/shared/star_round_clips.json": star_rounds.star_round_clips(),

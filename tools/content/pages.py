@@ -2,9 +2,12 @@
 import os
 import re
 
+import card_pairs
+import drag
 import figures
 import pair_match
 import pick_one
+import quizzes
 import runner
 from descriptor import at, join
 
@@ -13,7 +16,7 @@ NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
 DESCRIPTOR_KEYS = {"note", "words", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
                    "activity", "activityTable", "tables", "says", "labels", "pairMatch", "backdrop", "sounds",
-                   "runner", "options", "sameTimelineAs"}
+                   "runner", "options", "cards", "sameTimelineAs"}
 FORMS = ("handOver", "closing", "resting")
 ROW_KEYS = {
     "handOver": {"form", "report", "withoutScript", "extraSteps"},
@@ -117,6 +120,15 @@ def scene(r, d, own_symbols):
                 if word[1:] not in words:
                     r.fail(join(f, "word"), "names no entry of the descriptor's words")
                 word = words[word[1:]]
+            if entry["symbol"] in drag.WORDED:
+                # A piece or a target: the picture is drawn in its own symbol, so
+                # it moves with the piece.
+                if word not in quizzes.vocabulary():
+                    r.fail(join(f, "word"), "is no word of the vocabulary")
+                placed = {k: v for k, v in entry.items() if k != "word"}
+                placed["symbol"] = drag.place_for_word(own_symbols, entry["symbol"], word)
+                out.append(placed)
+                continue
             # An option that stands for a word: its clear face over the card of
             # the word's picture, so every option of a question looks alike but
             # for its picture.
@@ -170,6 +182,7 @@ def build(r, movie, d, reader_for=None):
     frames = row["exit"]
     own = dict(r.obj(d, "symbols", "", required=False) or {})
     pick_one.options(r, d, own)
+    card_pairs.cards(r, d, own)
     placements = scene(r, d, own)
     uses = PAGE_USES + [u for u in (r.list(d, "uses", "", required=False) or []) if u not in PAGE_USES]
     pairs = None
