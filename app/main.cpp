@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/course.h"
 #include "runtime/application.h"
@@ -90,45 +91,48 @@ using rt::Letterbox;
 class Window {
  public:
   bool open(int w, int h) {
+    // Every frame is drawn by cairo on the CPU into the window's own surface
+    // (no GL driver, which alone would take more memory than the whole
+    // course); only the rectangles a frame redrew are copied and presented.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow("Level 1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) return false;
-    // Every frame is drawn by cairo on the CPU; SDL only copies and scales it,
-    // which its software renderer does without loading a GL driver (a software
-    // GL stack alone would take more memory than the whole course).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) return false;
-    return true;
+    return window_ && surface();
   }
   ~Window() {
     for (auto& [name, c] : cursors_) SDL_FreeCursor(c);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (frame_) SDL_FreeSurface(frame_);
     if (window_) SDL_DestroyWindow(window_);
   }
 
-  // The window's drawable size in pixels (larger than its size on a high-DPI screen).
-  void pixelSize(int& w, int& h) const {
+  // The window's drawable size in pixels.
+  void pixelSize(int& w, int& h) {
     w = h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (SDL_Surface* s = surface()) w = s->w, h = s->h;
   }
 
-  // The frame is drawn at the window's own pixel size, so it is copied as is.
-  void present(const rt::CairoRenderer& frame) {
-    if (frame.width() != textureW_ || frame.height() != textureH_) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width(),
-                                   frame.height());
-      textureW_ = frame.width();
-      textureH_ = frame.height();
+  // Copies the rectangles the frame redrew to the window and presents them;
+  // the frame is drawn at the window's own pixel size, so it is copied as is.
+  void present(const rt::CairoRenderer& frame, const rt::Damage& damage) {
+    SDL_Surface* target = surface();
+    if (!target) return;
+    if (!frame_ || framePixels_ != frame.pixels() || frame_->w != frame.width() || frame_->h != frame.height()) {
+      if (frame_) SDL_FreeSurface(frame_);
+      frame_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(frame.pixels()), frame.width(),
+                                                  frame.height(), 32, frame.stride(), SDL_PIXELFORMAT_ARGB8888);
+      framePixels_ = frame.pixels();
+      if (!frame_) return;
+      SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
     }
-    if (!texture_) return;
-    SDL_UpdateTexture(texture_, nullptr, frame.pixels(), frame.stride());
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    rects_.clear();
+    for (const rt::PixelRect& r : damage.rects()) {
+      SDL_Rect src{r.x, r.y, r.w, r.h};
+      SDL_Rect dst = src;
+      SDL_BlitSurface(frame_, &src, target, &dst);
+      rects_.push_back(src);
+    }
+    if (damage.full()) SDL_UpdateWindowSurface(window_);
+    else SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }
 
   // A window point (in window coordinates) on the stage.
@@ -161,10 +165,13 @@ class Window {
   }
 
  private:
+  // The window's surface; SDL makes it anew after a resize.
+  SDL_Surface* surface() { return window_ ? SDL_GetWindowSurface(window_) : nullptr; }
+
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureW_ = 0, textureH_ = 0;
+  SDL_Surface* frame_ = nullptr;  // the cairo frame's pixels, as SDL sees them
+  const std::uint8_t* framePixels_ = nullptr;
+  std::vector<SDL_Rect> rects_;
   bool fullScreen_ = false;
   std::string cursorName_;
   std::map<int, SDL_Cursor*> cursors_;
@@ -318,7 +325,7 @@ int main(int argc, char** argv) {
           screen.invalidate();
         }
         if (screen.draw(stage, renderer)) {
-          window.present(renderer);
+          window.present(renderer, screen.damage());
           lastRenderMs = now;
         }
         dirty = false;

@@ -89,6 +89,14 @@ void RecordingRenderer::render(const Stage& stage) {
   ops_.clear();
   ++frames_;
   walk(stage, State{}, stage, ops_, true);
+  damaged_ = Damage::whole(surfaceWidth(stage), surfaceHeight(stage)).rects();
+  whole_ = true;
+}
+
+void RecordingRenderer::renderDamage(const Stage& stage, const Damage& damage) {
+  render(stage);
+  damaged_ = damage.rects();
+  whole_ = damage.full();
 }
 
 const DrawnOp* RecordingRenderer::find(const std::string& path) const {

@@ -28,9 +28,14 @@ struct DrawnOp {
 class RecordingRenderer : public Renderer {
  public:
   void render(const Stage& stage) override;
+  // The trace is of the whole frame still; the damage asked for is kept.
+  void renderDamage(const Stage& stage, const Damage& damage) override;
   const std::vector<DrawnOp>& ops() const { return ops_; }
   // Frames drawn since it was made.
   int frames() const { return frames_; }
+  // The rectangles the last frame was asked to draw (the whole surface for a whole frame).
+  const std::vector<PixelRect>& damaged() const { return damaged_; }
+  bool lastWhole() const { return whole_; }
   // The first op drawn for an object whose path ends with the given one.
   const DrawnOp* find(const std::string& path) const;
   // Every op whose text contains the given text.
@@ -41,6 +46,8 @@ class RecordingRenderer : public Renderer {
  private:
   std::vector<DrawnOp> ops_;
   int frames_ = 0;
+  std::vector<PixelRect> damaged_;
+  bool whole_ = false;
 };
 
 }  // namespace rt

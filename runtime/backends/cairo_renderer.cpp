@@ -153,6 +153,13 @@ struct CairoRenderer::Impl {
   std::unordered_map<std::string, PangoLayout*> layouts;
   const Stage* stage = nullptr;
   Matrix base;  // stage to surface
+  // A partial frame: what it redraws and the areas of what the frame draws,
+  // walked alongside (nullptr: no passing over).
+  const Damage* cull = nullptr;
+  std::size_t cursor = 0;
+  // Captions are measured on a context of their own, outside any frame.
+  cairo_surface_t* measureSurface = nullptr;
+  cairo_t* measure = nullptr;
 
   Impl(int w, int h) {
     makeSurface(w, h);
@@ -178,11 +185,14 @@ struct CairoRenderer::Impl {
     height = std::max(1, h);
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cr = cairo_create(surface);
+    setFontOptions(cr);
+  }
+  static void setFontOptions(cairo_t* c) {
     cairo_font_options_t* copts = cairo_font_options_create();
     cairo_font_options_set_hint_style(copts, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(copts, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_antialias(copts, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, copts);
+    cairo_set_font_options(c, copts);
     cairo_font_options_destroy(copts);
   }
   ~Impl() {
@@ -190,6 +200,8 @@ struct CairoRenderer::Impl {
     for (auto* f : fonts) pango_font_description_free(f);
     for (auto* f : toyFaces) cairo_font_face_destroy(f);
     g_object_unref(pango);
+    if (measure) cairo_destroy(measure);
+    if (measureSurface) cairo_surface_destroy(measureSurface);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
   }
@@ -258,38 +270,68 @@ struct CairoRenderer::Impl {
     cairo_new_path(cr);
   }
 
-  void drawCaption(const DrawOp& op, const std::string& text, const ColorTransform& ct, double alpha) {
-    if (text.empty()) return;
-    // A one-line caption that fits its box is drawn straight from the font:
-    // captions change with the frame, and a layout per caption per frame
-    // costs more than the rest of the frame.
+  // Where a caption goes: a one-line caption that fits its box is drawn
+  // straight from the font (captions change with the frame, and a layout per
+  // caption per frame costs more than the rest of the frame); any other is
+  // laid out by Pango, wrapped to its box.
+  struct CaptionPlace {
+    PangoLayout* layout = nullptr;  // nullptr: straight from the font
+    double x = 0, y = 0;
+    cairo_text_extents_t ext{};
+  };
+  CaptionPlace placeCaption(cairo_t* c, const DrawOp& op, const std::string& text) {
+    CaptionPlace p;
     if (text.find('\n') == std::string::npos && validUtf8(text)) {
-      cairo_set_font_face(cr, toyFaces[op.bold ? 1 : 0]);
-      cairo_set_font_size(cr, std::max(1.0, op.fontSize));
-      cairo_text_extents_t ext;
-      cairo_text_extents(cr, text.c_str(), &ext);
-      if (op.w <= 0 || ext.x_advance <= op.w) {
+      cairo_set_font_face(c, toyFaces[op.bold ? 1 : 0]);
+      cairo_set_font_size(c, std::max(1.0, op.fontSize));
+      cairo_text_extents(c, text.c_str(), &p.ext);
+      if (op.w <= 0 || p.ext.x_advance <= op.w) {
         cairo_font_extents_t fe;
-        cairo_font_extents(cr, &fe);
-        double x = op.centered ? op.x + (op.w - ext.x_advance) / 2 : op.x;
-        double y = op.centered ? op.y + (op.h - (fe.ascent + fe.descent)) / 2 + fe.ascent : op.y + fe.ascent;
-        setSource(cr, applyColor(op.textColor, 1, ct, alpha));
-        cairo_move_to(cr, x, y);
-        cairo_show_text(cr, text.c_str());
-        cairo_new_path(cr);
-        return;
+        cairo_font_extents(c, &fe);
+        p.x = op.centered ? op.x + (op.w - p.ext.x_advance) / 2 : op.x;
+        p.y = op.centered ? op.y + (op.h - (fe.ascent + fe.descent)) / 2 + fe.ascent : op.y + fe.ascent;
+        return p;
       }
     }
-    PangoLayout* l = layout(text, false, op.fontSize, op.bold, op.w > 0 ? op.w : -1,
-                            op.centered ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
+    p.layout = layout(text, false, op.fontSize, op.bold, op.w > 0 ? op.w : -1,
+                      op.centered ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
     int pw = 0, ph = 0;
-    pango_layout_get_pixel_size(l, &pw, &ph);
-    double y = op.y;
-    if (op.centered) y += (op.h - ph) / 2.0;
+    pango_layout_get_pixel_size(p.layout, &pw, &ph);
+    p.x = op.x;
+    p.y = op.centered ? op.y + (op.h - ph) / 2.0 : op.y;
+    return p;
+  }
+
+  void drawCaption(const DrawOp& op, const std::string& text, const ColorTransform& ct, double alpha) {
+    if (text.empty()) return;
+    CaptionPlace p = placeCaption(cr, op, text);
     setSource(cr, applyColor(op.textColor, 1, ct, alpha));
-    cairo_move_to(cr, op.x, y);
-    pango_cairo_show_layout(cr, l);
+    cairo_move_to(cr, p.x, p.y);
+    if (p.layout) pango_cairo_show_layout(cr, p.layout);
+    else cairo_show_text(cr, text.c_str());
     cairo_new_path(cr);
+  }
+
+  Rect captionExtent(const DrawOp& op, const std::string& text) {
+    Rect box{op.x, op.y, op.w, op.h};
+    if (text.empty()) return box;
+    if (!measure) {
+      measureSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+      measure = cairo_create(measureSurface);
+      setFontOptions(measure);
+    }
+    CaptionPlace p = placeCaption(measure, op, text);
+    BoundsBuilder bb;
+    bb.add(box);
+    if (p.layout) {
+      PangoRectangle ink, logical;
+      pango_layout_get_pixel_extents(p.layout, &ink, &logical);
+      bb.add(Rect{p.x + ink.x, p.y + ink.y, double(ink.width), double(ink.height)});
+      bb.add(Rect{p.x + logical.x, p.y + logical.y, double(logical.width), double(logical.height)});
+    } else {
+      bb.add(Rect{p.x + p.ext.x_bearing, p.y + p.ext.y_bearing, p.ext.width, p.ext.height});
+    }
+    return bb.rect();
   }
 
   // A word's picture: its emoji from the colour font, as large as fits the box
@@ -449,10 +491,29 @@ struct CairoRenderer::Impl {
     cairo_set_matrix(cr, &saved);
   }
 
+  // The object's area in the plan of a partial frame, when the plan is walked
+  // alongside; nullptr when there is none or it no longer matches the tree.
+  const DrawnArea* planned(const DisplayObject& o) {
+    if (!cull) return nullptr;
+    const auto& plan = *cull->plan;
+    if (cursor < plan.size() && plan[cursor].object == &o) return &plan[cursor];
+    cull = nullptr;
+    return nullptr;
+  }
+
   void drawNode(const DisplayObject& o, const ColorTransform& parentCt, double parentAlpha, bool top) {
     if (o.destroyed() || !o.visible || o.isMask) return;
     double alpha = top ? parentAlpha : parentAlpha * o.alpha;
     if (alpha <= 0) return;
+    bool own = true;
+    if (const DrawnArea* area = planned(o)) {
+      if (!cull->intersects(area->all)) {
+        cursor += 1 + area->descendants;  // nothing of it lies in the damage
+        return;
+      }
+      ++cursor;
+      own = cull->intersects(area->own);
+    }
     ColorTransform ct = top ? parentCt : parentCt.concat(o.colorTransform);
     cairo_save(cr);
     if (!top) {
@@ -461,49 +522,41 @@ struct CairoRenderer::Impl {
     }
     if (auto m = o.mask.lock(); m && !m->destroyed()) clipToMask(*m);
 
-    double bx = 0, by = 0;
-    int quality = 1;
-    for (const Filter& f : o.filters)
-      if (f.kind == Filter::Blur) {
-        bx = std::max(bx, f.blurX);
-        by = std::max(by, f.blurY);
-        quality = std::max(quality, f.quality);
-      }
-    bool blur = bx >= 2 || by >= 2;
     std::vector<const Graphics*> drawings;
     if (o.kind() != Kind::Text) o.collectDrawing(drawings);
     std::size_t ops = 0;
     for (const Graphics* g : drawings) ops += g->ops().size();
-    bool hasChildren = o.isContainer() && static_cast<const Container&>(o).numChildren() > 0;
-    bool group = blur || (alpha < 1 && (hasChildren || ops > 1 || o.kind() == Kind::Text));
-    double drawAlpha = group ? 1 : alpha;
-    if (group) {
+    Compositing comp = compositingOf(o, alpha, ops);
+    double bx = comp.blurX, by = comp.blurY;
+    double drawAlpha = comp.group ? 1 : alpha;
+    if (comp.group) {
       // Only the object's own area (with a blur's spread) is pushed: a group
       // the size of the stage would cost a full-surface composite each.
-      Rect b = base.transformRect(o.getBounds(nullptr));
+      PixelRect g = groupArea(base.transformRect(o.getBounds(nullptr)), bx, by);
       cairo_matrix_t saved;
       cairo_get_matrix(cr, &saved);
       cairo_identity_matrix(cr);
-      cairo_rectangle(cr, std::floor(b.x - bx - 2), std::floor(b.y - by - 2), std::ceil(b.w + 2 * bx) + 5,
-                      std::ceil(b.h + 2 * by) + 5);
+      cairo_rectangle(cr, g.x, g.y, g.w, g.h);
       cairo_clip(cr);
       cairo_set_matrix(cr, &saved);
       cairo_push_group(cr);
     }
-    if (o.kind() == Kind::Text) {
-      drawField(static_cast<const TextField&>(o), ct, drawAlpha);
-      if (!o.graphics.empty()) drawOps(o, o.graphics, ct, drawAlpha);
-    } else {
-      for (const Graphics* g : drawings) drawOps(o, *g, ct, drawAlpha);
+    if (own) {
+      if (o.kind() == Kind::Text) {
+        drawField(static_cast<const TextField&>(o), ct, drawAlpha);
+        if (!o.graphics.empty()) drawOps(o, o.graphics, ct, drawAlpha);
+      } else {
+        for (const Graphics* g : drawings) drawOps(o, *g, ct, drawAlpha);
+      }
     }
     if (o.isContainer())
       for (const auto& c : static_cast<const Container&>(o).children())
         if (c) drawNode(*c, ct, drawAlpha, false);
-    if (group) {
+    if (comp.group) {
       cairo_pattern_t* p = cairo_pop_group(cr);
-      if (blur) {
+      if (comp.blur) {
         cairo_surface_t* s = nullptr;
-        if (cairo_pattern_get_surface(p, &s) == CAIRO_STATUS_SUCCESS && s) blurSurface(s, bx, by, quality);
+        if (cairo_pattern_get_surface(p, &s) == CAIRO_STATUS_SUCCESS && s) blurSurface(s, bx, by, comp.quality);
       }
       cairo_set_source(cr, p);
       cairo_paint_with_alpha(cr, alpha);
@@ -511,34 +564,61 @@ struct CairoRenderer::Impl {
     }
     cairo_restore(cr);
   }
+
+  void frame(const Stage& st, const Damage* damage) {
+    stage = &st;
+    cairo_reset_clip(cr);
+    cairo_identity_matrix(cr);
+    if (damage) {
+      cairo_new_path(cr);
+      for (const PixelRect& r : damage->rects()) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+      cairo_clip(cr);
+    }
+    cull = damage && damage->plan ? damage : nullptr;
+    cursor = 0;
+    // The stage fits the surface and stands centred on black bars.
+    Letterbox fit = Letterbox::fit(width, height, st.stageWidth(), st.stageHeight());
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_rectangle(cr, fit.x, fit.y, st.stageWidth() * fit.scale, st.stageHeight() * fit.scale);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);  // as the pointer's hit test
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_tolerance(cr, 0.25);  // curves flattened to a quarter pixel
+    cairo_translate(cr, fit.x, fit.y);
+    cairo_scale(cr, fit.scale, fit.scale);
+    base = Matrix{fit.scale, 0, 0, fit.scale, fit.x, fit.y};
+    drawNode(st, ColorTransform{}, 1, true);
+    cairo_surface_flush(surface);
+    stage = nullptr;
+    cull = nullptr;
+  }
 };
 
 CairoRenderer::CairoRenderer(int width, int height) : impl_(std::make_unique<Impl>(width, height)) {}
 CairoRenderer::~CairoRenderer() = default;
 
-void CairoRenderer::render(const Stage& stage) {
-  cairo_t* cr = impl_->cr;
-  impl_->stage = &stage;
-  cairo_reset_clip(cr);
-  cairo_identity_matrix(cr);
-  // The stage fits the surface and stands centred on black bars.
+void CairoRenderer::render(const Stage& stage) { impl_->frame(stage, nullptr); }
+
+void CairoRenderer::renderDamage(const Stage& stage, const Damage& damage) {
+  if (damage.full()) impl_->frame(stage, nullptr);
+  else if (!damage.empty()) impl_->frame(stage, &damage);
+}
+
+int CairoRenderer::surfaceWidth(const Stage&) const { return impl_->width; }
+int CairoRenderer::surfaceHeight(const Stage&) const { return impl_->height; }
+
+Matrix CairoRenderer::stageToSurface(const Stage& stage) const {
   Letterbox fit = Letterbox::fit(impl_->width, impl_->height, stage.stageWidth(), stage.stageHeight());
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
-  cairo_rectangle(cr, fit.x, fit.y, stage.stageWidth() * fit.scale, stage.stageHeight() * fit.scale);
-  cairo_clip(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);  // as the pointer's hit test
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_tolerance(cr, 0.25);  // curves flattened to a quarter pixel
-  cairo_translate(cr, fit.x, fit.y);
-  cairo_scale(cr, fit.scale, fit.scale);
-  impl_->base = Matrix{fit.scale, 0, 0, fit.scale, fit.x, fit.y};
-  impl_->drawNode(stage, ColorTransform{}, 1, true);
-  cairo_surface_flush(impl_->surface);
-  impl_->stage = nullptr;
+  return Matrix{fit.scale, 0, 0, fit.scale, fit.x, fit.y};
+}
+
+Rect CairoRenderer::captionExtent(const DrawOp& op, const std::string& shown) {
+  return impl_->captionExtent(op, shown);
 }
 
 void CairoRenderer::resize(int width, int height) {

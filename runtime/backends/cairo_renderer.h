@@ -19,6 +19,11 @@ class CairoRenderer : public Renderer {
   CairoRenderer& operator=(const CairoRenderer&) = delete;
 
   void render(const Stage& stage) override;
+  void renderDamage(const Stage& stage, const Damage& damage) override;
+  int surfaceWidth(const Stage& stage) const override;
+  int surfaceHeight(const Stage& stage) const override;
+  Matrix stageToSurface(const Stage& stage) const override;
+  Rect captionExtent(const DrawOp& op, const std::string& shown) override;
   bool writePng(const std::string& path) const;
   // A surface of another size; what it shows is drawn on the next render.
   void resize(int width, int height);

@@ -129,6 +129,49 @@ TEST_F(ScreenWatchTest, AValueSetToWhatItWasIsNoChange) {
   EXPECT_EQ(drawnOver(10), 0);
 }
 
+TEST_F(ScreenWatchTest, AOneClipChangeDamagesOnlyThatClipsSquare) {
+  clip->setX(100);
+  clip->setY(200);
+  drawnOver(1);
+  ASSERT_TRUE(renderer.lastWhole());
+  clip->gotoAndStop(6);
+  EXPECT_EQ(drawnOver(1), 1);
+  EXPECT_FALSE(renderer.lastWhole());
+  // The 50-pixel square and the two pixels its antialiased edges may reach.
+  EXPECT_EQ(renderer.damaged(), (std::vector<rt::PixelRect>{{98, 198, 54, 54}}));
+  EXPECT_EQ(screen.damage().rects(), renderer.damaged());
+}
+
+TEST_F(ScreenWatchTest, WhatChangedDecidesTheDamage) {
+  using R = std::vector<rt::PixelRect>;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    R damaged;  // empty: the whole frame
+  };
+  const std::vector<Case> cases = {
+      {"moved: where it was and where it is", [&] { clip->setX(300); }, R{{398, 198, 54, 54}, {298, 198, 54, 54}}},
+      {"moved a little: one rectangle holding both", [&] { clip->setX(310); }, R{{298, 198, 64, 54}}},
+      {"gone: where it was", [&] { clip->visible = false; }, R{{308, 198, 54, 54}}},
+      {"come back", [&] { clip->visible = true; }, R{{308, 198, 54, 54}}},
+      {"a large change", [&] { shape->setScaleX(20), shape->setScaleY(20); }, R{}},
+      {"the order of two objects", [&] { d.stage().setChildIndex(shape.get(), 2); }, R{}},
+  };
+  clip->setX(400);
+  clip->setY(200);
+  drawnOver(1);
+  for (const auto& c : cases) {
+    c.change();
+    ASSERT_EQ(drawnOver(1), 1) << c.name;
+    if (c.damaged.empty()) {
+      EXPECT_TRUE(renderer.lastWhole()) << c.name;
+    } else {
+      EXPECT_FALSE(renderer.lastWhole()) << c.name;
+      EXPECT_EQ(renderer.damaged(), c.damaged) << c.name;
+    }
+  }
+}
+
 TEST_F(ScreenWatchTest, AnExposedWindowIsDrawnAgain) {
   drawnOver(1);
   screen.invalidate();
