@@ -1,7 +1,8 @@
 // What a child drags or turns over gives nothing away and shows what it is: a
 // drag piece carries the picture of its word in its own drawing (so the
 // picture moves with it), the pieces of a page look alike but for their
-// pictures, each target shows the word its piece brings; a memory card's face
+// pictures, each target shows the word its piece brings and its landing sound
+// says it; a memory card's face
 // shows its word's picture, the same word as its pair's and no other pair's,
 // and every back looks alike and shows no word.
 #include <gtest/gtest.h>
@@ -95,6 +96,7 @@ class PieceCheck {
         } else if (look != firstLook) {
           fault(name + ": drawn in " + look + " beside " + firstPiece + " in " + firstLook);
         }
+        if (row.contains("sound")) heard(row.value("sound", ""), name, words);
         const Placed* target = find(name + "Target");
         if (!target) continue;
         readable(name + "Target", *target->symbol);
@@ -105,6 +107,24 @@ class PieceCheck {
           fault(name + "Target: shows " + joined(asked) + " where its piece " + name + " shows " + joined(words));
         }
       }
+  }
+
+  // A landing sound says the word of the piece it lands with.
+  void heard(const std::string& clip, const std::string& piece, const std::set<std::string>& words) {
+    const Placed* sound = find(clip);
+    if (!sound) return;
+    std::set<std::string> said;
+    const json sounds = package_.value("sounds", json::object());
+    for (const auto& use : sound->symbol->value("sounds", json::array())) {
+      const json entry = sounds.value(use.value("id", ""), json::object());
+      if (entry.contains("says") && entry["says"].is_string())
+        if (const std::string* word = vocab_.wordOf(entry["says"].get<std::string>())) said.insert(*word);
+    }
+    if (said.empty()) {
+      fault(clip + ": says no word, where its piece " + piece + " shows " + joined(words));
+    } else if (!words.empty() && !std::includes(said.begin(), said.end(), words.begin(), words.end())) {
+      fault(clip + ": says " + joined(said) + " where its piece " + piece + " shows " + joined(words));
+    }
   }
 
   void checkCards(const json& table) {
@@ -183,6 +203,9 @@ const char* const kSymbols = R"({
   "targetOne": {"draw": [{"rect": [0,0,11,11], "style": "slot"}, {"picture": "one", "box": [1,1,7,7]}, {"text": "One", "box": [0,8,11,3], "style": "slot"}]},
   "targetTwo": {"draw": [{"rect": [0,0,11,11], "style": "slot"}, {"text": "Two", "box": [0,8,11,3], "style": "slot"}]},
   "targetBare": {"draw": [{"rect": [0,0,11,11], "style": "slot"}]},
+  "saysOne": {"sounds": [{"frame": 2, "id": "one"}]},
+  "saysTwo": {"sounds": [{"frame": 2, "id": "two"}]},
+  "silent": {"draw": [{"rect": [0,0,9,9], "style": "speaker"}]},
   "cardOne": {"drawings": [{"from": 1, "to": 1, "ops": [{"rect": [0,0,9,9], "style": "back"}]},
                            {"from": 2, "to": 3, "ops": [{"rect": [0,0,9,9], "style": "face"}, {"picture": "one", "box": [1,1,7,7]}]}]},
   "cardTwo": {"drawings": [{"from": 1, "to": 1, "ops": [{"rect": [0,0,9,9], "style": "back"}]},
@@ -204,6 +227,7 @@ struct Case {
   const char* symbols[4];  // drag: btn1, btn1Target, btn2, btn2Target; cards: a1, a2, b1, b2
   const char* beside;     // a further symbol placed where btn2 stands, or ""
   const char* fault;      // a part of the one fault expected first, or "" for none
+  const char* sounds[2] = {"saysOne", "saysTwo"};  // drag: the landing sounds of btn1 and btn2
 };
 
 json packageOf(const Case& c) {
@@ -215,8 +239,11 @@ json packageOf(const Case& c) {
     const int xs[] = {0, 100, 20, 120};
     for (int k = 0; k < 4; ++k) placements.push_back({{"symbol", c.symbols[k]}, {"name", names[k]}, {"x", xs[k]}, {"y", 0}});
     if (*c.beside) placements.push_back({{"symbol", c.beside}, {"name", "beside"}, {"x", 20}, {"y", 0}});
-    tables = {{"activity", "dragDrop"},
-              {"activityTable", {{"stops", {{{"pieces", {{{"piece", "btn1"}}, {{"piece", "btn2"}}}}}}}}}};
+    placements.push_back({{"symbol", c.sounds[0]}, {"name", "audio1"}});
+    placements.push_back({{"symbol", c.sounds[1]}, {"name", "audio2"}});
+    json pieces = json::array({{{"piece", "btn1"}, {"sound", "audio1"}}, {{"piece", "btn2"}, {"sound", "audio2"}}});
+    json stop = {{"pieces", pieces}};
+    tables = {{"activity", "dragDrop"}, {"activityTable", {{"stops", json::array({stop})}}}};
   } else {
     const char* names[] = {"a_01_mc", "a_02_mc", "b_01_mc", "b_02_mc"};
     const char* fields[] = {"par1_a", "par1_b", "par2_a", "par2_b"};
@@ -230,7 +257,8 @@ json packageOf(const Case& c) {
                {{"cards", cards}, {"words", {{"par1_a", "a"}, {"par1_b", "a"}, {"par2_a", "b"}, {"par2_b", "b"}}}}}};
   }
   symbols["main"] = {{"placements", placements}};
-  return {{"symbols", symbols}, {"tables", tables}};
+  json sounds = {{"one", {{"ms", 900}, {"says", "One."}}}, {"two", {{"ms", 900}, {"says", "Two!"}}}};
+  return {{"symbols", symbols}, {"tables", tables}, {"sounds", sounds}};
 }
 
 class PieceLooksCase : public ::testing::TestWithParam<Case> {};
@@ -256,6 +284,10 @@ INSTANTIATE_TEST_SUITE_P(
              "btn1Target: shows no word"},
         Case{"targetOfAnotherWord", "drag", {"pieceOne", "targetTwo", "pieceTwo", "targetOne"}, "",
              "btn1Target: shows two where its piece btn1 shows one"},
+        Case{"landingSoundSilent", "drag", {"pieceOne", "targetOne", "pieceTwo", "targetTwo"}, "",
+             "audio2: says no word, where its piece btn2 shows two", {"saysOne", "silent"}},
+        Case{"landingSoundOfAnotherPiece", "drag", {"pieceOne", "targetOne", "pieceTwo", "targetTwo"}, "",
+             "audio1: says two where its piece btn1 shows one", {"saysTwo", "saysOne"}},
         Case{"pieceNotPlaced", "drag", {"pieceOne", "targetOne", "noSuchSymbol", "targetTwo"}, "",
              "btn2: is not placed"},
         Case{"cardsWithTheirPictures", "cards", {"cardOne", "cardOne", "cardTwo", "cardTwo"}, "", ""},

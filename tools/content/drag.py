@@ -66,21 +66,34 @@ def worded_symbol(symbol, word=None):
             "drawings": looks([(k, draw(style, word)) for k, style in enumerate(styles, 1)])}
 
 
-def place_for_word(own, symbol, word):
+def place_for_word(own, sounds, symbol, word):
     """The name of the page's own symbol that draws the shared piece or target
-    with the word's picture, made once per page."""
+    with the word's picture, or plays the landing sound that says the word,
+    made once per page (the sound into the page's sounds)."""
     name = "%s_%s" % (symbol, word)
-    if name not in own:
+    if name in own:
+        return name
+    if symbol in LANDING:
+        import quizzes
+        sound = "dice_%s" % word
+        sounds[sound] = {"ms": LANDING_MS, "says": quizzes.vocabulary()[word]["en"]}
+        own[name] = LANDING[symbol](sound)
+    else:
         own[name] = worded_symbol(symbol, word)
     return name
+
+
+def placed_for_word(symbol):
+    return symbol in WORDED or symbol in LANDING
 
 
 def looks(frames_ops):
     return [{"from": f, "to": f, "ops": ops} for f, ops in frames_ops]
 
 
-def sound_clip(caption, frames, labels=None, start=2):
-    """A sound clip parked on frame 1; started, it plays its span and parks again."""
+def sound_clip(caption, frames, labels=None, start=2, sound=None):
+    """A sound clip parked on frame 1; started, it plays its span (saying its
+    sound from its start) and parks again."""
     d = {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": frames,
          "drawings": [{"from": 1, "to": 1, "ops": [rect(0, 0, 44, 30, "speaker"), {"picture": "speaker", "box": [10, 3, 24, 24]},
                                                    text(caption, [0, 8, 44, 14], "speaker", debug=True)]},
@@ -89,7 +102,26 @@ def sound_clip(caption, frames, labels=None, start=2):
                                                             text(caption + " ${frame}", [-4, 8, 52, 14], "speaker", debug=True)]}]}
     if labels:
         d["labels"] = labels
+    if sound:
+        d["sounds"] = [{"frame": start, "id": sound}]
     return d
+
+
+# What a landing sound says is the word of its piece: it lasts the clip's
+# frames from its start.
+LANDING_MS = 1200
+LANDING = {"drag_sound": lambda sound: sound_clip("audio", 30, sound=sound),
+           "drag_sound_5": lambda sound: sound_clip("audio", 33, labels={"5": 5}, start=5, sound=sound)}
+
+
+# What the clips every drag page shares say (each within its clip's frames).
+SOUNDS = {
+    "otraVez": {"ms": 900, "says": "Try again!"},
+    "final": {"ms": 1500, "says": "Well done!"},
+    "aplausos": {"ms": 1800, "says": "Hooray! Well done!"},
+    "S_174": {"ms": 1800, "says": "Drag the picture to its place."},
+    "S_204": {"ms": 1600, "says": "Look and listen."},
+}
 
 
 def speaker_disc(grow):
@@ -101,21 +133,22 @@ def speaker_disc(grow):
 def drag_clips():
     s = {name: worded_symbol(name) for name in WORDED}
     s.update({
-        "drag_sound": sound_clip("audio", 30),
+        "drag_sound": LANDING["drag_sound"](None),
         # The sound that starts on its label "5", after a silent lead-in of three frames.
-        "drag_sound_5": sound_clip("audio", 33, labels={"5": 5}, start=5),
+        "drag_sound_5": LANDING["drag_sound_5"](None),
         # A mark shows from "in" and stays shown on its last frame.
         "drag_mark": {"behaviour": "kit.rest", "params": {"frames": [1, 12]}, "frames": 12, "labels": {"in": 2},
                       "drawings": [{"from": 2, "to": 12, "ops": [{"ellipse": [0, 0, 28, 28], "style": "mark"},
                                                                  {"path": "M7 14 L12 20 L21 8", "style": "tick"}]}]},
         "drag_wrong": {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 24, "labels": {"in": 2},
-                       "drawings": [{"from": 2, "to": 24, "ops": [rect(0, 0, 160, 50, "wrong"), text("Try again!", [0, 15, 160, 20], "wrong")]}]},
-        "drag_final": sound_clip("final", 48, labels={"in": 2}),
-        "drag_applause": sound_clip("aplausos", 48),
+                       "drawings": [{"from": 2, "to": 24, "ops": [rect(0, 0, 160, 50, "wrong"), text("Try again!", [0, 15, 160, 20], "wrong")]}],
+                       "sounds": [{"frame": 2, "id": "otraVez"}]},
+        "drag_final": sound_clip("final", 48, labels={"in": 2}, sound="final"),
+        "drag_applause": sound_clip("aplausos", 48, sound="aplausos"),
     })
     for name, last in (("S_174", 47), ("S_204", 41)):
         s[name] = {"class": name, "behaviour": "kit.prompt", "params": {"last": last}, "frames": last,
-                   "labels": {"in": 2, "normal": last},
+                   "labels": {"in": 2, "normal": last}, "sounds": [{"frame": 2, "id": name}],
                    "drawings": [{"from": 1, "to": 1, "ops": speaker_disc(0)},
                                 {"from": 2, "to": last - 1, "ops": speaker_disc(4) + [text("${frame}", [0, 44, 60, 14], "speaker", debug=True)]},
                                 {"from": last, "to": last, "ops": speaker_disc(0)}]}
@@ -124,5 +157,6 @@ def drag_clips():
                  "empty and filled looks; a page draws its own for the word each shows), landing sounds (one starting on its label 5), marks, the wrong-drop, closing "
                  "and applause clips, and the rounds page's prompt clips S_174 and S_204.",
         "styles": STYLES,
+        "sounds": SOUNDS,
         "symbols": s,
     }

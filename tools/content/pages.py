@@ -88,9 +88,10 @@ def rows_of_patterns(r, patterns):
     return [{"frame": frame, "cues": by_frame[frame]} for frame in sorted(by_frame)]
 
 
-def scene(r, d, own_symbols):
+def scene(r, d, own_symbols, sounds):
     """The page's own objects in depth order of the descriptor: placements of
-    shared or own symbols, and props (a caption on a disc) made here."""
+    shared or own symbols, and props (a caption on a disc) made here; the
+    sounds its placements say go into `sounds`."""
     out = []
     for i, entry in enumerate(r.list(d, "scene", "", required=False) or []):
         f = at("scene", i)
@@ -120,13 +121,13 @@ def scene(r, d, own_symbols):
                 if word[1:] not in words:
                     r.fail(join(f, "word"), "names no entry of the descriptor's words")
                 word = words[word[1:]]
-            if entry["symbol"] in drag.WORDED:
+            if drag.placed_for_word(entry["symbol"]):
                 # A piece or a target: the picture is drawn in its own symbol, so
-                # it moves with the piece.
+                # it moves with the piece; a landing sound says the word.
                 if word not in quizzes.vocabulary():
                     r.fail(join(f, "word"), "is no word of the vocabulary")
                 placed = {k: v for k, v in entry.items() if k != "word"}
-                placed["symbol"] = drag.place_for_word(own_symbols, entry["symbol"], word)
+                placed["symbol"] = drag.place_for_word(own_symbols, sounds, entry["symbol"], word)
                 out.append(placed)
                 continue
             # An option that stands for a word: its clear face over the card of
@@ -183,7 +184,8 @@ def build(r, movie, d, reader_for=None):
     own = dict(r.obj(d, "symbols", "", required=False) or {})
     pick_one.options(r, d, own)
     card_pairs.cards(r, d, own)
-    placements = scene(r, d, own)
+    scene_sounds = {}
+    placements = scene(r, d, own, scene_sounds)
     uses = PAGE_USES + [u for u in (r.list(d, "uses", "", required=False) or []) if u not in PAGE_USES]
     pairs = None
     if "pairMatch" in d:
@@ -268,6 +270,7 @@ def build(r, movie, d, reader_for=None):
     if pairs:
         doc["sounds"].update(pair_match.SOUNDS)
     doc["sounds"].update(runner_sounds)
+    doc["sounds"].update(scene_sounds)
     # The page's own sounds beside the narration, as a package writes them.
     for k, v in (r.obj(d, "sounds", "", required=False) or {}).items():
         if k in doc["sounds"]:

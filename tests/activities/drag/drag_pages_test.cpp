@@ -1,6 +1,7 @@
 // The five drag-and-drop pages of the unit: their packages against the
 // pages' tables, the crossed sounds and marks, the rounds page, and each page
-// played on the page test host to its report and hand-over.
+// played on the page test host to its report and hand-over; a landing says
+// its piece's word.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/sound.h"
 #include "tests/activities/drag/drag_world.h"
 
 namespace {
@@ -154,6 +156,29 @@ TEST(DragPages, L4P5CrossesSoundsAndMarksWithThePieces) {
   EXPECT_EQ(w.label("audio2"), "5");
   EXPECT_EQ(w.label("okk2_mc"), "in");
   EXPECT_EQ(w.fields().list("suma_arr"), (std::vector<std::string>{"1", "0", "0", "0", "1"}));
+}
+
+// A landing says the word of the piece that lands, through the sound clip the
+// piece's row names: on L4P5 btn1's is audio4, on L2P5 btn2's starts at "5".
+TEST(DragPages, ALandingSaysThePiecesWord) {
+  struct Landing {
+    const char* page;
+    int init;
+    const char* piece;
+    const char* says;
+  };
+  for (const Landing& l : {Landing{"U1/L4P5", 506, "btn1", "dice_crayon"}, Landing{"U1/L2P5", 493, "btn2", "dice_book"}}) {
+    SCOPED_TRACE(l.page);
+    DragWorld w(playertest::realContentDir());
+    rt::RecordingAudio audio{w.driver.clock()};
+    rt::SoundService sound{w.driver.stage(), audio};
+    ASSERT_TRUE(w.open(l.page));
+    ASSERT_TRUE(w.stepTo(l.init));
+    EXPECT_EQ(audio.starts(l.says), 0);
+    w.dropNear(l.piece, std::string(l.piece) + "Target");
+    w.step(6);
+    EXPECT_EQ(audio.starts(l.says), 1);
+  }
 }
 
 TEST(DragPages, L1P5StartsEverySoundFromFrameTwo) {
