@@ -426,7 +426,11 @@ struct CairoRenderer::Impl {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, t.width, t.height);
     cairo_clip(cr);
-    const double pad = 2;
+    // A field with a face (a border or a background) holds its text clear of
+    // its edges, a one-line field in the middle of its height; a bare field
+    // sets its text at its corner, as a label.
+    const bool face = t.border || t.background;
+    const double pad = face ? 8 : 2;
     bool markup = t.isHtml() && !t.displayAsPassword;
     std::string shown = markup ? htmlToPangoMarkup(t.htmlText()) : t.displayText();
     PangoAlignment align = t.align == TextField::AlignCenter ? PANGO_ALIGN_CENTER
@@ -441,8 +445,9 @@ struct CairoRenderer::Impl {
       if (t.align == TextField::AlignCenter) x += (inner - pw) / 2;
       else if (t.align == TextField::AlignRight) x += inner - pw;
     }
+    double y = face && !t.multiline ? (t.height - ph) / 2.0 : (face ? pad / 2 : pad);
     setSource(cr, applyColor(t.textColor, 1, ct, alpha));
-    cairo_move_to(cr, x, pad);
+    cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, l);
     cairo_new_path(cr);
     if (t.type == TextField::Input && stage && stage->focus() == &t) {
@@ -453,7 +458,7 @@ struct CairoRenderer::Impl {
       int index = t.displayAsPassword ? static_cast<int>(chars * 3) : static_cast<int>(t.caret());
       PangoRectangle pos;
       pango_layout_index_to_pos(l, index, &pos);
-      double cx = x + pos.x / double(PANGO_SCALE), cy = pad + pos.y / double(PANGO_SCALE);
+      double cx = x + pos.x / double(PANGO_SCALE), cy = y + pos.y / double(PANGO_SCALE);
       double ch = pos.height > 0 ? pos.height / double(PANGO_SCALE) : t.fontSize * 1.2;
       cairo_rectangle(cr, cx, cy, 1, ch);
       setSource(cr, applyColor(t.textColor, 1, ct, alpha));
@@ -638,6 +643,15 @@ const std::uint8_t* CairoRenderer::pixels() const { return cairo_image_surface_g
 std::uint32_t CairoRenderer::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= impl_->width || y >= impl_->height) return 0;
   return *reinterpret_cast<const std::uint32_t*>(pixels() + y * stride() + x * 4);
+}
+
+CairoRenderer::TextSize CairoRenderer::textSize(const std::string& text, double size, bool bold,
+                                                double wrapWidth) const {
+  if (text.empty() || !validUtf8(text)) return {};
+  PangoLayout* l = impl_->layout(text, false, size, bold, wrapWidth, PANGO_ALIGN_LEFT);
+  int pw = 0, ph = 0;
+  pango_layout_get_pixel_size(l, &pw, &ph);
+  return {double(pw), double(ph)};
 }
 
 }  // namespace rt

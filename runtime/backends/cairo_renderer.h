@@ -35,6 +35,13 @@ class CairoRenderer : public Renderer {
   // 0xAARRGGBB at a pixel (un-premultiplied is not needed: the stage is opaque).
   std::uint32_t pixel(int x, int y) const;
 
+  // The size a text takes in the renderer's font (wrapWidth < 0: one line),
+  // in the units of its font size: what layout checks hold against a box.
+  struct TextSize {
+    double w = 0, h = 0;
+  };
+  TextSize textSize(const std::string& text, double size, bool bold, double wrapWidth = -1) const;
+
   struct Impl;
 
  private:

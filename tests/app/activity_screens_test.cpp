@@ -19,6 +19,14 @@ void PrintTo(const KindPage& k, std::ostream* os) { *os << k.kind << " on " << k
 
 class PageScreens : public flowtest::Screens {
  protected:
+  // The page's own texts are its content's; its buttons and fields are held
+  // to the course's layout.
+  static flowtest::LayoutRules pageRules() {
+    flowtest::LayoutRules rules;
+    rules.texts = false;
+    return rules;
+  }
+
   // Opens the page from its lesson and steps to the first frame after its
   // setup (or the question's frame, when given) on which it has stood still
   // for a second; a question, once its prompt has spoken.
@@ -44,7 +52,7 @@ class KindScreens : public PageScreens, public ::testing::WithParamInterface<Kin
 TEST_P(KindScreens, FirstWaitLooksAsItsReference) {
   const KindPage& k = GetParam();
   ASSERT_NO_FATAL_FAILURE(openToFirstWait(k.tag, k.waitFrame));
-  expectScreen("kind_" + k.kind);
+  expectScreen("kind_" + k.kind, pageRules());
 }
 
 // A piece laid on its target: the piece, with its picture, over the target's
@@ -59,7 +67,7 @@ TEST_F(PageScreens, DragPieceLaidOnItsTarget) {
   EXPECT_EQ(piece->x(), target->x());
   EXPECT_EQ(piece->y(), target->y());
   driver.step(24);
-  expectScreen("drag_piece_laid");
+  expectScreen("drag_piece_laid", pageRules());
 }
 
 // The memory game with one pair found and a card of another face up: faces
@@ -73,7 +81,7 @@ TEST_F(PageScreens, CardPairFoundAndACardTurned) {
   }
   EXPECT_EQ(page->find("listen_02_mc")->asClip()->currentFrame(), 3);
   EXPECT_EQ(page->find("rise_01_mc")->asClip()->currentFrame(), 2);
-  expectScreen("card_pairs_turned");
+  expectScreen("card_pairs_turned", pageRules());
 }
 
 INSTANTIATE_TEST_SUITE_P(Unit, KindScreens,
@@ -84,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Unit, KindScreens,
                                            KindPage{"click_all", "L3P9"}, KindPage{"count_check", "L5P8"},
                                            KindPage{"listen_repeat", "L5P3"}, KindPage{"click_count", "L1P10"},
                                            KindPage{"sequence", "L4P8"}, KindPage{"step_click", "L7P5"},
-                                           KindPage{"runner_question", "L4P10", 507}),
+                                           KindPage{"runner_question", "L4P10", 507}, KindPage{"dodge", "L8P10"}),
                          [](const ::testing::TestParamInfo<KindPage>& i) { return i.param.kind; });
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "runtime/backends/cairo_renderer.h"
 #include "tests/app/course_flow.h"
+#include "tests/app/layout_check.h"
 
 namespace flowtest {
 
@@ -20,10 +21,13 @@ namespace flowtest {
 // the references anew, after a change of look that is meant.
 class Screens : public CourseFlow {
  protected:
-  void expectScreen(const std::string& name) {
+  // The screen as shown against its reference, and its layout checked (what
+  // each popup must leave clear in `rules`).
+  void expectScreen(const std::string& name, const LayoutRules& rules = {}) {
     SCOPED_TRACE(name);
     rt::CairoRenderer cairo(1024, 768);
     cairo.render(driver.stage());
+    for (const std::string& f : LayoutCheck(driver.stage(), cairo, rules).faults()) ADD_FAILURE() << f;
     fs::path ref = fs::path(COURSE_SOURCE_DIR) / "tests/app/screens" / (name + ".png");
     const char* update = std::getenv("COURSE_UPDATE_SCREENS");
     if (update && std::string(update) == "1") {

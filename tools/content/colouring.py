@@ -4,6 +4,7 @@ swatch buttons, its brush and the outlines drawn above its parts; the check
 clip S_57; the reminder; the spoken colour names and the closing clip."""
 import math
 
+import figures
 from figures import rect, text
 
 PALETTE_115 = [("b_rojo", "#FF0000"), ("b_verde", "#00FF00"), ("b_amarillo", "#FFFF00"), ("b_azul", "#0000FF"),
@@ -22,7 +23,7 @@ STYLES = {
     "outline": {"fill": "none", "line": "#202020", "lineWidth": 3},
     "swatch": {"fill": "#ffffff", "line": "#000000", "lineWidth": 2},
     "brush": {"fill": "#8d5524", "line": "#3e2723", "lineWidth": 2, "color": "#3e2723", "size": 12},
-    "check": {"fill": "#c8f0c8", "line": "#2e7d32", "lineWidth": 3, "color": "#1b5e20", "size": 20, "bold": True},
+    "check": figures.button_style(),
     "reminder": {"fill": "#fff2cc", "line": "#bf9000", "lineWidth": 3, "color": "#7f6000", "size": 18, "bold": True},
     "closing": {"fill": "#dae8fc", "line": "#1f4e79", "lineWidth": 2, "color": "#1f4e79", "size": 16},
 }
@@ -110,7 +111,7 @@ def colouring_clips():
     s.update(drawing("pizza_mc_115", PALETTE_115, PARTS_115))
     s.update(drawing("pizza_mc_111", PALETTE_111, PARTS_111, names="colores_audio"))
     s["S_57"] = {"class": "S_57", "behaviour": "colouring.check", "frames": 1,
-                 "draw": [rect(0, 0, 120, 60, "check"), text("¡Listo!", [0, 18, 120, 24], "check")]}
+                 "draw": [rect(0, 0, 120, 44, "check"), text("¡Listo!", [0, 0, 120, 44], "check")]}
     s["mensaje"] = {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 36,
                     "drawings": [{"from": 2, "to": 36, "ops": [rect(0, 0, 300, 60, "reminder"),
                                                                text("Primero pinta una parte", [0, 18, 300, 24], "reminder")]}]}

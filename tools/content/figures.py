@@ -16,18 +16,46 @@ def text(t, box, style, **kw):
 
 
 # One look for every button of the course, the shell's: a blue face with white
-# letters, lighter under the pointer and darker when pressed.
+# bold letters, lighter under the pointer and darker when pressed, its label in
+# the middle of its face. Three sizes, each a height, its letters and a usual
+# width (a longer label takes a wider face): small (the page numbers), medium
+# (every button of the frame, the menus and the popups) and large (the one
+# button a screen is about: log in, start a game, jump). A button that leaves
+# or quits wears the same shape in red.
 BUTTON = {"fill": "#3366cc", "line": "#1f3d7a", "lineWidth": 2, "color": "#ffffff", "size": 18, "bold": True}
 BUTTON_OVER, BUTTON_DOWN = "#5588ee", "#224499"
+BUTTON_SIZES = {"small": (34, 16, 48), "medium": (44, 18, 120), "large": (56, 22, 180)}
+# Buttons at the stage's edges keep this margin to them.
+STAGE_W, STAGE_H, MARGIN = 1024, 768, 20
+BUTTON_LEAVE = {"fill": "#cc3333", "line": "#7a1f1f"}
+BUTTON_LEAVE_OVER, BUTTON_LEAVE_DOWN = "#e05555", "#a02424"
 
 
-def button(caption, w, h, style):
+def button_style(size="medium", leave=False):
+    """The style a button of that size names for its face and letters."""
+    st = dict(BUTTON, size=BUTTON_SIZES[size][1])
+    if leave:
+        st.update(BUTTON_LEAVE)
+    return st
+
+
+def icon_button(icon, style, size="medium", leave=False, width=None):
+    """A button symbol: its face of the size class with the icon op drawn over it."""
+    h, _, w = BUTTON_SIZES[size]
+    w = width or w
+    over, down = (BUTTON_LEAVE_OVER, BUTTON_LEAVE_DOWN) if leave else (BUTTON_OVER, BUTTON_DOWN)
     return {
         "kind": "button",
-        "up": [rect(0, 0, w, h, style), text(caption, [0, 0, w, h], style)],
-        "over": [rect(0, 0, w, h, style, fill=BUTTON_OVER), text(caption, [0, 0, w, h], style)],
-        "down": [rect(0, 0, w, h, style, fill=BUTTON_DOWN), text(caption, [0, 0, w, h], style)],
+        "up": [rect(0, 0, w, h, style), icon],
+        "over": [rect(0, 0, w, h, style, fill=over), icon],
+        "down": [rect(0, 0, w, h, style, fill=down), icon],
     }
+
+
+def button(caption, style, size="medium", leave=False, width=None):
+    """A button symbol: its face of the size class and its caption set in the middle."""
+    w = width or BUTTON_SIZES[size][2]
+    return icon_button(text(caption, [0, 0, w, BUTTON_SIZES[size][0]], style), style, size, leave, width)
 
 
 PAGE_BUTTONS = 12
@@ -36,7 +64,7 @@ PAGE_BUTTONS = 12
 def page_frame():
     symbols = {}
     for k in range(1, PAGE_BUTTONS + 1):
-        symbols["page_btn_%d" % k] = button(str(k), 48, 34, "pageBtn")
+        symbols["page_btn_%d" % k] = button(str(k), "pageBtn", "small")
     symbols["ico_btn"] = {
         "behaviour": "kit.rest",
         "frames": 2,
@@ -45,10 +73,10 @@ def page_frame():
             {"from": 2, "to": 2, "ops": [{"ellipse": [0, 0, 14, 14], "style": "markOn"}]},
         ],
     }
-    symbols["btn_unload"] = button("Volver", 110, 40, "frameBtn")
-    symbols["btn_pause"] = button("Pausa", 90, 40, "frameBtn")
-    symbols["btn_play"] = button("Play", 90, 40, "frameBtn")
-    symbols["btn_cerrar"] = button("Cerrar", 120, 40, "frameBtn")
+    symbols["btn_unload"] = button("Volver", "frameBtn")
+    symbols["btn_pause"] = button("Pausa", "frameBtn")
+    symbols["btn_play"] = button("Play", "frameBtn")
+    symbols["btn_cerrar"] = button("Cerrar", "frameBtn")
     symbols["popMensajes_mc_124"] = {
         "behaviour": "popMensajes_mc_124",
         "frames": 5,
@@ -64,8 +92,8 @@ def page_frame():
     return {
         "_note": "The page frame every lesson page places: page buttons 1-12 with their step marks, back, pause, play and the page popup.",
         "styles": {
-            "pageBtn": dict(BUTTON, size=16),
-            "frameBtn": BUTTON,
+            "pageBtn": button_style("small"),
+            "frameBtn": button_style(),
             "markOff": {"fill": "#d9d9d9", "line": "#808080"},
             "markOn": {"fill": "#38a169", "line": "#1c5534"},
             "popup": {"fill": "#ffffff", "line": "#c00000", "lineWidth": 3, "color": "#c00000", "size": 18, "bold": True},
@@ -82,9 +110,12 @@ def frame_placements(depth=1000):
         x = 40 + (k - 1) * 60
         out.append({"symbol": "page_btn_%d" % k, "name": "btn_p%d" % k, "depth": depth + k, "x": x, "y": 8})
         out.append({"symbol": "ico_btn", "name": "ico_btn_p%d" % k, "depth": depth + 20 + k, "x": x + 17, "y": 46})
-    out.append({"symbol": "btn_unload", "name": "btnUnload", "depth": depth + 40, "x": 20, "y": 712})
-    out.append({"symbol": "btn_pause", "name": "pause_btn", "depth": depth + 41, "x": 810, "y": 712})
-    out.append({"symbol": "btn_play", "name": "play_btn", "depth": depth + 42, "x": 910, "y": 712})
+    # The bottom row keeps the stage's margin, the shell's menus' row too.
+    h, _, w = BUTTON_SIZES["medium"]
+    y = STAGE_H - MARGIN - h
+    out.append({"symbol": "btn_unload", "name": "btnUnload", "depth": depth + 40, "x": MARGIN, "y": y})
+    out.append({"symbol": "btn_pause", "name": "pause_btn", "depth": depth + 41, "x": STAGE_W - MARGIN - 2 * w - 10, "y": y})
+    out.append({"symbol": "btn_play", "name": "play_btn", "depth": depth + 42, "x": STAGE_W - MARGIN - w, "y": y})
     out.append({"symbol": "popMensajes_mc_124", "name": "popMensajes", "depth": depth + 50, "x": 312, "y": 280})
     return out
 

@@ -100,14 +100,23 @@ def prompt_symbol(number, prompt, last):
     }
 
 
-def panel(text, style="panel", note=None, caption=None):
+# The question's header, centred and clear of the shell's exit button at the
+# top right (a medium button at the stage's margin).
+HEADER = [152, 40, 720, 60]
+# A question's result and the quiz's last words stand alone on the screen: a
+# card in its middle.
+MESSAGE = [212, 304, 600, 160]
+
+
+def panel(text, style="panel", note=None, caption=None, alone=False):
+    box = MESSAGE if alone else HEADER
     ops = [{"rect": [0, 0, 1024, 768], "fill": "#dfeaf7"},
-           {"rect": [112, 40, 800, 60], "style": style},
-           {"text": text, "box": [112, 40, 800, 60], "style": style},
+           {"rect": box, "style": style},
+           {"text": text, "box": box, "style": style},
            {"text": (caption + " · " if caption else "") + "cuadro ${frame}", "box": [780, 740, 240, 20], "style": "note",
             "debug": True}]
     if note:
-        ops.append({"text": note, "box": [112, 110, 800, 30], "style": "note"})
+        ops.append({"text": note, "box": [HEADER[0], 110, HEADER[2], 30], "style": "note"})
     return ops
 
 
@@ -135,16 +144,8 @@ def popup_file():
                  "5 final message with its close button. The countdown sends again at its frame 330.",
         "styles": STYLES,
         "symbols": {
-            "quiz_cerrar_btn": {"kind": "button",
-                                "up": [{"rect": [0, 0, 140, 44], "style": "button"},
-                                       {"text": "Cerrar", "box": [0, 0, 140, 44], "style": "button"}],
-                                "over": [{"rect": [0, 0, 140, 44], "style": "button", "fill": figures.BUTTON_OVER},
-                                         {"text": "Cerrar", "box": [0, 0, 140, 44], "style": "button"}]},
-            "quiz_btnUnload": {"kind": "button",
-                               "up": [{"rect": [0, 0, 120, 44], "style": "button"},
-                                      {"text": "Volver", "box": [0, 0, 120, 44], "style": "button"}],
-                               "over": [{"rect": [0, 0, 120, 44], "style": "button", "fill": figures.BUTTON_OVER},
-                                        {"text": "Volver", "box": [0, 0, 120, 44], "style": "button"}]},
+            "quiz_cerrar_btn": figures.button("Cerrar", "button"),
+            "quiz_btnUnload": figures.button("Volver", "button"),
             "mc_animaReintentos_258": {
                 "behaviour": "quizRetryAnimation", "params": {"sendAt": 330}, "frames": 330,
                 "drawings": [{"from": 2, "to": 330, "ops": [
@@ -305,7 +306,8 @@ def build_movie(title, tag, mode, rows, prompts, grids, clip_defs, final, exit_f
     labels = {}
     drawings = []
     placements = [
-        {"symbol": "quiz_btnUnload", "name": "btnUnload", "from": 2, "to": total, "x": 24, "y": 700, "depth": 900},
+        {"symbol": "quiz_btnUnload", "name": "btnUnload", "from": 2, "to": total, "x": figures.MARGIN,
+         "y": figures.STAGE_H - figures.MARGIN - figures.BUTTON_SIZES["medium"][0], "depth": 900},
         {"symbol": "popMensajes_mc_257", "name": "popMensajes", "from": 2, "to": total, "depth": 1000},
     ]
     questions = []
@@ -340,29 +342,31 @@ def build_movie(title, tag, mode, rows, prompts, grids, clip_defs, final, exit_f
         next_start = rows[i + 1][0] if i + 1 < n else None
         drawings.append({"from": S, "to": W, "ops": panel("Pregunta %d: %s" % (k, prompts[i]),
                                                           note="Toca la imagen que corresponde.")})
-        drawings.append({"from": B, "to": J, "ops": panel("¡Muy bien!", style="good", caption="pregunta %d" % k)})
+        drawings.append({"from": B, "to": J, "ops": panel("¡Muy bien!", style="good", caption="pregunta %d" % k, alone=True)})
         wrong_end = (next_start - 1) if next_start else None
         if wrong_end is None:
             end_at = max(M + 1, final - 24)
             labels[end_label] = end_at
-            drawings.append({"from": M, "to": end_at - 1, "ops": panel("No era esa.", style="bad", caption="pregunta %d" % k)})
-            drawings.append({"from": end_at, "to": final - 1, "ops": panel("¡Terminaste!")})
+            drawings.append({"from": M, "to": end_at - 1, "ops": panel("No era esa.", style="bad", caption="pregunta %d" % k,
+                                                                       alone=True)})
+            drawings.append({"from": end_at, "to": final - 1, "ops": panel("¡Terminaste!", alone=True)})
         else:
-            drawings.append({"from": M, "to": wrong_end, "ops": panel("No era esa.", style="bad", caption="pregunta %d" % k)})
+            drawings.append({"from": M, "to": wrong_end, "ops": panel("No era esa.", style="bad", caption="pregunta %d" % k,
+                                                                     alone=True)})
         questions.append({
             "prompt": prompts[i], "right": R, "setup": S, "promptStart": P, "wait": W,
             "rightFrame": B, "rightLabel": right_label, "jump": J, "jumpTo": target,
             "wrongFrame": M, "wrongLabel": wrong_label, "pictures": list(grid[:pictures]),
             "promptClip": "audio_pregunta%d_mc" % k, "promptLast": last})
-    drawings.append({"from": final, "to": final, "ops": panel("Enviando tus respuestas...")})
+    drawings.append({"from": final, "to": final, "ops": panel("Enviando tus respuestas...", alone=True)})
     if pretest:
         labels[back_label] = exit_frame
-        drawings.append({"from": final + 1, "to": exit_frame - 1, "ops": panel("¡Hasta pronto!")})
-        drawings.append({"from": exit_frame, "to": exit_frame, "ops": panel("Saliendo")})
+        drawings.append({"from": final + 1, "to": exit_frame - 1, "ops": panel("¡Hasta pronto!", alone=True)})
+        drawings.append({"from": exit_frame, "to": exit_frame, "ops": panel("Saliendo", alone=True)})
     else:
         labels[back_label] = back_frame
-        drawings.append({"from": final + 1, "to": exit_frame - 1, "ops": panel("¡Hasta pronto!")})
-        drawings.append({"from": exit_frame, "to": back_frame, "ops": panel("Saliendo")})
+        drawings.append({"from": final + 1, "to": exit_frame - 1, "ops": panel("¡Hasta pronto!", alone=True)})
+        drawings.append({"from": exit_frame, "to": back_frame, "ops": panel("Saliendo", alone=True)})
     main = {"frames": total, "labels": dict(sorted(labels.items(), key=lambda kv: kv[1])),
             "drawings": drawings, "placements": placements}
     symbols["main"] = main

@@ -19,7 +19,7 @@ STYLES = {
     "runner": {"fill": "#f48fb1", "line": "#880e4f", "lineWidth": 3, "color": "#880e4f", "size": 12, "bold": True},
     "runnerFace": {"fill": "#ffe0bd", "line": "#8d5524", "lineWidth": 2},
     "hud": {"fill": "#ffffff", "line": "#546e7a", "lineWidth": 2, "color": "#263238", "size": 18, "bold": True},
-    "jump": {"fill": "#4fc3f7", "line": "#01579b", "lineWidth": 3, "color": "#01579b", "size": 24, "bold": True},
+    "jump": figures.button_style("large"),
     "optionDone": {"fill": "none", "line": "#2e7d32", "lineWidth": 6, "color": "#1b5e20", "size": 12},
     "prompt": {"fill": "#fff2cc", "line": "#bf9000", "lineWidth": 2, "color": "#7f6000", "size": 14},
     "promptSpeaking": {"fill": "#ffe599", "line": "#bf9000", "lineWidth": 3, "color": "#7f6000", "size": 14, "bold": True},
@@ -37,7 +37,7 @@ STYLES = {
     "cone": {"fill": "#ff7043", "line": "#bf360c", "lineWidth": 2},
     "coneStripe": {"fill": "#ffffff"},
     "coinRing": {"fill": "none", "line": "#ff8f00", "lineWidth": 2},
-    "arrow": {"fill": "#ffffff", "line": "#01579b", "lineWidth": 2},
+    "arrow": {"fill": "#ffffff", "line": figures.BUTTON["line"], "lineWidth": 2},
     "bump": {"fill": "#ef5350", "line": "#b71c1c", "lineWidth": 2},
     **{k: PAGE_STYLES[k] for k in ("card", "optionCaption", "face", "girlHair", "pupil", "cheek")},
 }
@@ -67,7 +67,8 @@ FIGURE_ENDS = [9, 29, 41]   # the run's loop, the jump and the stumble end back 
 JUMP_LIFT = [(10, 40), (11, 80), (12, 120), (13, 150), (14, 170), (25, 150), (26, 120), (27, 80), (28, 40), (29, 0)]
 
 STAR_METER = "runner_star_meter"
-JUMP_ARROW = "M80 8 L112 36 L92 36 L92 56 L68 56 L68 36 L48 36 Z"
+# In the middle of a large button's face.
+JUMP_ARROW = "M90 4 L122 32 L102 32 L102 52 L78 52 L78 32 L58 32 Z"
 BUMP = "M22 4 L26 13 L36 10 L31 19 L40 24 L30 26 L32 35 L23 29 L16 35 L15 26 L5 24 L14 19 L9 10 L19 13 Z"
 SCORE_AT = 35
 HITS = len(OBSTACULO) + len(OBJETO)
@@ -292,10 +293,7 @@ def runner_clips():
                          "drawings": [{"from": 2, "to": WRONG_FRAMES - 1, "ops": [rect(0, 0, 240, 50, "wrong"),
                                                                                  text("Try again!", [0, 14, 240, 22], "wrong")]}]},
         # The jump button shows an arrow up: what it does, for a child who cannot read yet.
-        "btn_saltar_button": {"kind": "button",
-                              "up": [rect(0, 0, 160, 64, "jump"), {"path": JUMP_ARROW, "style": "arrow"}],
-                              "over": [rect(0, 0, 160, 64, "jump", fill="#81d4fa"), {"path": JUMP_ARROW, "style": "arrow"}],
-                              "down": [rect(0, 0, 160, 64, "jump", fill="#0288d1"), {"path": JUMP_ARROW, "style": "arrow"}]},
+        "btn_saltar_button": figures.icon_button({"path": JUMP_ARROW, "style": "arrow"}, "jump", "large"),
         "puntaje_text": {"kind": "text", "field": {"width": 110, "height": 36, "size": 24, "bold": True,
                                                    "color": "#8d5a00", "align": "center"}},
         # A star to win per question: six on the six-question page, five on the others.
@@ -419,7 +417,7 @@ def expand(r, d, row, uses, own):
         placed(STAR_METER if len(r.list(rn, "questions", f)) == 6 else STAR_METER + "_5", "estrellas_mc", 35, 740, 80,
                start, exit_frame),
         # Shown from the introduction on; a press does nothing before the game start step wires it.
-        placed("btn_saltar_button", "btn_saltar", 36, 840, 630, 3, exit_frame),
+        placed("btn_saltar_button", "btn_saltar", 36, 824, 630, 3, exit_frame),
         placed("audio_colision", "audio_colision_mc", 37, 380, 80, start, exit_frame),
         placed("audio_bonus", "audio_bonus_mc", 38, 440, 80, start, exit_frame),
         placed("mal_feedback", "mal_mc", 39, 600, 320, start, exit_frame),
