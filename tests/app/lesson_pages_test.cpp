@@ -24,6 +24,7 @@
 #include "runtime/fake_http.h"
 #include "runtime/package.h"
 #include "runtime/sound.h"
+#include "tests/app/headless_course.h"
 
 namespace {
 
@@ -122,16 +123,8 @@ std::string problemsOf(const player::PageRow& row, const LessonPage& p) {
 
 // What is wrong with the lesson pages under contentDir/U1, as the whole course loads them.
 std::string lessonPageProblems(const fs::path& contentDir) {
-  rt::Driver driver;
-  rt::FakeHttpClient http(driver.stage().events());
-  rt::RecordingAudio audio(driver.clock());
-  app::Backends b;
-  b.calendar = &driver.calendar();
-  b.http = &http;
-  b.audio = &audio;
-  b.dataDir = fs::temp_directory_path();
-  b.contentDir = contentDir.string();
-  app::Course course(driver.stage(), b);
+  flowtest::HeadlessCourse headless(contentDir);
+  app::Course& course = *headless.course;
 
   std::map<std::string, const LessonPage*> byTag;
   for (const auto& p : unitPages()) byTag[p.tag] = &p;

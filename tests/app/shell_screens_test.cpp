@@ -21,6 +21,9 @@ using flowtest::LayoutRules;
 const LayoutRules::Clear kLoginMessage{
     "shell.popMensajes", {"shell.login_panel", "shell.user", "shell.pass", "shell.login_btn"}};
 
+// The medal's message speaks of the medal beside it.
+const LayoutRules::Clear kMedalMessage{"shell.mensaje_medalla", {"shell.medallas"}};
+
 struct ShellState {
   std::string name;
   std::vector<LayoutRules::Clear> clear;
@@ -124,6 +127,49 @@ class ShellScreens : public flowtest::Screens, public ::testing::WithParamInterf
       ASSERT_TRUE(stepUntil([&] { return driver.click("shell.btn_unidad"); }, 200));
       ASSERT_TRUE(stepUntil([&] { return driver.frameOf("shell.popMensajes") == 4; }, 400));
       driver.step(2);
+    } else if (state == "main_avatars") {
+      toMainMenu("demo", "demo123");
+      ASSERT_TRUE(driver.click("shell.popMensajePlataforma_mc.cerrar_btn"));
+      driver.step(2);
+      ASSERT_TRUE(driver.click("shell.avatar_popup_btn"));
+      driver.step(2);
+      ASSERT_EQ(driver.frameOf("shell.popAvatar_mc"), 2);
+    } else if (state == "unit_menu_medal") {
+      // Four quizzes passed earn the first medal.
+      for (auto& child : data["children"])
+        for (auto& m : child["modules"])
+          for (int quiz = 1; quiz <= 4; ++quiz)
+            if (m["code"] == quizCode(quiz) || m["code"] == lessonCode(quiz)) m["taken"] = m["passed"] = "1";
+      start();
+      login();
+      toUnitMenu();
+      ASSERT_EQ(driver.frameOf("shell.mensaje_medalla"), 2);
+      driver.step(24);
+    } else if (state == "page_no_connection") {
+      startWithLessonsOpen({1});
+      ASSERT_TRUE(driver.click("shell.btn_leccion1"));
+      ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/L1P1"; }, 400));
+      platform->set_fault("registraTiempo", {FaultKind::Refuse, 0, -1});
+      ASSERT_TRUE(stepUntil([&] {
+        rt::Movie* m = shownMovie();
+        return m && driver.frameOf("shell.loader") >= 0 && m->root()->find("popMensajes") &&
+               m->root()->find("popMensajes")->asClip()->currentFrame() == 4;
+      }, 6000));
+      driver.step(2);
+    } else if (state == "quiz_not_sent") {
+      startQuizOne();
+      platform->set_fault("registraEvaluacion", {FaultKind::Refuse, 0, -1});
+      for (int q = 0; q < 7; ++q)
+        ASSERT_TRUE(stepUntil([&] {
+          rt::Movie* m = shownMovie();
+          return m && driver.click(m->root()->find("imagen1"));
+        }, 5000)) << "question " << q + 1;
+      ASSERT_TRUE(stepUntil([&] {
+        rt::Movie* m = shownMovie();
+        rt::DisplayObject* pop = m ? m->root()->find("popMensajes") : nullptr;
+        return pop && pop->asClip() && pop->asClip()->currentFrame() == 4;
+      }, 20000));
+      driver.step(2);
     } else if (state == "quiz_right") {
       answerQuizOne("imagen1");
     } else if (state == "quiz_wrong") {
@@ -150,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShellState{"login_unavailable", {kLoginMessage}}, ShellState{"login_refused", {kLoginMessage}},
                       ShellState{"login_not_registered", {kLoginMessage}}, ShellState{"login_exit", {}},
                       ShellState{"main_greeting", {}}, ShellState{"main_menu", {}}, ShellState{"main_not_open", {}},
-                      ShellState{"main_exit", {}}, ShellState{"unit_menu_retry", {}}, ShellState{"quiz_right", {}},
+                      ShellState{"main_exit", {}}, ShellState{"main_avatars", {}}, ShellState{"unit_menu_retry", {}},
+                      ShellState{"unit_menu_medal", {kMedalMessage}}, ShellState{"page_no_connection", {}},
+                      ShellState{"quiz_right", {}}, ShellState{"quiz_not_sent", {}},
                       ShellState{"quiz_wrong", {}}),
     [](const ::testing::TestParamInfo<ShellState>& i) { return i.param.name; });
 

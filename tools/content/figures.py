@@ -59,6 +59,8 @@ def button(caption, style, size="medium", leave=False, width=None):
 
 
 PAGE_BUTTONS = 12
+# The page's message popup, wide enough for its first line at its letters.
+POPUP_W = 480
 
 
 def page_frame():
@@ -82,12 +84,13 @@ def page_frame():
         "frames": 5,
         "drawings": [
             {"from": 4, "to": 4, "ops": [
-                rect(0, 0, 400, 200, "popup"),
-                text("No se pudo conectar con la plataforma.", [20, 40, 360, 40], "popup"),
-                text("Revisa tu conexión e inténtalo de nuevo.", [20, 80, 360, 30], "popupSmall"),
+                rect(0, 0, POPUP_W, 200, "popup"),
+                text("No se pudo conectar con la plataforma.", [20, 40, POPUP_W - 40, 40], "popup"),
+                text("Revisa tu conexión e inténtalo de nuevo.", [20, 80, POPUP_W - 40, 30], "popupSmall"),
             ]},
         ],
-        "placements": [{"symbol": "btn_cerrar", "name": "cerrar_btn", "from": 4, "to": 4, "x": 140, "y": 140}],
+        "placements": [{"symbol": "btn_cerrar", "name": "cerrar_btn", "from": 4, "to": 4,
+                        "x": (POPUP_W - BUTTON_SIZES["medium"][2]) // 2, "y": 140}],
     }
     return {
         "_note": "The page frame every lesson page places: page buttons 1-12 with their step marks, back, pause, play and the page popup.",
@@ -116,7 +119,8 @@ def frame_placements(depth=1000):
     out.append({"symbol": "btn_unload", "name": "btnUnload", "depth": depth + 40, "x": MARGIN, "y": y})
     out.append({"symbol": "btn_pause", "name": "pause_btn", "depth": depth + 41, "x": STAGE_W - MARGIN - 2 * w - 10, "y": y})
     out.append({"symbol": "btn_play", "name": "play_btn", "depth": depth + 42, "x": STAGE_W - MARGIN - w, "y": y})
-    out.append({"symbol": "popMensajes_mc_124", "name": "popMensajes", "depth": depth + 50, "x": 312, "y": 280})
+    out.append({"symbol": "popMensajes_mc_124", "name": "popMensajes", "depth": depth + 50, "x": (STAGE_W - POPUP_W) // 2,
+                "y": 280})
     return out
 
 

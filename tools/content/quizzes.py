@@ -104,8 +104,8 @@ def prompt_symbol(number, prompt, last):
 # top right (a medium button at the stage's margin).
 HEADER = [152, 40, 720, 60]
 # A question's result and the quiz's last words stand alone on the screen: a
-# card in its middle.
-MESSAGE = [212, 304, 600, 160]
+# card in its middle, within the popup that may come over it.
+MESSAGE = [262, 304, 500, 160]
 
 
 def panel(text, style="panel", note=None, caption=None, alone=False):
