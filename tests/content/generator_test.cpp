@@ -100,6 +100,8 @@ TEST_F(Generator, AFaultyDescriptorStopsItNamingTheFileAndTheField) {
       {"page", "tests/content/faults/U1/L9P2.json", "page.report"},    // a row without its report frame
       {"page", "tests/content/faults/U1/L9P3.json", "sameTimelineAs"},  // on a timeline that is itself another's
       {"page", "tests/content/faults/U1/L9P4.json", "options[0].word"},  // an option's picture of no word
+      {"page", "tests/content/faults/U1/L9P5.json", "scene[0].word"},    // a drag piece of no word
+      {"page", "tests/content/faults/U1/L9P6.json", "cards[1].word"},    // a card of no word
       {"quiz", "tests/content/faults/U1/evaluacion9.json", "questions[0].pictures[1]"},  // a picture out of its place
   };
   for (const Fault& f : faults) {
