@@ -6,7 +6,8 @@ closing and applause clips, and the prompt clips of the rounds page.
 A page places a piece or a target for a word (a scene entry's "word"): the
 generator writes the word's picture into the piece's own symbol, so that the
 picture moves with the piece, and every piece of a page looks alike but for
-its picture; its target shows the same picture faded, with the word."""
+its picture; its target shows the same picture faded, with the word, and
+its landing sound (placed for the piece's word) says the word."""
 from figures import rect, text
 
 STYLES = {
