@@ -54,16 +54,18 @@ const char* outcomeName(Outcome o);
 
 // An answer that arrived (2xx), walked by position.
 struct SoapAnswer {
-  std::string body;
   int status = 0;
   // How far the walk came: 0 no XML (no root element), 1 the root, 2 its
   // child 0 (body), 3 the body's child 0 (response), 4 the response's child 0
   // (the return element). Callers that need less than the return element
   // (the quizzes' reports) can test this.
   int levels = 0;
-  std::optional<AnswerNode> returnElement;  // present exactly when levels == 4
+  const AnswerNode* returnElement = nullptr;  // present exactly when levels == 4
+  // The body as received and the nodes read from it, shared by the answer's copies.
+  std::shared_ptr<const AnswerTree> tree;
 
-  bool readable() const { return returnElement.has_value(); }
+  const std::string& body() const;
+  bool readable() const { return returnElement != nullptr; }
   // The return element's text (the answer of the one-value operations:
   // obtieneWSUsuario, verificaConexion, cerrarSesion); no value when unreadable.
   Value returnText() const;

@@ -1,5 +1,7 @@
 #include "platform/records.h"
 
+#include <iterator>
+
 #include "runtime/value.h"
 
 namespace platform {
@@ -13,7 +15,7 @@ bool equalsText(const Value& v, std::string_view text) { return v && *v == text;
 std::string textOr(const Value& v, std::string_view fallback) { return v ? *v : std::string(fallback); }
 
 Value AnswerNode::field(std::size_t i) const {
-  if (const AnswerNode* c = child(i)) return c->value;
+  if (const AnswerNode* c = child(i)) return c->value();
   return std::nullopt;
 }
 
@@ -33,18 +35,23 @@ std::optional<LoginRecord> readLoginRecord(const AnswerNode& ret) {
   return r;
 }
 
+namespace {
+
+// Fills a record where it lies: a unit's list may hold thousands.
+void fillModuleRecord(ModuleRecord& r, const AnswerNode& m) {
+  Value* fields[] = {&r.cod_modulo,     &r.id_modulo,      &r.id_unidad_modulo,       &r.tipo_modulo,
+                     &r.cursar_modulo,  &r.modulo_cursado, &r.modulo_puntaje_usuario, &r.modulo_puntaje_total,
+                     &r.modulo_aprobado, &r.modulo_pasos};
+  for (std::size_t i = 0; i < std::size(fields); ++i) {
+    if (const AnswerNode* c = m.child(i)) fields[i]->emplace(c->value());
+  }
+}
+
+}  // namespace
+
 ModuleRecord readModuleRecord(const AnswerNode& m) {
   ModuleRecord r;
-  r.cod_modulo = m.field(0);
-  r.id_modulo = m.field(1);
-  r.id_unidad_modulo = m.field(2);
-  r.tipo_modulo = m.field(3);
-  r.cursar_modulo = m.field(4);
-  r.modulo_cursado = m.field(5);
-  r.modulo_puntaje_usuario = m.field(6);
-  r.modulo_puntaje_total = m.field(7);
-  r.modulo_aprobado = m.field(8);
-  r.modulo_pasos = m.field(9);
+  fillModuleRecord(r, m);
   return r;
 }
 
@@ -56,10 +63,8 @@ UnitRecord readUnitRecord(const AnswerNode& ret) {
   r.cursar_unidad = ret.field(3);
   r.aprueba_post_test = ret.field(4);
   if (const AnswerNode* list = ret.child(5)) {
-    std::vector<ModuleRecord> mods;
-    mods.reserve(list->children.size());
-    for (const AnswerNode& m : list->children) mods.push_back(readModuleRecord(m));
-    r.modulos = std::move(mods);
+    std::vector<ModuleRecord>& mods = r.modulos.emplace(list->childCount());
+    for (std::size_t i = 0; i < mods.size(); ++i) fillModuleRecord(mods[i], *list->child(i));
   }
   return r;
 }

@@ -11,7 +11,9 @@
 // all when the position is missing. Flags and numbers stay text and are tested
 // as numbers with isOne / isZero.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,19 +34,45 @@ bool equalsText(const Value& v, std::string_view text);
 // The text, or "" when the field is missing (for display and copying).
 std::string textOr(const Value& v, std::string_view fallback = "");
 
+struct AnswerTree;
+
 // One node of an answer as the parser kept it: an element, or a text (plain or
-// character data) with content.
-struct AnswerNode {
-  bool element = true;
+// character data) with content. Nodes belong to their answer: they are reached
+// from SoapAnswer::returnElement, live as long as that answer or a copy of it,
+// and are never copied out of it.
+class AnswerNode {
+ public:
+  AnswerNode(const AnswerNode&) = delete;
+  AnswerNode& operator=(const AnswerNode&) = delete;
+
+  bool element() const { return kind() == kElement; }
   // A text node's text. An element's value: the text it holds; an element
   // that holds elements has its own markup as value, which reads as no number
-  // and no page number.
-  std::string value;
-  std::vector<AnswerNode> children;
-
-  const AnswerNode* child(std::size_t i) const { return i < children.size() ? &children[i] : nullptr; }
+  // and no page number. Put together when asked for, never kept.
+  std::string value() const;
+  std::size_t childCount() const { return bits_ & kCountBits; }
+  const AnswerNode* child(std::size_t i) const { return i < childCount() ? first_ + i : nullptr; }
+  std::span<const AnswerNode> children() const { return {first_, childCount()}; }
   // The value of child i, or no value when there is no such child.
   Value field(std::size_t i) const;
+
+ private:
+  friend struct AnswerTree;
+  enum Kind : std::uint32_t { kElement, kText, kCharacterData };
+  static constexpr std::uint32_t kCountBits = (1u << 29) - 1, kEscaped = 1u << 31;
+  AnswerNode(const char* written, const AnswerNode* first, std::uint32_t size, std::uint32_t bits)
+      : written_(written), first_(first), size_(size), bits_(bits) {}
+  Kind kind() const { return static_cast<Kind>((bits_ >> 29) & 3); }
+  bool escaped() const { return bits_ & kEscaped; }
+
+  // A text: its characters as written. An element: its markup as written,
+  // from its start tag to its end tag.
+  const char* written_;
+  const AnswerNode* first_;  // an element's children lie side by side
+  std::uint32_t size_;       // of what is written
+  // An element's children (29 bits), the kind (2), whether a text has
+  // references or carriage returns to replace (1).
+  std::uint32_t bits_;
 };
 
 // The return element of `login`.

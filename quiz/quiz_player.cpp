@@ -356,12 +356,12 @@ void QuizPlayer::refusedLater(Failed which) {
 }
 
 void QuizPlayer::onEvaluationAnswer(const platform::SoapAnswer& a) {
-  rt::debugLine("completeHandlerSaveEvalUrl", a.returnElement ? a.returnElement->value : std::string());
+  rt::debugLine("completeHandlerSaveEvalUrl", a.returnElement ? a.returnElement->value() : std::string());
   guardarAvance();
 }
 
 void QuizPlayer::onTimeAnswer(const platform::SoapAnswer& a) {
-  rt::debugLine("completeHandlerGrabarAvance", a.returnElement ? a.returnElement->value : std::string());
+  rt::debugLine("completeHandlerGrabarAvance", a.returnElement ? a.returnElement->value() : std::string());
   state_ = ReportState::Done;
   failed_ = Failed::None;
   root()->play();

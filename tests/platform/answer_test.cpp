@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
 
 #include <pugixml.hpp>
 
@@ -165,14 +166,18 @@ TEST(Flags, OneZeroAndMissing) {
   EXPECT_TRUE(platform::equalsText(platform::Value(""), ""));
 }
 
-platform::AnswerNode returnOf(const std::string& fields) {
-  auto a = platform::readAnswer(answerWith(fields));
-  EXPECT_TRUE(a.readable());
-  return a.returnElement.value_or(platform::AnswerNode{});
-}
+// The answer whose return element holds `fields`; it keeps the nodes the
+// readers are given.
+struct Returned {
+  platform::SoapAnswer answer;
+  explicit Returned(const std::string& fields) : answer(platform::readAnswer(answerWith(fields))) {
+    if (!answer.readable()) throw std::runtime_error("unreadable: " + fields);
+  }
+  const platform::AnswerNode& operator*() const { return *answer.returnElement; }
+};
 
 TEST(LoginRecord, AcceptedReadsTheSixChildData) {
-  auto r = platform::readLoginRecord(returnOf(
+  auto r = platform::readLoginRecord(*Returned(
       "<ok>1</ok><id>42</id><datos><n>Ana Paz</n><c>Escuela &amp; Co</c><m>1</m><mc>&lt;b&gt;Hola&lt;/b&gt;</mc>"
       "<v>0</v><vu>https://voz/</vu></datos>"));
   ASSERT_TRUE(r);
@@ -187,19 +192,19 @@ TEST(LoginRecord, AcceptedReadsTheSixChildData) {
 }
 
 TEST(LoginRecord, RefusedNeedsNoDataGroupButAcceptedDoes) {
-  auto refused = platform::readLoginRecord(returnOf("<ok>0</ok><msg>Clave incorrecta</msg>"));
+  auto refused = platform::readLoginRecord(*Returned("<ok>0</ok><msg>Clave incorrecta</msg>"));
   ASSERT_TRUE(refused);
   EXPECT_FALSE(refused->accepted());
   EXPECT_EQ(refused->mensaje, "Clave incorrecta");
-  EXPECT_FALSE(platform::readLoginRecord(returnOf("<ok>1</ok><id>42</id>")));
+  EXPECT_FALSE(platform::readLoginRecord(*Returned("<ok>1</ok><id>42</id>")));
   // A data group with fewer children leaves the rest without value.
-  auto shortGroup = platform::readLoginRecord(returnOf("<ok>1</ok><id>42</id><d><n>Ana</n></d>"));
+  auto shortGroup = platform::readLoginRecord(*Returned("<ok>1</ok><id>42</id><d><n>Ana</n></d>"));
   ASSERT_TRUE(shortGroup);
   EXPECT_FALSE(shortGroup->colegio);
 }
 
 TEST(UnitRecord, ReadsModulesByPosition) {
-  auto u = platform::readUnitRecord(returnOf(
+  auto u = platform::readUnitRecord(*Returned(
       "<curso>7</curso><id_unidad>3</id_unidad><libre>0</libre><cursar>1</cursar><post>0</post><mods>"
       "<m><a>Level 1_u1_l1</a><b>11</b><c>111</c><d>L</d><e>1</e><f>0</f><g>5</g><h>10</h><i>0</i><j>1,2,5</j></m>"
       "<m><a>Level 1_u1_test1</a><b>12</b><c>112</c><d>T</d><e>0</e><f>1</f><g/><h/><i>1</i></m>"
@@ -223,20 +228,20 @@ TEST(UnitRecord, ReadsModulesByPosition) {
 }
 
 TEST(UnitRecord, EmptyCourseAndMissingList) {
-  auto u = platform::readUnitRecord(returnOf("<curso/><id/><l/><c>1</c><p/>"));
+  auto u = platform::readUnitRecord(*Returned("<curso/><id/><l/><c>1</c><p/>"));
   EXPECT_TRUE(u.cursoEmpty());
   EXPECT_FALSE(u.modulos);
-  auto absent = platform::readUnitRecord(returnOf(""));
+  auto absent = platform::readUnitRecord(*Returned(""));
   EXPECT_FALSE(absent.cursoEmpty()) << "an absent course is not empty";
-  auto emptyList = platform::readUnitRecord(returnOf("<curso>7</curso><i/><l/><c>1</c><p/><mods/>"));
+  auto emptyList = platform::readUnitRecord(*Returned("<curso>7</curso><i/><l/><c>1</c><p/><mods/>"));
   ASSERT_TRUE(emptyList.modulos);
   EXPECT_TRUE(emptyList.modulos->empty());
 }
 
 TEST(StepListAnswer, SecondChildOrEmpty) {
-  EXPECT_EQ(platform::readStepListAnswer(returnOf("<res>1</res><pasos>1,3</pasos>")), "1,3");
-  EXPECT_EQ(platform::readStepListAnswer(returnOf("<res>1</res>")), "");
-  EXPECT_EQ(platform::readStepListAnswer(returnOf("<res>1</res><pasos/>")), "");
+  EXPECT_EQ(platform::readStepListAnswer(*Returned("<res>1</res><pasos>1,3</pasos>")), "1,3");
+  EXPECT_EQ(platform::readStepListAnswer(*Returned("<res>1</res>")), "");
+  EXPECT_EQ(platform::readStepListAnswer(*Returned("<res>1</res><pasos/>")), "");
 }
 
 TEST(StepList, Count) {
@@ -279,12 +284,12 @@ void expectMarkupAsWritten(pugi::xml_node n, const platform::AnswerNode& a, int&
   if (holds) {
     std::ostringstream written;
     n.print(written, "", pugi::format_raw);
-    EXPECT_EQ(a.value, written.str()) << n.name();
+    EXPECT_EQ(a.value(), written.str()) << n.name();
     ++checked;
   }
   std::size_t i = 0;
-  for (pugi::xml_node c = n.first_child(); c && i < a.children.size(); c = c.next_sibling(), ++i)
-    expectMarkupAsWritten(c, a.children[i], checked);
+  for (pugi::xml_node c = n.first_child(); c && i < a.childCount(); c = c.next_sibling(), ++i)
+    expectMarkupAsWritten(c, *a.child(i), checked);
 }
 
 }  // namespace
@@ -314,3 +319,155 @@ TEST(AnswerReading, AnElementHoldingElementsHasItsMarkupAsTheParserWritesIt) {
     EXPECT_GT(checked, 1);
   }
 }
+
+namespace {
+
+// The answer as the parser's own document reads it: the root element alone at
+// the document's level, walked by child position; each node's value as the
+// readers see it. The answer's reader is held to it over a table of answers,
+// good and bad.
+struct Reference {
+  int levels = 0;
+  pugi::xml_document doc;
+  pugi::xml_node ret;
+
+  static bool kept(pugi::xml_node n) {
+    return n.type() == pugi::node_element || n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
+  }
+  static std::vector<pugi::xml_node> children(pugi::xml_node n) {
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+      if (kept(c)) out.push_back(c);
+    return out;
+  }
+  static std::string value(pugi::xml_node n) {
+    if (n.type() != pugi::node_element) return n.value();
+    std::string text;
+    for (pugi::xml_node c : children(n)) {
+      if (c.type() == pugi::node_element) {
+        std::ostringstream written;
+        n.print(written, "", pugi::format_raw);
+        return written.str();
+      }
+      text += c.value();
+    }
+    return text;
+  }
+
+  explicit Reference(const std::string& body) {
+    if (!doc.load_buffer(body.data(), body.size(), pugi::parse_default | pugi::parse_fragment)) return;
+    pugi::xml_node root;
+    for (pugi::xml_node top = doc.first_child(); top; top = top.next_sibling()) {
+      if (top.type() == pugi::node_pcdata || top.type() == pugi::node_cdata) return;
+      if (top.type() != pugi::node_element) continue;
+      if (root) return;
+      root = top;
+    }
+    if (!root) return;
+    levels = 1;
+    for (pugi::xml_node n = root; levels < 4; ++levels) {
+      std::vector<pugi::xml_node> c = children(n);
+      if (c.empty()) return;
+      n = c[0];
+      if (levels == 3) ret = n;
+    }
+  }
+};
+
+void expectSameNode(pugi::xml_node want, const platform::AnswerNode& got, const std::string& where) {
+  EXPECT_EQ(got.element(), want.type() == pugi::node_element) << where;
+  EXPECT_EQ(got.value(), Reference::value(want)) << where;
+  std::vector<pugi::xml_node> kids = Reference::children(want);
+  ASSERT_EQ(got.childCount(), kids.size()) << where;
+  for (std::size_t i = 0; i < kids.size(); ++i) expectSameNode(kids[i], *got.child(i), where + "." + std::to_string(i));
+}
+
+std::string inReturn(const std::string& fields) { return "<E><B><R><return>" + fields + "</return></R></B></E>"; }
+
+TEST(AnswerReading, ReadsAsTheParsersOwnDocumentDoes) {
+  using namespace std::string_literals;
+  const std::string bodies[] = {
+      // References and line ends.
+      inReturn("<a>&lt;&gt;&amp;&quot;&apos;</a><b>&#65;&#x41;&#x4a;&#X41;&#;&#x;&#65</b><c>&unknown; & &am; &amp</c>"),
+      inReturn("<a>&#233;&#x1F600;&#128512;&#0065;</a><b>x&#10;y</b><c>&lt</c><d>&</d><e>&#</e>"),
+      inReturn("<a>a\r\nb\rc\n\r</a><b><![CDATA[x\r\ny&amp;]]></b><c>\r&amp;\r\n</c>"),
+      // Texts split by what is no node, blanks, character data.
+      inReturn("<a>x<!-- c -->y</a><b> <!-- c --> z </b><c>  </c><d><![CDATA[]]></d><e><![CDATA[ ]]>t</e>"),
+      inReturn("<a><?pi data?>1<?pi?>2</a><b>\n  <i>1</i>\n  <i>2</i>\n</b><c>]]&gt;]]</c>"),
+      // Attributes and names.
+      inReturn("<a k='v' l = \"w\"\tm='&lt;&quot;'>1</a><b k=\"a>b\"/><c:d e-f.g='1'>2</c:d><ñ>3</ñ>"),
+      inReturn("<a k=\"<\">1</a><b/><c></c ><d\n/>"),
+      // Around the root.
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- hi --><?pi x?>\n" + inReturn("<a>1</a>") + "\n<!-- bye -->\n",
+      "<!DOCTYPE E [ <!ENTITY x \"a>b\"> <!-- c > --> <?p > ?> <!ELEMENT E (B)> <![ IGNORE [ <!x> ]]> ]>" +
+          inReturn("<a>&x;</a>"),
+      "<!DOCTYPE E SYSTEM 'x>y'>" + inReturn("<a>1</a>"),
+      "\xEF\xBB\xBF" + inReturn("<a>1</a>"),
+      inReturn("<a>1</a>") + "\0trailing"s,
+      // Deep and wide.
+      inReturn("<a><b><c><d><e><f><g><h><i><j><k>deep</k></j></i></h></g></f></e></d></c></b></a>"),
+      inReturn("<l><m><x>1</x><y>2</y></m><m><x>3</x></m><m/></l>"),
+      // Not one readable root element.
+      "", "   \n ", "<E/>", "<E><B/></E>", "<E><B><R/></B></E>", "<E><B><R>text</R></B></E>",
+      inReturn("<a>1</a>") + "<E/>", inReturn("<a>1</a>") + "text", "text" + inReturn("<a>1</a>"),
+      inReturn("<a>1</a>") + "<![CDATA[x]]>", "<![CDATA[x]]>",
+      // No XML.
+      inReturn("<a>1</b>"), inReturn("<a>1"), inReturn("<a>1</a>") + "<", inReturn("<a>1</a>") + "</E>",
+      inReturn("< a>1</a>"), inReturn("<1a>1</1a>"), inReturn("<a b>1</a>"), inReturn("<a b=1>1</a>"),
+      inReturn("<a b=\"1\"c=\"2\">1</a>"), inReturn("<a b=\"1>1</a>"), inReturn("<a/ >"), inReturn("</ a>"),
+      inReturn("<a></ab>"), inReturn("<ab></a>"), inReturn("<a>1</a x>"), inReturn("<!-- open"),
+      inReturn("<!- x ->"), inReturn("<!-->"), inReturn("<![CDATA[ open"), inReturn("<![CDAT[x]]>"),
+      inReturn("<!DOCTYPE x>"), inReturn("<!x>"), inReturn("<? x?>"), inReturn("<?pi open"),
+      "<!DOCTYPE E [ <!ENTITY x 'open ]>" + inReturn("<a>1</a>"), "<!DOCTYPE E <x> >" + inReturn("<a>1</a>"),
+      "<E>1\0</E>"s,
+  };
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body);
+    Reference want(body);
+    platform::SoapAnswer got = platform::readAnswer(body);
+    EXPECT_EQ(got.levels, want.levels);
+    ASSERT_EQ(got.readable(), static_cast<bool>(want.ret));
+    if (want.ret) expectSameNode(want.ret, *got.returnElement, "return");
+  }
+}
+
+// Answers in another encoding are read as the parser reads them.
+TEST(AnswerReading, ReadsOtherEncodingsAsTheParserDoes) {
+  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + inReturn("<a>Jos\xE9</a><b>1</b>");
+  std::string utf16 = "\xFF\xFE";
+  for (char c : inReturn("<a>Jos\xC3\xA9</a><b>1</b>")) {
+    // Only the one two-byte character needs care: é is U+00E9.
+    if (c == '\xC3') continue;
+    utf16 += c == '\xA9' ? '\xE9' : c;
+    utf16 += '\0';
+  }
+  for (const std::string& body : {latin1, utf16}) {
+    platform::SoapAnswer a = platform::readAnswer(body);
+    ASSERT_TRUE(a.readable());
+    EXPECT_EQ(a.returnElement->field(0), "Jos\xC3\xA9");
+    EXPECT_EQ(a.returnElement->field(1), "1");
+  }
+}
+
+// The module list the unit menu reads, many records long: every record and
+// field where it stands.
+TEST(AnswerReading, AModuleListOfTenThousandRecordsIsReadWhole) {
+  std::string body = "<E><B><R><return><c>101</c><u>11</u><l>0</l><k>1</k><p>0</p><mods>";
+  for (int i = 0; i < 10000; ++i)
+    body += "<item><a>Level 1_u1_l" + std::to_string(1 + i % 8) + "</a><b>" + std::to_string(i) +
+            "</b><c>x</c><d>1</d><e>1</e><f>0</f><g>0</g><h>12</h><i>0</i><j>1,2,3</j></item>\n";
+  body += "</mods></return></R></B></E>";
+  auto a = platform::readAnswer(body);
+  ASSERT_TRUE(a.readable());
+  platform::UnitRecord u = platform::readUnitRecord(*a.returnElement);
+  ASSERT_TRUE(u.modulos);
+  ASSERT_EQ(u.modulos->size(), 10000u);
+  for (int i : {0, 1, 4999, 9999}) {
+    const platform::ModuleRecord& m = (*u.modulos)[i];
+    EXPECT_EQ(m.cod_modulo, "Level 1_u1_l" + std::to_string(1 + i % 8));
+    EXPECT_EQ(m.id_modulo, std::to_string(i));
+    EXPECT_EQ(m.modulo_pasos, "1,2,3");
+  }
+}
+
+}  // namespace

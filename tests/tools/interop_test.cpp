@@ -75,9 +75,9 @@ class ClientAgainstForeignSoap : public ::testing::Test {
 
 TEST_F(ClientAgainstForeignSoap, RequestsAreTakenAsSentAndAnswersReadByPosition) {
   auto dirAnswer = run(platform::envelopeObtieneWSUsuario("ana"));
-  ASSERT_EQ(dirAnswer.outcome, Outcome::Success) << dirAnswer.answer.body;
+  ASSERT_EQ(dirAnswer.outcome, Outcome::Success) << dirAnswer.answer.body();
   EXPECT_EQ(dirAnswer.answer.returnText(), endpoint);
-  EXPECT_EQ(dirAnswer.answer.body.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(dirAnswer.answer.body().rfind("<?xml", 0), 0u);
 
   auto login = run(platform::envelopeLogin("ana", "p<w&d", "Level 1_u1_l1"));
   ASSERT_EQ(login.outcome, Outcome::Success);
