@@ -16,7 +16,7 @@ using nlohmann::json;
 namespace {
 
 const std::initializer_list<const char*> kStyleKeys = {"fill", "alpha", "line", "lineWidth", "lineAlpha",
-                                                        "size", "color", "bold", "align"};
+                                                        "size", "color", "bold", "align", "radius"};
 
 struct Style {
   bool hasFill = false, fill = true;
@@ -29,6 +29,7 @@ struct Style {
   std::uint32_t textColor = 0;
   bool bold = false;
   bool centered = true;
+  double radius = 0;
 };
 
 void applyStyle(const TableReader& r, const json& o, const std::string& field, Style& s) {
@@ -52,6 +53,8 @@ void applyStyle(const TableReader& r, const json& o, const std::string& field, S
   }
   s.lineWidth = r.number(o, "lineWidth", field, s.lineWidth);
   s.lineAlpha = r.number(o, "lineAlpha", field, s.lineAlpha);
+  s.radius = r.number(o, "radius", field, s.radius);
+  if (s.radius < 0) r.fail(TableReader::join(field, "radius"), "must not be negative");
   s.size = r.number(o, "size", field, s.size);
   if (auto it = o.find("color"); it != o.end()) s.textColor = r.color(*it, TableReader::join(field, "color"));
   s.bold = r.boolean(o, "bold", field, s.bold);
@@ -148,7 +151,7 @@ void parseOp(const TableReader& r, const DrawScope& scope, const json& o, const 
              double dx, double dy, const json* overrides, int depth) {
   r.keys(o, field,
          {"rect", "ellipse", "path", "text", "picture", "box", "use", "at", "style", "fill", "alpha", "line",
-          "lineWidth", "lineAlpha", "size", "color", "bold", "align", "debug"});
+          "lineWidth", "lineAlpha", "size", "color", "bold", "align", "radius", "debug"});
   int shapes = int(o.contains("rect")) + int(o.contains("ellipse")) + int(o.contains("path")) +
                int(o.contains("text")) + int(o.contains("picture")) + int(o.contains("use"));
   if (shapes != 1) r.fail(field, "needs exactly one of rect, ellipse, path, text, picture, use");
@@ -226,6 +229,7 @@ void parseOp(const TableReader& r, const DrawScope& scope, const json& o, const 
     auto b = r.box(o[key], TableReader::join(field, key));
     op.kind = rect ? DrawOp::Rect : DrawOp::Ellipse;
     op.x = b[0] + dx, op.y = b[1] + dy, op.w = b[2], op.h = b[3];
+    if (rect) op.radius = s.radius;
   } else {
     op.kind = DrawOp::Path;
     if (!o["path"].is_string()) r.fail(TableReader::join(field, "path"), "must be a text such as \"M0 0 L10 0 Q5 5 0 0 Z\"");

@@ -18,6 +18,7 @@ struct PathCmd {
 struct DrawOp {
   enum Kind { Rect, Ellipse, Path, Text, Picture } kind = Rect;
   double x = 0, y = 0, w = 0, h = 0;  // Rect, Ellipse (bounding box), Text and Picture (box)
+  double radius = 0;                  // Rect: the radius of its rounded corners (0: square)
   std::vector<PathCmd> path;          // Path
   bool fill = false;
   std::uint32_t fillColor = 0;

@@ -53,7 +53,7 @@ class Digest {
   }
   void op(const DrawOp& o) {
     value(o.kind);
-    const double box[] = {o.x, o.y, o.w, o.h, o.fillAlpha, o.lineWidth, o.lineAlpha, o.fontSize};
+    const double box[] = {o.x, o.y, o.w, o.h, o.radius, o.fillAlpha, o.lineWidth, o.lineAlpha, o.fontSize};
     bytes(box, sizeof box);
     const std::uint32_t colours[] = {o.fillColor, o.lineColor, o.textColor};
     bytes(colours, sizeof colours);

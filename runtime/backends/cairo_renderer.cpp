@@ -60,6 +60,17 @@ cairo_matrix_t toCairo(const Matrix& m) {
 void addPath(cairo_t* cr, const DrawOp& op) {
   switch (op.kind) {
     case DrawOp::Rect:
+      if (double r = std::min({op.radius, op.w / 2, op.h / 2}); r > 0) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, op.x + op.w - r, op.y + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, op.x + op.w - r, op.y + op.h - r, r, 0, M_PI / 2);
+        cairo_arc(cr, op.x + r, op.y + op.h - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, op.x + r, op.y + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        break;
+      }
+      cairo_rectangle(cr, op.x, op.y, op.w, op.h);
+      break;
     case DrawOp::Text:
     case DrawOp::Picture:
       cairo_rectangle(cr, op.x, op.y, op.w, op.h);

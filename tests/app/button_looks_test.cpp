@@ -1,7 +1,7 @@
 // Every button of the course wears its one look, in whatever package it is
 // drawn: the shell, the page frame, the quizzes and the games. A button with
 // a label or an icon has the blue face (red for one that leaves or quits) with
-// its outline, is lighter under the pointer and darker when pressed, stands in
+// its outline and rounded corners, is lighter under the pointer and darker when pressed, stands in
 // one of the three heights with that height's letters, white and bold, and sets
 // its label in its whole face, so the label sits in its middle.
 #include <gtest/gtest.h>
@@ -41,6 +41,7 @@ std::string faultsOf(const rt::Symbol& b) {
   const Look& look = face->fillColor == kLeave.face ? kLeave : kCourse;
   if (face->fillColor != look.face) bad += " face colour";
   if (face->lineColor != look.line || face->lineWidth != 2) bad += " outline";
+  if (face->radius != 8) bad += " corners";
   const rt::DrawOp* over = firstOf(b.over, rt::DrawOp::Rect);
   const rt::DrawOp* down = firstOf(b.down, rt::DrawOp::Rect);
   if (!over || over->fillColor != look.over) bad += " pointer-over face";

@@ -68,6 +68,7 @@ class LayoutCheck {
   struct Control {
     rt::Rect face;
     double line;
+    double radius;
     const rt::DisplayObject* object;
     std::size_t order;
     std::string name;
@@ -162,20 +163,21 @@ class LayoutCheck {
     if (!b.enabled || !b.mouseEnabled) return;
     const rt::Graphics& g = b.state == rt::Button::Over ? b.over : b.state == rt::Button::Down ? b.down : b.up;
     rt::Rect face = b.getBounds(nullptr);
-    double line = 0;
+    double line = 0, radius = 0;
     for (const auto& op : g.ops())
       if (op.kind == rt::DrawOp::Rect) {
         face = stageRect(b, op.x, op.y, op.w, op.h);
         line = std::max(0.0, op.lineWidth);
+        radius = op.radius;
         break;
       }
-    controls_.push_back({face, line, &b, drawn_.size() + controls_.size(), "the button " + here, true});
+    controls_.push_back({face, line, radius, &b, drawn_.size() + controls_.size(), "the button " + here, true});
   }
 
   void field(const rt::TextField& t, const std::string& here) {
     rt::Rect box = stageRect(t, 0, 0, t.width, t.height);
     if (t.type == rt::TextField::Input || t.border || t.background)
-      controls_.push_back({box, 1, &t, drawn_.size() + controls_.size(), "the field " + here, false});
+      controls_.push_back({box, 1, 0, &t, drawn_.size() + controls_.size(), "the field " + here, false});
     const std::string& text = t.text();
     if (text.empty()) return;
     double inner = t.width - 2 * rules_.fieldPad;
@@ -207,7 +209,8 @@ class LayoutCheck {
       if (!hidden) fault(c.name + " stands over " + d.name);
     }
     rt::Rect label;
-    if (!inkOnImage(c.face, std::max(c.line, 2.0) + 2, label)) return;
+    // Clear of the face's outline and of its rounded corners.
+    if (!inkOnImage(c.face, std::max(c.line, 2.0) + 2 + 0.3 * c.radius, label)) return;
     double cx = c.face.x + c.face.w / 2, cy = c.face.y + c.face.h / 2;
     double lx = label.x + label.w / 2, ly = label.y + label.h / 2;
     if (c.button) {

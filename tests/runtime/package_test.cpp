@@ -136,6 +136,8 @@ TEST_F(PackageTest, EveryFaultIsAnIoErrorNamingTheFileAndField) {
       {"misspelt field", [](json& p) { p["symbols"]["main"]["placements"][0]["sacle"] = 2; },
        "symbols.main.placements[0].sacle"},
       {"bad colour", [](json& p) { p["symbols"]["box"]["draw"][0]["fill"] = "red"; }, "symbols.box.draw[0].fill"},
+      {"negative corner radius", [](json& p) { p["symbols"]["box"]["draw"][0]["radius"] = -2; },
+       "symbols.box.draw[0].radius"},
       {"bad path", [](json& p) { p["symbols"]["box"]["draw"][0] = json::parse(R"({"path": "M 0 0 X 3"})"); },
        "symbols.box.draw[0].path"},
       {"unknown template", [](json& p) { p["symbols"]["box"]["draw"][0] = json::parse(R"({"use": "card"})"); },
@@ -333,7 +335,7 @@ TEST_F(PackageTest, BuildsTimelinesFromSpans) {
     "kind": "test",
     "tables": { "rows": [1, 2] },
     "frameRate": 12,
-    "styles": { "red": { "fill": "#f00", "line": "#000", "lineWidth": 3 } },
+    "styles": { "red": { "fill": "#f00", "line": "#000", "lineWidth": 3, "radius": 4 } },
     "templates": { "card": [ { "rect": [0, 0, 20, 10], "style": "red" }, { "text": "${name}@${frame}", "box": [0, 0, 20, 10] } ] },
     "symbols": {
       "card": { "frames": 4, "labels": { "b": 3, "a": 1 },
@@ -378,6 +380,7 @@ TEST_F(PackageTest, BuildsTimelinesFromSpans) {
   ASSERT_EQ(g1->ops().size(), 2u);
   EXPECT_EQ(g1->ops()[0].fillColor, 0xFF0000u);
   EXPECT_DOUBLE_EQ(g1->ops()[0].lineWidth, 3);
+  EXPECT_DOUBLE_EQ(g1->ops()[0].radius, 4);  // a rect's rounded corners, from its style
   EXPECT_EQ(g3->ops()[0].fillColor, 0x0000FFu);
   EXPECT_DOUBLE_EQ(g3->ops()[0].x, 5);
 

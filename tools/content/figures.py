@@ -20,9 +20,9 @@ def text(t, box, style, **kw):
 # the middle of its face. Three sizes, each a height, its letters and a usual
 # width (a longer label takes a wider face): small (the page numbers), medium
 # (every button of the frame, the menus and the popups) and large (the one
-# button a screen is about: log in, start a game, jump). A button that leaves
-# or quits wears the same shape in red.
-BUTTON = {"fill": "#3366cc", "line": "#1f3d7a", "lineWidth": 2, "color": "#ffffff", "size": 18, "bold": True}
+# button a screen is about: log in, start a game, jump), all with the same
+# rounded corners. A button that leaves or quits wears the same shape in red.
+BUTTON = {"fill": "#3366cc", "line": "#1f3d7a", "lineWidth": 2, "radius": 8, "color": "#ffffff", "size": 18, "bold": True}
 BUTTON_OVER, BUTTON_DOWN = "#5588ee", "#224499"
 BUTTON_SIZES = {"small": (34, 16, 48), "medium": (44, 18, 120), "large": (56, 22, 180)}
 # Buttons at the stage's edges keep this margin to them.

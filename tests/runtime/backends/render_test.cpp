@@ -266,6 +266,27 @@ TEST(PictureRender, TheEmojiFillsItsBoxInColourAtAnyScale) {
   }
 }
 
+// A rect with a corner radius is filled up to its rounded corners, not into them.
+TEST(RoundedRect, FillsToItsRoundedCorners) {
+  rt::TestClock clock;
+  rt::Stage stage(clock);
+  auto s = std::make_shared<rt::Shape>();
+  rt::DrawOp op;
+  op.kind = rt::DrawOp::Rect;
+  op.fill = true;
+  op.fillColor = 0x3366cc;
+  op.x = 100, op.y = 100, op.w = 120, op.h = 44;
+  op.radius = 8;
+  s->graphics.add(op);
+  stage.addChild(s);
+  rt::CairoRenderer cairo(1024, 768);
+  cairo.render(stage);
+  EXPECT_EQ(rgb(cairo.pixel(160, 122)), 0x3366CCu) << "its middle";
+  EXPECT_EQ(rgb(cairo.pixel(101, 122)), 0x3366CCu) << "its left edge, between the corners";
+  EXPECT_EQ(rgb(cairo.pixel(100, 100)), 0xFFFFFFu) << "the corner cut round";
+  EXPECT_EQ(rgb(cairo.pixel(219, 143)), 0xFFFFFFu) << "the opposite corner";
+}
+
 }  // namespace
 
 namespace {
