@@ -19,14 +19,6 @@ void PrintTo(const KindPage& k, std::ostream* os) { *os << k.kind << " on " << k
 
 class PageScreens : public flowtest::Screens {
  protected:
-  // The page's own texts are its content's; its buttons and fields are held
-  // to the course's layout.
-  static flowtest::LayoutRules pageRules() {
-    flowtest::LayoutRules rules;
-    rules.texts = false;
-    return rules;
-  }
-
   // Opens the page from its lesson and steps to the first frame after its
   // setup (or the question's frame, when given) on which it has stood still
   // for a second; a question, once its prompt has spoken.
@@ -52,7 +44,7 @@ class KindScreens : public PageScreens, public ::testing::WithParamInterface<Kin
 TEST_P(KindScreens, FirstWaitLooksAsItsReference) {
   const KindPage& k = GetParam();
   ASSERT_NO_FATAL_FAILURE(openToFirstWait(k.tag, k.waitFrame));
-  expectScreen("kind_" + k.kind, pageRules());
+  expectScreen("kind_" + k.kind);
 }
 
 // A piece laid on its target: the piece, with its picture, over the target's
@@ -67,7 +59,7 @@ TEST_F(PageScreens, DragPieceLaidOnItsTarget) {
   EXPECT_EQ(piece->x(), target->x());
   EXPECT_EQ(piece->y(), target->y());
   driver.step(24);
-  expectScreen("drag_piece_laid", pageRules());
+  expectScreen("drag_piece_laid");
 }
 
 // The memory game with one pair found and a card of another face up: faces
@@ -81,7 +73,7 @@ TEST_F(PageScreens, CardPairFoundAndACardTurned) {
   }
   EXPECT_EQ(page->find("listen_02_mc")->asClip()->currentFrame(), 3);
   EXPECT_EQ(page->find("rise_01_mc")->asClip()->currentFrame(), 2);
-  expectScreen("card_pairs_turned", pageRules());
+  expectScreen("card_pairs_turned");
 }
 
 INSTANTIATE_TEST_SUITE_P(Unit, KindScreens,

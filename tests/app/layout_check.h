@@ -30,9 +30,6 @@ struct LayoutRules {
   double labelPadX = 8, labelPadY = 3, labelCentreSlack = 4;
   // Room a field's text keeps to the field's edges.
   double fieldPad = 4;
-  // Whether drawn texts are held to their boxes (a page's own texts may be
-  // left to the checks of its content).
-  bool texts = true;
   // Popups and what each must leave clear while it is shown (stage paths).
   struct Clear {
     std::string popup;
@@ -144,7 +141,7 @@ class LayoutCheck {
         auto wrapped = image_.textSize(op.text, op.fontSize, op.bold, op.w);
         fits = wrapped.h <= op.h + 0.5 && wrapped.w <= op.w + 0.5;
       }
-      if (!fits && rules_.texts)
+      if (!fits)
         fault(here + ": \"" + op.text + "\" does not fit its box " + std::to_string(int(op.w)) + "x" +
               std::to_string(int(op.h)) + " at size " + std::to_string(int(op.fontSize)));
       rt::Rect r = ink(op);

@@ -65,7 +65,7 @@ def word_label(word):
     """The label beneath a prompt: its word as the child reads it."""
     import quizzes
     return {"draw": [{"rect": [0, 0, 84, 70], "style": "prompt"},
-                     {"text": quizzes.vocabulary()[word]["en"], "box": [4, 26, 76, 18], "style": "prompt"}]}
+                     {"text": quizzes.vocabulary()[word]["en"], "box": [4, 16, 76, 40], "style": "prompt"}]}
 
 
 def prompt_symbol(pair, last):

@@ -284,7 +284,7 @@ def runner_clips():
         "vidas_meter": {"behaviour": "kit.rest", "frames": 1 + 10 * HITS,
                         "drawings": [{"from": 1 + 10 * k, "to": 10 + 10 * k if k < HITS else 1 + 10 * k,
                                       "ops": [rect(0, 0, 150, 36, "hud"), {"path": BUMP, "style": "bump"},
-                                              text("× %d" % k, [44, 8, 100, 20], "hud")]}
+                                              text("× %d" % k, [44, 6, 100, 24], "hud")]}
                                      for k in range(HITS + 1)]},
         "audio_colision": sound_clip("choque", "choque", 12),
         "audio_bonus": sound_clip("moneda", "moneda", 10),
