@@ -3,7 +3,8 @@
 // and on the image the cairo renderer drew of it:
 // - every text fits its box at its font (one line across it, or its wrapped
 //   lines within its height);
-// - a button's label is set in the middle of its face, with room to every edge;
+// - a button's label (or a clip pressed as one) is set in the middle of its
+//   face, with room to every edge;
 // - a text field holds its text in the middle of its height, clear of its edges;
 // - no button or field stands over a text drawn beneath it, nor partly over a
 //   panel or a card;
@@ -108,6 +109,13 @@ class LayoutCheck {
       o.collectDrawing(drawings);
       for (const rt::Graphics* g : drawings) ops(o, *g, here);
       if (o.kind() == rt::Kind::Button) button(static_cast<const rt::Button&>(o), here);
+      // A clip the child presses as a button (its drawing a face beneath its label).
+      if (o.kind() == rt::Kind::Clip && o.buttonMode && o.mouseEnabled && !drawings.empty() &&
+          !drawings.front()->ops().empty() && drawings.front()->ops().front().kind == rt::DrawOp::Rect) {
+        const rt::DrawOp& f = drawings.front()->ops().front();
+        controls_.push_back({stageRect(o, f.x, f.y, f.w, f.h), std::max(0.0, f.lineWidth), f.radius, &o,
+                             drawn_.size() + controls_.size(), "the button " + here, true});
+      }
     }
     if (o.isContainer()) {
       const auto& c = *const_cast<rt::DisplayObject&>(o).asContainer();
@@ -196,7 +204,7 @@ class LayoutCheck {
     if (covered(c)) return;
     for (const Drawn& d : drawn_) {
       if (d.order > c.order || !overlaps(c.face, d.r)) continue;
-      bool own = d.owner == c.object || d.owner == c.object->parent();
+      bool own = within(d.owner, c.object) || d.owner == c.object->parent();
       if (own && inside(d.r, c.face)) continue;  // its own label
       if (inside(c.face, d.r)) continue;         // it stands on a panel
       bool hidden = false;  // a ground it stands on (larger than its own face) hides it

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/clip.h"
 #include "runtime/driver.h"
 #include "runtime/shape.h"
 #include "tests/app/layout_check.h"
@@ -112,6 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"label_against_the_edge",
              [](rt::Stage& s, flowtest::LayoutRules&) { s.addChild(button("b", 40, 40, 72, 44, {0, 0, 72, 44})); },
              "too little room"},
+        Case{"label_at_the_top_of_a_clip_pressed_as_a_button",
+             [](rt::Stage& s, flowtest::LayoutRules&) {
+               auto c = std::make_shared<rt::Clip>();
+               c->buttonMode = true;
+               c->setX(400);
+               c->setY(400);
+               c->graphics.add(rect(0, 0, 180, 56, 0x3366cc));
+               c->graphics.add(text("START", 0, 0, 180, 30, 22));
+               s.addChild(c);
+             },
+             "not in the middle of its face"},
         Case{"text_too_long_for_its_box",
              [](rt::Stage& s, flowtest::LayoutRules&) {
                s.addChild(panel("p", 40, 40, 200, 44, "Usuario no registrado en Plataforma, contacta a tu docente."));
