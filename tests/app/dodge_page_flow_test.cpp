@@ -16,12 +16,13 @@
 #include "runtime/backends/cairo_renderer.h"
 #include "runtime/text_field.h"
 #include "tests/app/course_flow.h"
+#include "tests/app/screens.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class DodgePageFlow : public flowtest::CourseFlow {
+class DodgePageFlow : public flowtest::Screens {
  protected:
   rt::Clip* page() { return shownMovie() ? shownMovie()->root() : nullptr; }
   dodge::DodgeCollectGame* game() {
@@ -62,6 +63,19 @@ class DodgePageFlow : public flowtest::CourseFlow {
     return j.is_object() ? j.value("max_score", -1.0) : -1.0;
   }
 };
+
+// The run lost: its closing frames, with the game's own buttons, drawn as the course lays them out.
+TEST_F(DodgePageFlow, TheRunsEndLooksAsItsReference) {
+  startWithLessonsOpen({8});
+  toRun();
+  for (int life = 0; life < 5; ++life) {
+    bring("colisionesBad", "bad3");
+    driver.step(11);
+  }
+  ASSERT_TRUE(stepUntil([&] { return page()->currentFrame() == 483; }, 80));
+  driver.step(6);
+  expectScreen("dodge_run_over");
+}
 
 TEST_F(DodgePageFlow, AFifthLifeStoresTheBestScoreWhichANewCourseReadsBack) {
   startWithLessonsOpen({8});
