@@ -28,6 +28,7 @@ void BM_Classroom(benchmark::State& state) {
   std::thread serving([&] { server.run(); });
   server.wait_until_running();
   double slowest = 0;
+  int resent = 0;
   for (auto _ : state) {
     auto r = double_test::run_classroom(port, children, 75);
     if (!r.faults.empty()) {
@@ -35,10 +36,12 @@ void BM_Classroom(benchmark::State& state) {
       break;
     }
     slowest = std::max(slowest, r.slowest_ms);
+    resent += r.resent;
   }
   server.stop();
   serving.join();
   state.counters["slowest_ms"] = slowest;
+  state.counters["resent"] = resent;  // requests sent again after the double closed an idle connection
   state.counters["requests"] = benchmark::Counter(static_cast<double>(children) * 75 * state.iterations(),
                                                   benchmark::Counter::kIsRate);
 }

@@ -37,7 +37,8 @@ inline nlohmann::json classroom_document(int children) {
 struct ClassroomResult {
   int answers = 0;                  // answers read and found right
   std::vector<std::string> faults;  // the first few that were not
-  double slowest_ms = 0;
+  double slowest_ms = 0;            // from the first try of a request to its answer
+  int resent = 0;                   // requests sent again on a new connection
 };
 
 // `children` threads start together; child i sends `requests` requests on one
@@ -45,6 +46,14 @@ struct ClassroomResult {
 // lesson 1's pages with a connection check every third request, and logs out
 // last. Time reports carry "<child>-<n>" as their total, so that a test can
 // find each one in the double's state.
+//
+// A server may close a kept-alive connection it finds idle at any moment
+// (the double after a second, measured on the wall clock, so a loaded
+// machine that stalls either side long enough makes it happen): a request
+// then fails on the closed connection before the server has read it. Each
+// child does what libcurl, the course's client, does then: it sends that
+// request once more on a new connection. The double's journal would show a
+// report that was taken twice, and the classroom test holds each once.
 inline ClassroomResult run_classroom(int port, int children, int requests) {
   ClassroomResult out;
   std::mutex m;
@@ -67,8 +76,10 @@ inline ClassroomResult run_classroom(int port, int children, int requests) {
       go.notify_all();
       go.wait(lock, [&] { return ready == children; });
     }
-    int right = 0;
+    int right = 0, resent = 0;
     double slowest = 0;
+    bool kept = false;  // the connection is one that has answered before
+    std::chrono::steady_clock::time_point answered;
     for (int n = 0; n < requests; ++n) {
       std::string path = ws, op, expect;
       Params p;
@@ -94,11 +105,19 @@ inline ClassroomResult run_classroom(int port, int children, int requests) {
         expect = "1";
       }
       auto start = std::chrono::steady_clock::now();
-      auto r = c.Post(path.c_str(), {{"SOAPAction", "/soap/action/query"}}, soap_request(op, p), "text/xml");
-      slowest = std::max(slowest,
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      const double idle = n == 0 ? 0 : std::chrono::duration<double, std::milli>(start - answered).count();
+      const std::string body = soap_request(op, p);
+      auto r = c.Post(path.c_str(), {{"SOAPAction", "/soap/action/query"}}, body, "text/xml");
+      if (!r && kept && (r.error() == httplib::Error::Write || r.error() == httplib::Error::Read)) {
+        ++resent;
+        r = c.Post(path.c_str(), {{"SOAPAction", "/soap/action/query"}}, body, "text/xml");
+      }
+      kept = r && r->get_header_value("Connection") != "close";
+      answered = std::chrono::steady_clock::now();
+      slowest = std::max(slowest, std::chrono::duration<double, std::milli>(answered - start).count());
       if (!r || r->status != 200) {
-        note(user + " " + op + ": " + (r ? "status " + std::to_string(r->status) : httplib::to_string(r.error())));
+        note(user + " " + op + ": " + (r ? "status " + std::to_string(r->status) : httplib::to_string(r.error())) +
+             " after " + std::to_string(static_cast<int>(idle)) + " ms idle");
         continue;
       }
       Read a(r->body);
@@ -111,6 +130,7 @@ inline ClassroomResult run_classroom(int port, int children, int requests) {
     }
     std::lock_guard lock(m);
     out.answers += right;
+    out.resent += resent;
     out.slowest_ms = std::max(out.slowest_ms, slowest);
   };
   std::vector<std::thread> threads;

@@ -55,7 +55,9 @@ TEST(DoubleClassroom, SixtyFourChildrenAtOnceGetEveryAnswerRight) {
   server.stop();
   serving.join();
 
-  EXPECT_TRUE(result.faults.empty()) << result.faults.front();
+  std::string faults;
+  for (const auto& f : result.faults) faults += f + "\n";
+  EXPECT_TRUE(result.faults.empty()) << faults;
   EXPECT_EQ(result.answers, kChildren * kRequests);
   // Every child's reports were kept, each once, and survive a new start.
   const json doc = logic->document();
