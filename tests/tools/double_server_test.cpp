@@ -153,5 +153,22 @@ TEST(DoubleServerBind, OnlyTheLoopbackAddressIsServed) {
   }
 }
 
+// A stop that comes before the serving loop runs (a signal right after the
+// start, a test that is over at once) ends it all the same: the serving thread
+// returns and can be joined, here whichever of the two comes first.
+TEST(DoubleServerStop, AStopBeforeTheLoopRunsEndsIt) {
+  PlatformDouble logic(double_test::small_document(), "");
+  for (bool stopFirst : {true, false}) {
+    DoubleServer server(logic);
+    std::string error;
+    ASSERT_GT(server.bind("127.0.0.1", 0, error), 0) << error;
+    if (stopFirst) server.stop();
+    std::thread serving([&] { server.run(); });
+    if (!stopFirst) server.stop();
+    serving.join();
+    EXPECT_FALSE(server.is_running());
+  }
+}
+
 }  // namespace
 }  // namespace platform_double

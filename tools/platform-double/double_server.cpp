@@ -147,7 +147,15 @@ int DoubleServer::bind(const std::string& host, int port, std::string& error) {
 
 bool DoubleServer::run() {
   if (port_ <= 0) return false;
-  return server_.listen_after_bind();
+  entered_ = true;
+  bool stopped;
+  {
+    std::lock_guard lock(stop_mutex_);
+    stopped = stopping_;
+  }
+  bool ok = stopped || server_.listen_after_bind();  // stopped before it began: done
+  left_ = true;
+  return ok;
 }
 
 void DoubleServer::stop() {
@@ -156,7 +164,15 @@ void DoubleServer::stop() {
     stopping_ = true;
   }
   stop_cv_.notify_all();
+  // The library's stop does nothing to a loop that has not started yet, and
+  // that loop would then serve for ever; a loaded machine can take a while
+  // to start it. So the stop is repeated until the loop has ended. (A run()
+  // not entered yet sees `stopping_` and does not start at all.)
   server_.stop();
+  while (entered_ && !left_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // pacing only
+    server_.stop();
+  }
 }
 
 void DoubleServer::wait_until_running() const {

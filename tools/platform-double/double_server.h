@@ -11,6 +11,7 @@
 //   POST /control/reset           progress and faults back to the data file, requests forgotten
 //   GET  /control/state           the current document, passwords left out
 //   GET  /voice                   a small page standing in for the voice link
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -33,6 +34,8 @@ class DoubleServer {
   int bind(const std::string& host, int port, std::string& error);
   // Serves until stop(); returns false when it could not serve.
   bool run();
+  // Ends run(), whether its loop has started yet or not, and waits for it to
+  // end; a run() entered after it returns at once. Not from a handler.
   void stop();
   int port() const { return port_; }
   bool is_running() const { return server_.is_running(); }
@@ -54,6 +57,7 @@ class DoubleServer {
   std::mutex stop_mutex_;
   std::condition_variable stop_cv_;
   bool stopping_ = false;
+  std::atomic<bool> entered_{false}, left_{false};  // of run()
 };
 
 }  // namespace platform_double

@@ -65,10 +65,15 @@ class LoopbackServer {
     // One request per connection, so stopping never waits on an idle keep-alive.
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] {
+      server_.listen_after_bind();
+      listened_ = true;
+    });
     // The socket is bound and listening already; connections wait in its
-    // backlog until the loop runs. Wait for the loop anyway, boundedly.
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(1ms);
+    // backlog until the loop runs. But stopping a server whose loop has not
+    // started yet does nothing, and the loop would then run on for ever: wait
+    // until it runs (or could not), however long a loaded machine takes.
+    while (!server_.is_running() && !listened_) std::this_thread::sleep_for(1ms);  // pacing only
   }
   ~LoopbackServer() {
     release();
@@ -95,6 +100,7 @@ class LoopbackServer {
  private:
   httplib::Server server_;
   int port_ = 0;
+  std::atomic<bool> listened_{false};
   std::thread thread_;
   std::mutex m_;
   std::condition_variable released_;
