@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/course.h"
+#include "app/window_events.h"
 #include "runtime/application.h"
 #include "runtime/backends/cairo_renderer.h"
 #include "runtime/backends/curl_http.h"
@@ -104,6 +105,8 @@ class Window {
     if (frame_) SDL_FreeSurface(frame_);
     if (window_) SDL_DestroyWindow(window_);
   }
+
+  SDL_Window* sdl() const { return window_; }
 
   // The window's drawable size in pixels.
   void pixelSize(int& w, int& h) {
@@ -237,9 +240,10 @@ int main(int argc, char** argv) {
     bool running = true;
     bool dirty = true;
     rt::ScreenWatch screen;
+    app::WindowEvents events(window.sdl());
+    SDL_Event ev;
     while (running) {
-      SDL_Event ev;
-      while (SDL_PollEvent(&ev)) {
+      while (events.next(ev)) {
         switch (ev.type) {
           case SDL_QUIT: running = false; break;
           case SDL_MOUSEMOTION:
@@ -338,7 +342,10 @@ int main(int argc, char** argv) {
       // way, a timer, a sound's end); a still screen wakes once a frame.
       double wait = nextFrameMs - static_cast<double>(clock.nowMs());
       bool between = http.busy() || course.context().timers->running() > 0 || !course.sound().playing().empty();
-      if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(between ? std::min(wait, 10.0) : wait));
+      audio.rest();
+      // Rounded up: a wait cut to whole milliseconds below the frame's time
+      // would come back early and spin through the rest of that millisecond.
+      events.wait(static_cast<int>(std::ceil(between ? std::min(wait, 10.0) : wait)));
     }
     if (!opt.screenshot.empty()) {
       renderer.render(stage);

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "runtime/digest.h"
+
 namespace rt {
 
 void Graphics::clear() {
   ops_.clear();
+  digested_ = false;
   filling_ = false;
   pathOpen_ = false;
   lineWidth_ = -1;
@@ -43,6 +46,7 @@ DrawOp Graphics::styled(DrawOp::Kind k) const {
 }
 
 DrawOp* Graphics::openPath() {
+  digested_ = false;
   if (!pathOpen_ || ops_.empty() || ops_.back().kind != DrawOp::Path) {
     ops_.push_back(styled(DrawOp::Path));
     pathOpen_ = true;
@@ -68,6 +72,7 @@ void Graphics::drawRect(double x, double y, double w, double h) {
   DrawOp op = styled(DrawOp::Rect);
   op.x = x, op.y = y, op.w = w, op.h = h;
   ops_.push_back(op);
+  digested_ = false;
   pathOpen_ = false;
 }
 
@@ -75,6 +80,7 @@ void Graphics::drawEllipse(double x, double y, double w, double h) {
   DrawOp op = styled(DrawOp::Ellipse);
   op.x = x, op.y = y, op.w = w, op.h = h;
   ops_.push_back(op);
+  digested_ = false;
   pathOpen_ = false;
 }
 
@@ -88,6 +94,7 @@ void Graphics::drawText(double x, double y, double w, double h, std::string text
   op.textColor = color;
   op.bold = bold;
   ops_.push_back(op);
+  digested_ = false;
   pathOpen_ = false;
 }
 
@@ -114,6 +121,32 @@ std::vector<std::vector<Point>> flattenPath(const std::vector<PathCmd>& path) {
     cur = {c.x, c.y};
   }
   return polys;
+}
+
+std::uint64_t Graphics::digest() const {
+  if (digested_) return digest_;
+  Digest d;
+  d.value(ops_.size());
+  for (const DrawOp& o : ops_) {
+    d.value(o.kind);
+    const double box[] = {o.x, o.y, o.w, o.h, o.radius, o.fillAlpha, o.lineWidth, o.lineAlpha, o.fontSize};
+    d.bytes(box, sizeof box);
+    const std::uint32_t colours[] = {o.fillColor, o.lineColor, o.textColor};
+    d.bytes(colours, sizeof colours);
+    const bool flags[] = {o.fill, o.bold, o.centered, o.debug};
+    d.bytes(flags, sizeof flags);
+    d.value(o.path.size());
+    for (const PathCmd& c : o.path) {
+      const double p[] = {c.x, c.y, c.cx, c.cy};
+      d.value(c.kind);
+      d.bytes(p, sizeof p);
+    }
+    d.text(o.text);
+    d.text(o.word);
+  }
+  digest_ = d.result();
+  digested_ = true;
+  return digest_;
 }
 
 Rect Graphics::bounds() const {

@@ -56,12 +56,18 @@ class Graphics {
   void drawText(double x, double y, double w, double h, std::string text, double size = 14,
                 std::uint32_t color = 0, bool bold = false);
 
-  void add(DrawOp op) { ops_.push_back(std::move(op)); }
+  void add(DrawOp op) {
+    ops_.push_back(std::move(op));
+    digested_ = false;
+  }
   const std::vector<DrawOp>& ops() const { return ops_; }
   bool empty() const { return ops_.empty(); }
 
   // Bounds of everything drawn, outlines included, in local coordinates.
   Rect bounds() const;
+  // A digest of every op, worked out once until the drawing changes: the
+  // window compares what each visible object draws on every frame.
+  std::uint64_t digest() const;
   // True when the local point lies in a filled area (or a text box).
   bool hitTest(double x, double y) const;
 
@@ -76,6 +82,8 @@ class Graphics {
   std::uint32_t lineColor_ = 0;
   double lineAlpha_ = 1;
   bool pathOpen_ = false;
+  mutable std::uint64_t digest_ = 0;
+  mutable bool digested_ = false;
 };
 
 // Flattens a path into polygons (one per moveTo), curves split into segments.

@@ -8,6 +8,7 @@
 #include "runtime/caption.h"
 #include "runtime/clip.h"
 #include "runtime/container.h"
+#include "runtime/digest.h"
 #include "runtime/renderer.h"
 #include "runtime/stage.h"
 #include "runtime/text_field.h"
@@ -16,32 +17,10 @@ namespace rt {
 
 namespace {
 
-// FNV-1a over what is fed in, eight bytes at a step: the whole visible tree
-// is fed on every frame, and a byte at a step made that a visible part of a
-// still screen's cost.
-class Digest {
+// The digest with what the screen is made of.
+class ScreenDigest : public Digest {
  public:
-  Digest() = default;
-  explicit Digest(std::uint64_t seed) : h_(seed) {}
-  void bytes(const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, b + i, 8);
-      h_ = (h_ ^ w) * 1099511628211ull;
-      h_ ^= h_ >> 29;
-    }
-    for (; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void value(const T& v) {
-    bytes(&v, sizeof v);
-  }
-  void text(const std::string& s) {
-    value(s.size());
-    bytes(s.data(), s.size());
-  }
+  using Digest::Digest;
   void matrix(const Matrix& m) {
     const double v[] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
     bytes(v, sizeof v);
@@ -51,35 +30,12 @@ class Digest {
                         c.redOffset,     c.greenOffset,     c.blueOffset,     c.alphaOffset};
     bytes(v, sizeof v);
   }
-  void op(const DrawOp& o) {
-    value(o.kind);
-    const double box[] = {o.x, o.y, o.w, o.h, o.radius, o.fillAlpha, o.lineWidth, o.lineAlpha, o.fontSize};
-    bytes(box, sizeof box);
-    const std::uint32_t colours[] = {o.fillColor, o.lineColor, o.textColor};
-    bytes(colours, sizeof colours);
-    const bool flags[] = {o.fill, o.bold, o.centered, o.debug};
-    bytes(flags, sizeof flags);
-    value(o.path.size());
-    for (const PathCmd& c : o.path) {
-      const double p[] = {c.x, c.y, c.cx, c.cy};
-      value(c.kind);
-      bytes(p, sizeof p);
-    }
-    text(o.text);
-    text(o.word);
-  }
-  void graphics(const Graphics& g) {
-    value(g.ops().size());
-    for (const DrawOp& o : g.ops()) op(o);
-  }
-  std::uint64_t result() const { return h_; }
-
- private:
-  std::uint64_t h_ = 14695981039346656037ull;
+  // A drawing by its own digest, kept until it changes.
+  void graphics(const Graphics& g) { value(g.digest()); }
 };
 
 // A mask's drawing through its children, where it stands on the stage.
-void feedMask(const DisplayObject& m, Digest& d) {
+void feedMask(const DisplayObject& m, ScreenDigest& d) {
   if (m.destroyed()) return;
   d.matrix(m.concatenatedMatrix());
   std::vector<const Graphics*> shape;
@@ -152,7 +108,7 @@ struct ScreenWalk {
     Compositing comp = compositingOf(o, alpha, o.kind() == Kind::Text ? 0 : ops);
 
     // What it hands its children: everything an ancestor decides of their pixels.
-    Digest inherited(context);
+    ScreenDigest inherited(context);
     if (!top) {
       inherited.value(o.alpha);
       inherited.color(o.colorTransform);
@@ -166,7 +122,7 @@ struct ScreenWalk {
     if (auto mask = o.mask.lock(); mask && !mask->destroyed()) feedMask(*mask, inherited);
     std::uint64_t childContext = inherited.result();
 
-    Digest look(childContext);
+    ScreenDigest look(childContext);
     look.matrix(m);
     if (o.kind() == Kind::Text) {
       const auto& t = static_cast<const TextField&>(o);
@@ -230,7 +186,7 @@ bool ScreenWatch::draw(const Stage& stage, Renderer& renderer) {
   next_.clear();
   before_.clear();
   ScreenWalk walk{*this, renderer, stage, renderer.stageToSurface(stage)};
-  Digest stageSize;
+  ScreenDigest stageSize;
   stageSize.value(stage.stageWidth());
   stageSize.value(stage.stageHeight());
   walk.visit(stage, stageSize.result(), Matrix{}, 1, true);

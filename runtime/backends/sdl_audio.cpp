@@ -17,6 +17,8 @@ namespace rt {
 struct SdlAudio::Impl {
   bool subsystem = false;  // we started SDL's audio subsystem
   bool open = false;
+  SDL_AudioDeviceID device = 0;  // the mixer's device, 0: not known
+  bool resting = false;
   double volume = 1;
   std::map<std::string, Mix_Chunk*> chunks;  // by file; nullptr: could not be read
   std::map<int, int> mixerChannel;           // service channel -> mixer channel
@@ -42,11 +44,19 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     debugLine("audio", std::string("no audio device, going on silently: ") + Mix_GetError());
+    // Left started, SDL's audio subsystem keeps a thread looking for devices.
+    Mix_Quit();
+    if (impl_->subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    impl_->subsystem = false;
     return;
   }
   impl_->open = true;
   Mix_AllocateChannels(32);
   Mix_MasterVolume(MIX_MAX_VOLUME);
+  // The mixer does not name its device; it is the one it set playing.
+  for (SDL_AudioDeviceID id = 1; id <= 64 && !impl_->device; ++id)
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) impl_->device = id;
+  rest();
 }
 
 SdlAudio::~SdlAudio() {
@@ -66,6 +76,10 @@ void SdlAudio::play(int channel, const SoundInfo& sound, int plays) {
   if (!impl_->open || sound.file.empty()) return;
   Mix_Chunk* c = impl_->chunk(sound.file);
   if (!c) return;
+  if (impl_->resting) {
+    SDL_PauseAudioDevice(impl_->device, 0);
+    impl_->resting = false;
+  }
   int loops = std::clamp(plays, 1, INT_MAX) - 1;
   int ch = Mix_PlayChannel(-1, c, loops);
   if (ch < 0) {
@@ -104,5 +118,13 @@ void SdlAudio::setVolume(double v) {
 double SdlAudio::volume() const { return impl_->volume; }
 
 int SdlAudio::sounding() const { return impl_->open ? Mix_Playing(-1) : 0; }
+
+void SdlAudio::rest() {
+  if (!impl_->open || !impl_->device || impl_->resting || Mix_Playing(-1) > 0 || Mix_PlayingMusic()) return;
+  SDL_PauseAudioDevice(impl_->device, 1);
+  impl_->resting = true;
+}
+
+bool SdlAudio::resting() const { return impl_->resting; }
 
 }  // namespace rt

@@ -27,6 +27,12 @@ class SdlAudio : public AudioPort {
   // Mixer channels that are sounding now (0 without a device).
   int sounding() const;
 
+  // The device rests while nothing sounds, so SDL's sound thread does not mix
+  // silence: a play wakes it at once, and the loop calls rest() on each turn
+  // to let it rest again once every channel has played out.
+  void rest();
+  bool resting() const;
+
   struct Impl;
 
  private:

@@ -104,6 +104,13 @@ TEST_F(ScreenWatchTest, EachChangeOfWhatShowsIsDrawnOnce) {
          shape->graphics.beginFill(0x654321);
          shape->graphics.drawRect(0, 0, 50, 50);
        }},
+      {"a line drawn on", [&] {
+         shape->graphics.lineStyle(2, 0x000000);
+         shape->graphics.moveTo(0, 0);
+         shape->graphics.lineTo(20, 20);
+       }},
+      {"the line drawn further", [&] { shape->graphics.lineTo(40, 10); }},
+      {"a caption written on", [&] { shape->graphics.drawText(0, 0, 50, 20, "hola"); }},
       {"mask", [&] {
          d.stage().addChild(mask);
          shape->setMask(mask.get());

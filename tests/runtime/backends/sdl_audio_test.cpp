@@ -71,4 +71,32 @@ TEST(SdlAudio, PlaysStopsAndMixesOnTheDummyDriver) {
   fs::remove(wav);
 }
 
+TEST(SdlAudio, TheDeviceRestsWhileNothingSoundsAndWakesForAPlay) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  fs::path wav = fs::temp_directory_path() / ("sdl_audio_test_rest-" + std::to_string(::getpid()) + ".wav");
+  writeWav(wav, 2000);
+  rt::SdlAudio audio;
+  ASSERT_TRUE(audio.deviceOpen());
+  EXPECT_TRUE(audio.resting());  // nothing played yet
+  audio.play(3, rt::SoundInfo{"silent", 2000, ""}, 1);
+  EXPECT_TRUE(audio.resting()) << "a sound without a file sounds on no channel";
+  audio.play(1, rt::SoundInfo{"a", 2000, wav.string()}, 1);
+  audio.play(2, rt::SoundInfo{"b", 2000, wav.string()}, 1);
+  EXPECT_FALSE(audio.resting());
+  audio.stop(1);
+  audio.rest();
+  EXPECT_FALSE(audio.resting()) << "one channel still sounds";
+  EXPECT_EQ(audio.sounding(), 1);
+  audio.stop(2);
+  audio.rest();
+  EXPECT_TRUE(audio.resting());
+  audio.play(1, rt::SoundInfo{"a", 2000, wav.string()}, 1);
+  EXPECT_FALSE(audio.resting());
+  EXPECT_EQ(audio.sounding(), 1);
+  audio.stopAll();
+  audio.rest();
+  EXPECT_TRUE(audio.resting());
+  fs::remove(wav);
+}
+
 }  // namespace
