@@ -337,15 +337,19 @@ int main(int argc, char** argv) {
       if (opt.frames >= 0 && frames >= opt.frames) running = false;
       if (!running) break;
 
-      // Input wakes the wait at once. Between frames the turn comes back every
-      // 10 ms only while something is due at its own time (an answer on its
-      // way, a timer, a sound's end); a still screen wakes once a frame.
-      double wait = nextFrameMs - static_cast<double>(clock.nowMs());
-      bool between = http.busy() || course.context().timers->running() > 0 || !course.sound().playing().empty();
+      // Input wakes the wait at once. Between frames the turn comes back when
+      // something is due at its own time: a timer's next event or a sound's
+      // end, or every 10 ms while an answer is on its way; a still screen
+      // wakes once a frame.
+      double waitFrom = static_cast<double>(clock.nowMs());
+      double until = std::min(nextFrameMs, course.context().timers->nextDueMs());
+      for (const auto& p : course.sound().playing())  // one past its end is looked at again in 10 ms
+        until = std::min(until, static_cast<double>(p.endMs) > waitFrom ? static_cast<double>(p.endMs) : waitFrom + 10);
+      if (http.busy()) until = std::min(until, waitFrom + 10);
       audio.rest();
-      // Rounded up: a wait cut to whole milliseconds below the frame's time
+      // Rounded up: a wait cut to whole milliseconds below the time due
       // would come back early and spin through the rest of that millisecond.
-      events.wait(static_cast<int>(std::ceil(between ? std::min(wait, 10.0) : wait)));
+      events.wait(static_cast<int>(std::ceil(until - waitFrom)));
     }
     if (!opt.screenshot.empty()) {
       renderer.render(stage);

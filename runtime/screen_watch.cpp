@@ -85,7 +85,8 @@ struct ScreenWalk {
       if (g->empty()) continue;
       bb.add(toSurface.transformRect(g->bounds()));
       for (const DrawOp& op : g->ops())
-        if (op.kind == DrawOp::Text) bb.add(toSurface.transformRect(renderer.captionExtent(op, fillCaption(op.text, o))));
+        if (op.kind == DrawOp::Text)
+          bb.add(toSurface.transformRect(renderer.captionExtent(op, fillCaption(op.text, o))));
     }
     // Antialiased edges and hairlines reach into the next pixel.
     return bb.any() ? PixelRect::around(bb.rect(), 2) : PixelRect{};

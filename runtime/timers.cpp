@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -153,6 +154,17 @@ std::size_t TimerService::running() const {
   for (auto& w : impl_->timers)
     if (auto s = w.lock(); s && s->running && s->owner.alive()) ++n;
   return n;
+}
+
+double TimerService::nextDueMs() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (auto& w : impl_->timers) {
+    auto s = w.lock();
+    if (!s || !s->running || !s->owner.alive()) continue;
+    if (s->repeat > 0 && s->count + s->inFlight >= s->repeat) continue;  // its last event is on its way
+    next = std::min(next, static_cast<double>(s->startMs) + static_cast<double>(s->scheduled + 1) * s->delay);
+  }
+  return next;
 }
 
 void TimerService::beforeDeferred() { impl_->check(); }

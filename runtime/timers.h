@@ -32,6 +32,9 @@ class TimerService : public LoopService {
 
   // Timers that are running now.
   std::size_t running() const;
+  // When the next event of a running timer falls due on the clock (infinity
+  // when none will), so the loop can sleep until then.
+  double nextDueMs() const;
 
   void beforeDeferred() override;
   void movieUnloaded(Movie&) override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -129,6 +130,24 @@ TEST_F(TimerFixture, UnloadedMovieTimersStopIncludingAnEventAlreadyDue) {
   repeating.start();  // a dead owner's timer does not start again
   turn(2000);
   EXPECT_EQ(fired, 1);
+}
+
+TEST_F(TimerFixture, TheNextDueTimeIsTheSoonestEventOfARunningTimer) {
+  EXPECT_EQ(timers.nextDueMs(), std::numeric_limits<double>::infinity());
+  rt::Timer slow(timers, 1000), fast(timers, 300, 2);
+  slow.start();
+  fast.start();
+  EXPECT_EQ(timers.nextDueMs(), 300);
+  turn(300);
+  EXPECT_EQ(timers.nextDueMs(), 600);
+  turn(300);  // the fast timer's last event
+  EXPECT_EQ(timers.nextDueMs(), 1000);
+  auto id = timers.after(50, [] {});
+  EXPECT_EQ(timers.nextDueMs(), 650);
+  timers.cancel(id);
+  EXPECT_EQ(timers.nextDueMs(), 1000);
+  slow.stop();
+  EXPECT_EQ(timers.nextDueMs(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(TimerFixture, OneShotFiresOnceAndCanBeCancelled) {
