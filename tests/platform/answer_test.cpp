@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -384,6 +386,15 @@ void expectSameNode(pugi::xml_node want, const platform::AnswerNode& got, const 
 
 std::string inReturn(const std::string& fields) { return "<E><B><R><return>" + fields + "</return></R></B></E>"; }
 
+void expectReadAsTheParserReads(const std::string& body) {
+  SCOPED_TRACE(body);
+  Reference want(body);
+  platform::SoapAnswer got = platform::readAnswer(body);
+  EXPECT_EQ(got.levels, want.levels);
+  ASSERT_EQ(got.readable(), static_cast<bool>(want.ret));
+  if (want.ret) expectSameNode(want.ret, *got.returnElement, "return");
+}
+
 TEST(AnswerReading, ReadsAsTheParsersOwnDocumentDoes) {
   using namespace std::string_literals;
   const std::string bodies[] = {
@@ -421,13 +432,28 @@ TEST(AnswerReading, ReadsAsTheParsersOwnDocumentDoes) {
       "<!DOCTYPE E [ <!ENTITY x 'open ]>" + inReturn("<a>1</a>"), "<!DOCTYPE E <x> >" + inReturn("<a>1</a>"),
       "<E>1\0</E>"s,
   };
-  for (const std::string& body : bodies) {
-    SCOPED_TRACE(body);
-    Reference want(body);
-    platform::SoapAnswer got = platform::readAnswer(body);
-    EXPECT_EQ(got.levels, want.levels);
-    ASSERT_EQ(got.readable(), static_cast<bool>(want.ret));
-    if (want.ret) expectSameNode(want.ret, *got.returnElement, "return");
+  for (const std::string& body : bodies) expectReadAsTheParserReads(body);
+}
+
+// Answers put together at random from pieces of markup, most of them no XML:
+// the same table, many times over, from a fixed seed.
+TEST(AnswerReading, ReadsPiecesPutTogetherAsTheParserDoes) {
+  const char* pieces[] = {"<a>", "</a>", "<b k='1'>", "</b>", "<c/>", "<d >", "</d>", "x", "12", " ", "\r\n", "\r",
+                          "&amp;", "&#65;", "&#x4A;", "&bad;", "&", "&#", "<!-- c -->", "<!--", "-->", "<?p x?>",
+                          "<?", "?>", "<![CDATA[y\r\n]]>", "<![CDATA[", "]]>", "<", ">", "/", "\"", "'", "=",
+                          "<!DOCTYPE E>", "<!DOCTYPE E [<!ENTITY e 'v'>]>", "<!", "<a k=\"", "\0",
+                          "<!DOCTYPE E", "[", "]", "<![", "<![IGNORE[", "<!E", "SYSTEM", "'a>b'", "\"c>\"",
+                          "\xEF\xBB\xBF", "<?xml version='1.0'?>", "\t"};
+  std::mt19937 random(18);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  for (int n = 0; n < 3000; ++n) {
+    std::string inner;
+    for (int k = std::uniform_int_distribution<int>(0, 12)(random); k > 0; --k) {
+      const char* p = pieces[pick(random)];
+      inner += *p ? std::string(p) : std::string(1, '\0');
+    }
+    expectReadAsTheParserReads(n % 4 == 0 ? inner : n % 4 == 1 ? inner + inReturn("<f>1</f>") : inReturn(inner));
+    if (::testing::Test::HasFailure()) break;
   }
 }
 
