@@ -23,12 +23,8 @@ class PageScreens : public flowtest::Screens {
   // setup (or the question's frame, when given) on which it has stood still
   // for a second; a question, once its prompt has spoken.
   void openToFirstWait(const std::string& tag, int waitFrame = 0) {
-    int lesson = tag[1] - '0';
-    startWithLessonsOpen({lesson});
-    ASSERT_TRUE(driver.click("shell.btn_leccion" + std::to_string(lesson)));
-    ASSERT_TRUE(stepUntil([&] { return shownMovie() != nullptr; }, 400));
-    shell().goMovie(tag);
-    ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/" + tag; }, 400));
+    startWithLessonsOpen({tag[1] - '0'});
+    ASSERT_NO_FATAL_FAILURE(openFromItsLesson(tag));
     rt::Clip* page = shownMovie()->root();
     int still = 0;
     ASSERT_TRUE(stepUntil([&] {

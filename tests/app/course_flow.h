@@ -42,6 +42,16 @@ class CourseFlow : public ::testing::Test, public CourseWorld {
     ASSERT_TRUE(stepUntil([&] { return shownPath() == tag + std::to_string(page); }, 200));
   }
 
+  // From the unit menu, the page's lesson button enters the load scene, which
+  // hands over to the page at once (as the lesson's page 1 would).
+  void openFromItsLesson(const std::string& tag) {
+    const std::string lesson(1, tag[1]);
+    ASSERT_TRUE(driver.click("shell.btn_leccion" + lesson));
+    ASSERT_TRUE(stepUntil([&] { return shownMovie() != nullptr; }, 400));
+    shell().goMovie(tag);
+    ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/" + tag; }, 400));
+  }
+
   // Quiz 1 opened for the demo child, from the unit menu.
   void startQuizOne() {
     openModules({quizCode(1)});

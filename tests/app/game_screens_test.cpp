@@ -22,13 +22,9 @@ class GameScreens : public flowtest::Screens, public ::testing::WithParamInterfa
 
 TEST_P(GameScreens, PlayLooksAsItsReference) {
   const GamePage& g = GetParam();
-  int lesson = g.tag[1] - '0';
-  startWithLessonsOpen({lesson});
+  startWithLessonsOpen({g.tag[1] - '0'});
   course->context().random->seed(7);
-  ASSERT_TRUE(driver.click("shell.btn_leccion" + std::to_string(lesson)));
-  ASSERT_TRUE(stepUntil([&] { return shownMovie() != nullptr; }, 400));
-  shell().goMovie(g.tag);
-  ASSERT_TRUE(stepUntil([&] { return shownPath() == "U1/" + g.tag; }, 400));
+  ASSERT_NO_FATAL_FAILURE(openFromItsLesson(g.tag));
   rt::Clip* page = shownMovie()->root();
   ASSERT_TRUE(stepUntil([&] { return page->currentFrame() >= g.frame; }, 60000));
   driver.step(g.ticksAfter);
