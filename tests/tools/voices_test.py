@@ -1,4 +1,4 @@
-"""Tests of the voice maker's reading of cue sheets and of its audio check."""
+"""Tests of the voice maker's plan of a package's sounds and of its audio check."""
 
 import array
 import math
@@ -11,44 +11,6 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "voices"))
 import voices  # noqa: E402
-
-
-def cues(*entries):
-    return {"tables": {"cues": [{"frame": f, "cues": c} for f, c in entries]}}
-
-
-CLOSE, OPEN = "MouthClose", "MouthOpen"
-CASP, PROFE = "casp.cara.boca", "profe.boca"
-
-
-class TalkingSpans(unittest.TestCase):
-    def test_forms_of_sheet(self):
-        table = [
-            ("empty sheet", cues(), []),
-            ("closed on the stream's first frame, then turns",
-             cues((3, [[CLOSE, CASP]]), (20, [[OPEN, CASP]]), (64, [[CLOSE, CASP]])), [(20, 64, "casp")]),
-            ("talking as placed until the first close",
-             cues((105, [[CLOSE, CASP]]), (130, [[OPEN, CASP]]), (150, [[CLOSE, CASP]])),
-             [(3, 105, "casp"), (130, 150, "casp")]),
-            ("a start pair on a talking mouth begins a new span; the last lasts to the stream's end",
-             cues((40, [["BodyStop", "profe"], [CLOSE, PROFE]]), (60, [["BodyPlay", "profe"], [OPEN, PROFE]]),
-                  (110, [["BodyPlay", "profe"], [OPEN, PROFE]])),
-             [(3, 40, "profe"), (60, 110, "profe"), (110, 201, "profe")]),
-            ("closes on a closed mouth and arm cues add nothing",
-             cues((3, [[CLOSE, CASP]]), (10, [["ArmPose", "casp.brazo1", "celu"]]),
-                  (17, [[OPEN, CASP], ["ArmPlay", "casp.brazo1", 2]]), (40, [[CLOSE, CASP]]), (41, [[CLOSE, CASP]])),
-             [(17, 40, "casp")]),
-            ("two mouths talking as placed at once speak no words there",
-             cues((40, [[CLOSE, PROFE]]), (60, [[OPEN, PROFE]]), (80, [[CLOSE, PROFE]]), (120, [[CLOSE, CASP]]),
-                  (150, [[OPEN, CASP]]), (170, [[CLOSE, CASP]])),
-             [(60, 80, "profe"), (150, 170, "casp")]),
-            ("cues past the stream are cut at its end",
-             cues((3, [[CLOSE, CASP]]), (190, [[OPEN, CASP]]), (300, [[CLOSE, CASP]]), (310, [[OPEN, CASP]])),
-             [(190, 201, "casp")]),
-        ]
-        for name, pkg, want in table:
-            with self.subTest(name):
-                self.assertEqual(voices.talking_spans(pkg, 3, 200), want)
 
 
 def tone(ms, rate=voices.RATE):
@@ -126,27 +88,30 @@ class Plan(unittest.TestCase):
             json.dump(pkg, f)
         return voices.plan_movie(self.tmp.name, "T/p", self.voices, require)
 
-    def narration(self, says):
-        pkg = cues((3, [[CLOSE, CASP]]), (10, [[OPEN, CASP]]), (20, [[CLOSE, CASP]]),
-                   (30, [["BodyPlay", "profe"], [OPEN, PROFE]]), (40, [["BodyStop", "profe"], [CLOSE, PROFE]]))
-        pkg["sounds"] = {"n": {"ms": 2000, "says": says}}
-        pkg["symbols"] = {"main": {"frames": 60, "sounds": [{"frame": 3, "id": "n", "stream": True, "to": 50}]}}
+    def narration(self, *lines):
+        """A page whose narration lines are streams on its main timeline, as the generator writes them."""
+        pkg = {"sounds": {}, "symbols": {"main": {"frames": 60, "sounds": []}}}
+        for n, (frame, to, says, voice) in enumerate(lines, 1):
+            pkg["sounds"]["narracion_%d" % n] = dict({"ms": 1000, "says": says}, **({"voice": voice} if voice else {}))
+            pkg["symbols"]["main"]["sounds"].append({"frame": frame, "id": "narracion_%d" % n, "stream": True, "to": to})
         return pkg
 
-    def test_each_line_takes_its_talkers_voice_and_span(self):
-        [(job, fps)] = self.plan(self.narration(["Hi!", "Hello."]))
-        self.assertEqual([(l["voice"], l["frames"]) for l in job.lines], [("narrator", (10, 20)), ("teacher", (30, 40))])
-        self.assertAlmostEqual(job.lines[0]["start_ms"], 7 * 1000 / 24)
-        # An empty line leaves its span to the mouth alone.
-        [(job, fps)] = self.plan(self.narration(["", "Hello."]))
-        self.assertEqual([(l["text"], l["frames"]) for l in job.lines], [("Hello.", (30, 40))])
+    def test_each_line_is_heard_from_its_first_frame_to_before_its_room_ends(self):
+        jobs = self.plan(self.narration((10, 19, "Hi!", None), (30, 39, "Hello.", "teacher")))
+        self.assertEqual([(j.lines[0]["voice"], j.lines[0]["frames"]) for j, _ in jobs],
+                         [("narrator", (10, 20)), ("teacher", (30, 40))])
+        for job, fps in jobs:
+            self.assertEqual(job.lines[0]["start_ms"], 0)
+            self.assertAlmostEqual(job.lines[0]["close_ms"], 10 * 1000 / 24)
 
     def test_faults_name_the_sound(self):
         table = [
-            ("a line too few", self.narration(["Hi!"]), "T/p sound 'n' has 1 lines for 2 talking spans"),
-            ("nothing spoken", self.narration(["", " "]), "T/p sound 'n': `says` must hold texts, at least one of them spoken"),
-            ("an empty line without spans", {"sounds": {"q": {"ms": 500, "says": ["Hi", ""]}}},
-             "T/p sound 'q': an empty line needs a talking span"),
+            ("two texts on one line", self.narration((10, 19, ["Hi!", "Hello."], None)),
+             "T/p sound 'narracion_1': a line on the main timeline says one text"),
+            ("nothing spoken", self.narration((10, 19, ["", " "], None)),
+             "T/p sound 'narracion_1': `says` must hold texts, at least one of them spoken"),
+            ("an empty text beside a spoken one", {"sounds": {"q": {"ms": 500, "says": ["Hi", ""]}}},
+             "T/p sound 'q': every line must say something"),
             ("no text", {"sounds": {"q": 500}}, "T/p sound 'q' says nothing"),
             ("an unknown voice", {"sounds": {"q": {"ms": 500, "says": "Hi", "voice": "robot"}}},
              "T/p sound 'q': unknown voice 'robot'"),
@@ -171,8 +136,22 @@ class Make(unittest.TestCase):
                                 "--cache", os.path.join(out, "cache"), "T/unfit"],
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             self.assertEqual(p.returncode, 1, p.stdout)
-            self.assertIn("T/unfit sound 'narracion' does not fit: line 1", p.stdout)
-            self.assertFalse(os.path.exists(os.path.join(out, "T", "unfit", "narracion.ogg")))
+            self.assertIn("T/unfit sound 'narracion_1' does not fit: line 1", p.stdout)
+            self.assertFalse(os.path.exists(os.path.join(out, "T", "unfit", "narracion_1.ogg")))
+
+    def test_a_second_make_leaves_only_the_sounds(self):
+        if voices.shutil.which("text2wave") is None:
+            self.skipTest("festival is not installed")
+        content = os.path.join(os.path.dirname(__file__), "voices", "content")
+        with tempfile.TemporaryDirectory() as out:
+            audio = os.path.join(out, "audio")
+            for _ in range(2):
+                p = subprocess.run([sys.executable, voices.__file__, "make", "--content", content, "--out", audio,
+                                    "--cache", os.path.join(out, "cache"), "T/talk"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                self.assertEqual(p.returncode, 0, p.stdout)
+            made = sorted(os.listdir(os.path.join(audio, "T", "talk")))
+            self.assertEqual(made, ["narracion_%d.ogg" % n for n in range(1, 6)] + ["tick.ogg"])
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@ import re
 import card_pairs
 import drag
 import figures
+import narration
 import pair_match
 import pick_one
 import quizzes
@@ -207,14 +208,6 @@ def build(r, movie, d, reader_for=None):
     backdrop = r.str(d, "backdrop", "", required=False, default="classroom", choices=figures.BACKDROP_NAMES)
     narration_to = r.int(d, "narrationTo", "", required=False, low=NARRATION_START, high=frames,
                          default=row["report"] - 1)
-    own["main"] = {
-        "frames": frames,
-        "labels": main_labels(r, d, row, frames),
-        "draw": figures.BACKDROPS[backdrop] +
-                [{"text": tag + "  ${frame}", "box": [860, 60, 150, 20], "style": "bg", "debug": True}],
-        "sounds": [{"frame": NARRATION_START, "id": "narracion", "stream": True, "to": narration_to}],
-        "placements": placements + figures.frame_placements(),
-    }
     tables = {"page": row}
     extra = r.obj(d, "tables", "", required=False) or {}
     for k in extra:
@@ -247,23 +240,23 @@ def build(r, movie, d, reader_for=None):
             tables["cueForm"] = form
     elif "cueForm" in d:
         r.fail("cueForm", "states the form of a cue sheet the page does not have")
+    narration_sounds, narration_placed = narration.sounds(r, d, cues, NARRATION_START, narration_to)
+    own["main"] = {
+        "frames": frames,
+        "labels": main_labels(r, d, row, frames),
+        "draw": figures.BACKDROPS[backdrop] +
+                [{"text": tag + "  ${frame}", "box": [860, 60, 150, 20], "style": "bg", "debug": True}],
+        "placements": placements + figures.frame_placements(),
+    }
+    if narration_placed:
+        own["main"]["sounds"] = narration_placed
     doc = {}
     if "note" in d:
         doc["_note"] = r.str(d, "note", "")
-    narration = {"ms": round((narration_to - (NARRATION_START - 1)) * 1000 / FRAME_RATE)}
-    says = r.list(d, "says", "", required=False)
-    if says is not None:
-        # An empty line leaves its talking span to the mouth alone (a span too short for a word).
-        for i, line in enumerate(says):
-            if not isinstance(line, str):
-                r.fail(at("says", i), "must be a line of English")
-        if not any(line.strip() for line in says):
-            r.fail("says", "must hold a line that is spoken")
-        narration["says"] = says
     doc.update({
         "kind": "page",
         "uses": uses,
-        "sounds": {"narracion": narration},
+        "sounds": narration_sounds,
         "tables": tables,
         "symbols": own,
     })

@@ -8,18 +8,20 @@
 `make` speaks every sound that carries `says` with the speech synthesiser,
 one voice per character, fits it to the sound's `ms` and writes it as Ogg
 Vorbis to OUT/<movie>/<sound id>.ogg, where the course looks for it. A
-narration (a stream sound on the main timeline of a page with a cue sheet)
-says one line per talking span of the sheet, in order: each line starts on
-the frame its mouth opens and ends before it closes, sped up when needed.
-Work is cached by a hash of text, voice and timing, so only what changed is
-spoken again. A line that cannot be fitted fails the run naming its sound.
+narration line is its own stream on the page's main timeline, from the frame
+the line belongs to up to the frame before the next line (the generator
+places it): its voice starts with the file and ends a frame before the
+stream's last frame is over, sped up when needed. Work is cached by a hash of
+text, voice and timing, so only what changed is spoken again. A line that
+cannot be fitted fails the run naming its sound.
 
 `check` reads the files back and fails unless every sound of the movies has
-its text and its file, the file lasts the sound's `ms`, and each line's voice
-starts within one frame of its talking span and ends before the span closes.
+its text and its file, the file lasts the sound's `ms`, and each narration
+line's voice starts within one frame of its stream's first frame and ends
+before the stream's room is over.
 
 `plan` speaks nothing: it fails unless every sound of the movies says what it
-speaks, with a line for each talking span of a narration.
+speaks, a narration line one text.
 
 With no MOVIE, `make` and `plan` take every package of the content folder.
 """
@@ -43,7 +45,7 @@ RATE = 44100
 DEFAULT_FPS = 24.0
 # Faster than this a child no longer follows the words.
 MAX_TEMPO = 1.6
-# Between the lines of a sound that has no talking spans.
+# Between the lines of a sound that says several (never a narration line).
 GAP_MS = 400
 # A sample louder than this is voice (16-bit); quieter is the silence around it.
 VOICE_LEVEL = 300
@@ -127,49 +129,6 @@ def stream_on_main(pkg, sound_id):
     return None
 
 
-def talking_spans(pkg, first, last):
-    """The cue sheet's talking spans inside frames first..last, in order: a
-    mouth talks from a MouthOpen to its next MouthOpen or MouthClose; a mouth
-    whose first cue closes it talked as placed until then, unless another
-    talker's span falls in that time (one voice speaks at a time; the mouths
-    that talk as placed then move without words); the last span lasts to the
-    stream's end. Each span is (open frame, close frame, talker)."""
-    cues = pkg.get("tables", {}).get("cues", [])
-    talking = {}  # mouth -> frame it opened on
-    seen = set()
-    spans = []
-    placed = set()  # spans a mouth talked as placed, not opened by a cue
-    for entry in sorted(cues, key=lambda e: e["frame"]):
-        frame = entry["frame"]
-        for cue in entry["cues"]:
-            # A Wait names no clip; only mouth cues make talking spans.
-            if cue[0] not in ("MouthOpen", "MouthClose"):
-                continue
-            kind, target = cue[0], cue[1]
-            if target not in seen:
-                seen.add(target)
-                if kind == "MouthClose":
-                    talking[target] = first
-            if target in talking and talking[target] < frame:
-                span = (talking[target], frame, target.split(".")[0])
-                spans.append(span)
-                if kind == "MouthClose" and talking[target] == first and not any(
-                        c[0] == "MouthOpen" and c[1] == target
-                        for e in cues if e["frame"] < frame for c in e["cues"]):
-                    placed.add(span)
-            talking.pop(target, None)
-            if kind == "MouthOpen":
-                talking[target] = frame
-    for target, opened in talking.items():
-        if target in seen:
-            spans.append((opened, last + 1, target.split(".")[0]))
-    def overlaps(s, o):
-        return s is not o and s[0] < o[1] and o[0] < s[1]
-    spans = [s for s in spans if s not in placed or not any(overlaps(s, o) for o in spans)]
-    spans = [(max(a, first), min(b, last + 1), t) for a, b, t in spans if a <= last and b > first]
-    return sorted(spans)
-
-
 class Job:
     """One sound to make: its lines, each with a voice and where it must sit."""
 
@@ -198,22 +157,19 @@ def plan_movie(content, movie, voices, require_says):
                 not any(t.strip() for t in lines):
             raise VoiceError(f"{job.name}: `says` must hold texts, at least one of them spoken")
         stream = stream_on_main(pkg, sid)
-        spans = talking_spans(pkg, *stream) if stream else []
-        if spans:
-            first = stream[0]
-            if len(lines) != len(spans):
-                raise VoiceError(f"{job.name} has {len(lines)} lines for {len(spans)} talking spans")
-            job.spans = spans
-            for text, (a, b, talker) in zip(lines, spans):
-                if not text.strip():
-                    continue  # a span the talker fills with mouth movement alone
-                voice = sound.get("voice") or voices["talkers"].get(talker, voices["default"])
-                job.lines.append({"text": text, "voice": voice, "start_ms": (a - first) * 1000.0 / fps,
-                                  "close_ms": (b - first) * 1000.0 / fps, "frames": (a, b)})
+        voice = sound.get("voice", voices["default"])
+        if stream:
+            # A narration line: its own stream on the main timeline, heard from
+            # its first frame and done a frame before the next line begins.
+            if len(lines) != 1 or not lines[0].strip():
+                raise VoiceError(f"{job.name}: a line on the main timeline says one text")
+            a, to = stream
+            job.spans = [(a, to + 1)]
+            job.lines.append({"text": lines[0], "voice": voice, "start_ms": 0.0,
+                              "close_ms": (to + 1 - a) * 1000.0 / fps, "frames": (a, to + 1)})
         else:
             if not all(t.strip() for t in lines):
-                raise VoiceError(f"{job.name}: an empty line needs a talking span to leave silent")
-            voice = sound.get("voice", voices["default"])
+                raise VoiceError(f"{job.name}: every line must say something")
             for text in lines:
                 job.lines.append({"text": text, "voice": voice, "start_ms": None, "close_ms": None})
         for line in job.lines:
@@ -368,7 +324,12 @@ class Maker:
 
 
 def deliver(src, dest):
+    """Links (or copies) the made file into place; a file that is already the
+    made one is left alone, since replacing a link by a link to the same file
+    would leave the temporary name behind."""
     os.makedirs(os.path.dirname(dest), exist_ok=True)
+    if os.path.exists(dest) and os.path.samefile(src, dest):
+        return
     tmp = dest + ".part"
     if os.path.exists(tmp):
         os.remove(tmp)
@@ -406,7 +367,7 @@ def cmd_make(args):
         for root, _, files in os.walk(args.out):
             for f in files:
                 p = os.path.join(root, f)
-                if f.endswith(".ogg") and p not in wanted:
+                if (f.endswith(".ogg") and p not in wanted) or f.endswith(".ogg.part"):
                     os.remove(p)
     for e in errors:
         print("voices: " + e, file=sys.stderr)
