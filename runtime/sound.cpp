@@ -11,7 +11,7 @@ namespace rt {
 // ---- RecordingAudio
 
 void RecordingAudio::play(int channel, const SoundInfo& sound, int plays) {
-  log_.push_back({Entry::Play, clock_.nowMs(), channel, sound.id, plays, volume_});
+  log_.push_back({Entry::Play, clock_.nowMs(), channel, sound.id, plays, volume_, sound.says});
   playing_[channel] = sound.id;
 }
 

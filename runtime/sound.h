@@ -41,6 +41,7 @@ class RecordingAudio : public AudioPort {
     std::string id;
     int plays = 1;
     double volume = 1;  // the global volume when the entry was made
+    std::vector<std::string> says = {};  // Play: what the sound speaks
   };
   const std::vector<Entry>& log() const { return log_; }
   void clearLog() { log_.clear(); }

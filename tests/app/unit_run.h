@@ -8,13 +8,14 @@
 
 #include "shell/menu_rules.h"
 #include "tests/app/course_world.h"
+#include "tests/child/ears.h"
 #include "tests/child/scripted_child.h"
 
 namespace flowtest {
 
 class UnitRun {
  public:
-  explicit UnitRun(CourseWorld& world) : w_(world), kid(world.driver) {}
+  explicit UnitRun(CourseWorld& world) : w_(world), kid(world.driver), ears(world.audio) {}
 
   static int pagesOfLesson(int lesson) { return lesson == 8 ? 11 : 12; }
 
@@ -29,6 +30,7 @@ class UnitRun {
       lastShown_ = m;
       kid.act(m);
       w_.driver.step();
+      ears.listen(w_.shownMovie());
       ++frames;
     }
     return done();
@@ -82,6 +84,7 @@ class UnitRun {
 
  public:
   child::ScriptedChild kid;
+  child::Ears ears;  // what the child hears, and the narration held to its frames
   std::vector<std::string> shownPaths;  // each movie the host showed, in order
   std::int64_t frames = 0;              // frames stepped by the run
 };

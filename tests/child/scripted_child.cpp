@@ -90,9 +90,22 @@ void ScriptedChild::act(rt::Movie* shown) {
     movie_ = shown;
     path_ = shown->path();
     play_ = playFor(*shown);
+    stoodAt_ = 0;
   }
   if (!play_) return;
   rt::Clip& root = *shown->root();
+  if (waitAtStops_ > 0) {
+    if (root.isPlaying()) {
+      stoodAt_ = 0;
+    } else if (root.currentFrame() != stoodAt_) {
+      stoodAt_ = root.currentFrame();
+      stoodFor_ = 0;
+    }
+    if (stoodAt_ && stoodFor_ < waitAtStops_) {
+      ++stoodFor_;
+      return;
+    }
+  }
   Look look{driver_, *shown, root, tablesOf(*shown), root.currentFrame(), root.isPlaying()};
   play_->frame(look, *this);
 }

@@ -61,6 +61,11 @@ class ScriptedChild {
   int wrongAnswers() const { return wrongs_; }
   void countWrong() { ++wrongs_; }
 
+  // A child who listens before it answers: wherever the shown movie's main
+  // timeline stands still on a frame it had not stood on, the child does
+  // nothing for this many frames first (0: it acts at once).
+  void waitAtStops(int frames) { waitAtStops_ = frames; }
+
   // Kinds the child met but has no play for (it then only waits).
   const std::vector<std::string>& unknownKinds() const { return unknown_; }
 
@@ -77,6 +82,8 @@ class ScriptedChild {
   std::unique_ptr<Play> play_;
   int questions_ = 0, wrongs_ = 0;
   std::vector<std::string> unknown_;
+  int waitAtStops_ = 0;
+  int stoodAt_ = 0, stoodFor_ = 0;
 };
 
 // ---- What plays share ----

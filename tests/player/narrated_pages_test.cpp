@@ -349,4 +349,36 @@ TEST(ArmPage, PauseBetweenCuesRunsNoCueUntilPlayAndThenOnItsFrame) {
   EXPECT_EQ(w.driver.labelOf("loader.page.casp.brazo1"), "celu");
 }
 
+// A pause leaves the sound alone: the line that is speaking goes on to its
+// end, and the next line waits until play brings the page to its frame.
+TEST(NarratedLine, APauseInTheMiddleOfALineLetsItPlayOnAndTheNextWaitsForItsFrame) {
+  World w(playertest::realContentDir());
+  ASSERT_TRUE(w.open("U1/L1P2"));
+  const rt::SoundInfo& line = w.movie()->sounds.at("narracion_2");
+  ASSERT_TRUE(w.stepTo(489));
+  const std::uint64_t started = w.driver.clock().nowMs();
+  ASSERT_TRUE(w.stepTo(500));
+  ASSERT_TRUE(w.sound.isPlaying("narracion_2"));
+  ASSERT_TRUE(w.click("pause_btn"));
+  const std::size_t before = w.audio.log().size();
+  for (int i = 0; i < 240; ++i) {  // ten seconds without a frame
+    w.driver.clock().advance(42);
+    w.step();
+  }
+  EXPECT_EQ(w.frame(), 500);
+  std::vector<rt::RecordingAudio::Entry> during(w.audio.log().begin() + static_cast<long>(before), w.audio.log().end());
+  ASSERT_EQ(during.size(), 1u) << "the line ends by itself, nothing else starts or stops";
+  EXPECT_EQ(during[0].kind, rt::RecordingAudio::Entry::Stop);
+  EXPECT_EQ(during[0].id, "narracion_2");
+  EXPECT_GE(during[0].atMs, started + static_cast<std::uint64_t>(line.durationMs)) << "the pause cut the line short";
+  EXPECT_EQ(w.audio.starts("narracion_3"), 0);
+  ASSERT_TRUE(w.click("play_btn"));
+  ASSERT_TRUE(w.stepTo(612));
+  EXPECT_EQ(w.audio.starts("narracion_3"), 0) << "the next line came before its frame";
+  w.step();
+  EXPECT_EQ(w.frame(), 613);
+  EXPECT_EQ(w.audio.starts("narracion_3"), 1);
+  EXPECT_TRUE(w.audio.playing(w.audio.log().back().channel));
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "runtime/fake_http.h"
 #include "runtime/movie.h"
 #include "runtime/package.h"
+#include "runtime/sound.h"
 #include "runtime/timers.h"
 
 namespace playertest {
@@ -40,6 +41,25 @@ inline const std::string& testContentDir() {
 inline std::string realContentDir() { return PLAYER_CONTENT_DIR; }
 
 class World;
+
+// The pages' global sound controls, counted as the tests read them and
+// carried out on the runtime's sound service, so that a page's sounds stop
+// and fall silent as they do in the course.
+class ServiceMixer : public platform::RecordingMixer {
+ public:
+  explicit ServiceMixer(rt::SoundService& sound) : sound_(sound) {}
+  void stopAll() override {
+    RecordingMixer::stopAll();
+    sound_.stopAll();
+  }
+  void setVolume(double v) override {
+    RecordingMixer::setVolume(v);
+    sound_.setVolume(v);
+  }
+
+ private:
+  rt::SoundService& sound_;
+};
 
 // What a page asks of the shell, and the shell's side of it: a page that
 // leaves is unloaded at once; the next one loads between frames, and a tag
@@ -63,7 +83,8 @@ class TestHost : public platform::Host {
 class World {
  public:
   explicit World(std::string contentDir = testContentDir())
-      : http(driver.stage().events()), timers(driver.stage()), host(*this), loader(driver.stage().events(), registry, std::move(contentDir)) {
+      : http(driver.stage().events()), timers(driver.stage()), audio(driver.clock()), sound(driver.stage(), audio),
+        mixer(sound), host(*this), loader(driver.stage().events(), registry, std::move(contentDir)) {
     ctx.host = &host;
     ctx.http = &http;
     ctx.clock = &driver.clock();
@@ -71,6 +92,7 @@ class World {
     ctx.mixer = &mixer;
     ctx.stage = &driver.stage();
     ctx.timers = &timers;
+    ctx.sound = &sound;
     player::registerPlayer(registry, ctx, &activities);
     container = std::make_shared<rt::MovieContainer>();
     container->name = "loader";
@@ -128,7 +150,11 @@ class World {
   rt::Driver driver;
   rt::FakeHttpClient http;
   rt::TimerService timers;
-  platform::RecordingMixer mixer;
+  // What the page's sounds do, through the runtime's sound service: what
+  // starts, when, and its id.
+  rt::RecordingAudio audio;
+  rt::SoundService sound;
+  ServiceMixer mixer;
   TestHost host;
   platform::Context ctx;
   rt::BehaviourRegistry registry;

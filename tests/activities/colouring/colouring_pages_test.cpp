@@ -246,8 +246,7 @@ class SpokenPalette : public ::testing::Test {
     drawing = w.driver.findByClass("pizza_mc_111")->asContainer();
   }
   playertest::World w{playertest::realContentDir()};
-  rt::RecordingAudio audio{w.driver.clock()};
-  rt::SoundService sound{w.driver.stage(), audio};
+  rt::RecordingAudio& audio = w.audio;
   rt::Container* drawing = nullptr;
 };
 

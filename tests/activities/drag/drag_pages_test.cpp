@@ -170,8 +170,7 @@ TEST(DragPages, ALandingSaysThePiecesWord) {
   for (const Landing& l : {Landing{"U1/L4P5", 506, "btn1", "dice_crayon"}, Landing{"U1/L2P5", 493, "btn2", "dice_book"}}) {
     SCOPED_TRACE(l.page);
     DragWorld w(playertest::realContentDir());
-    rt::RecordingAudio audio{w.driver.clock()};
-    rt::SoundService sound{w.driver.stage(), audio};
+    rt::RecordingAudio& audio = w.audio;
     ASSERT_TRUE(w.open(l.page));
     ASSERT_TRUE(w.stepTo(l.init));
     EXPECT_EQ(audio.starts(l.says), 0);

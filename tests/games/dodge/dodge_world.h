@@ -24,22 +24,6 @@ inline constexpr int kStartScreen = 482;
 inline constexpr int kTheEnd = 483;
 inline constexpr int kReport = 605;
 
-// The page's global sound controls on the sound service, as the course has them.
-class ServiceMixer : public platform::Mixer {
- public:
-  explicit ServiceMixer(rt::SoundService& s) : sound_(s) {}
-  int stopAlls = 0;
-  void stopAll() override {
-    ++stopAlls;
-    sound_.stopAll();
-  }
-  void setVolume(double v) override { sound_.setVolume(v); }
-  double volume() const override { return sound_.volume(); }
-
- private:
-  rt::SoundService& sound_;
-};
-
 // A data directory that goes with the test.
 class DataDir {
  public:
@@ -60,15 +44,10 @@ class World : public playertest::World {
  public:
   explicit World(const std::filesystem::path& dataDir)
       : playertest::World(playertest::realContentDir()),
-        audio(driver.clock()),
-        sound(driver.stage(), audio),
         tweens(driver.stage()),
-        storage(dataDir),
-        soundMixer(sound) {
-    ctx.sound = &sound;
+        storage(dataDir) {
     ctx.tweens = &tweens;
     ctx.storage = &storage;
-    ctx.mixer = &soundMixer;
     dodge::registerKind(registry, activities, ctx);
   }
   ~World() {
@@ -102,11 +81,8 @@ class World : public playertest::World {
     return game() && game()->running();
   }
 
-  rt::RecordingAudio audio;
-  rt::SoundService sound;
   rt::TweenService tweens;
   rt::Storage storage;
-  ServiceMixer soundMixer;
 };
 
 }  // namespace dodgetest
