@@ -124,6 +124,29 @@ void Shell::loginFrame() {
   root_->stop();
   if (rt::DisplayObject* btn = child("login_btn"))
     btn->addEventListener(rt::EventType::Click, "pressBtn", [this](rt::Event&) { pressBtn(); });
+  // Enter as on any login form: in the name it moves on to the password, in
+  // the password it logs in, as the login button does.
+  if (rt::DisplayObject* user = child("user"))
+    user->addEventListener(rt::EventType::KeyDown, "enterUser", [this](rt::Event& e) {
+      auto* pass = dynamic_cast<rt::TextField*>(child("pass"));
+      rt::Stage* stage = root_->stage();
+      if (e.keyCode != rt::key::Enter || !pass || !stage || !enterActs()) return;
+      stage->setFocus(pass);
+      pass->setCaret(pass->text().size());
+    });
+  if (rt::DisplayObject* pass = child("pass"))
+    pass->addEventListener(rt::EventType::KeyDown, "enterPass", [this](rt::Event& e) {
+      if (e.keyCode != rt::key::Enter || !enterActs()) return;
+      // A held key repeats: one attempt at a time from the keyboard.
+      if (rt::Clip* busy = clip("login_datos_mc"); busy && busy->currentFrame() == 2) return;
+      pressBtn();
+    });
+}
+
+bool Shell::enterActs() const {
+  // The exit question stands over the form: the keys wait for its answer.
+  rt::Clip* exit = clip("popupSalir");
+  return !exit || exit->currentFrame() == 1;
 }
 
 void Shell::pressBtn() {

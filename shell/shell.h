@@ -164,6 +164,8 @@ class Shell : public platform::Host, public rt::Engine {
   Call moduleCall(const platform::HandlerIds& ids, std::function<void(const platform::SoapAnswer&)> answered);
   // The login screen's busy indicator off and a message shown.
   void loginFailed(int message);
+  // Whether Enter in a login field acts now.
+  bool enterActs() const;
 
   // Frame scripts.
   void loginFrame();

@@ -54,12 +54,12 @@ void bindMenuButton(rt::DisplayObject& o, rt::Movie&, const json& params) {
   restOnEveryFrame(*c);
   std::string kind = params.value("kind", "");
   int n = params.value("n", 0);
-  rt::DisplayObject* press = c->getChildByName("btn_press");
-  rt::DisplayObject* target = press ? press : c;
   // The click acts only on the frames that take one; the shell checks which.
-  target->addEventListener(rt::EventType::Click, "pulsado", kit::guard(*c, [kind, n](rt::Clip& btn) {
-                             if (Shell* s = shellOf(btn)) s->menuButtonClick(kind, n, btn.currentFrame());
-                           }));
+  // Those frames also hold the hit area "btn_press", which gives the button
+  // its pointer and pressed looks and the hand: the other frames are pictures.
+  c->addEventListener(rt::EventType::Click, "pulsado", kit::guard(*c, [kind, n](rt::Clip& btn) {
+                        if (Shell* s = shellOf(btn)) s->menuButtonClick(kind, n, btn.currentFrame());
+                      }));
 }
 
 void bindLoginPopup(rt::DisplayObject& o, rt::Movie&, const json&) {

@@ -1,10 +1,14 @@
 // The shell's screens in each state a child meets (the login with each of its
-// messages, the menus with their popups) and a quiz question with its
-// answer's result, held against their reference images and checked for
-// layout: texts in their boxes, labels in the middle of their buttons, fields
-// with their padding, popups clear of what they speak of.
+// messages, the menus with their popups, the unit menu with every state of its
+// buttons) and a quiz question with its answer's result, held against their
+// reference images and checked for layout: texts in their boxes, labels in the
+// middle of their buttons, fields with their padding, popups clear of what
+// they speak of. And the menu buttons' looks, state by state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,7 +35,47 @@ struct ShellState {
 
 void PrintTo(const ShellState& s, std::ostream* os) { *os << s.name; }
 
-class ShellScreens : public flowtest::Screens, public ::testing::WithParamInterface<ShellState> {
+// The buttons of the double's data set by everyButtonState() and the frames they show.
+const std::vector<std::pair<std::string, int>> kEveryState = {
+    {"btn_leccion1", 4}, {"btn_leccion2", 3}, {"btn_leccion3", 2}, {"btn_leccion4", 5}, {"btn_leccion5", 6},
+    {"btn_leccion6", 1}, {"btn_quiz1", 3},    {"btn_quiz2", 2},    {"btn_quiz3", 5},    {"btn_quiz4", 6},
+    {"btn_quiz5", 4},    {"btn_quiz6", 1}};
+
+// Each lesson and quiz button state at once on the unit menu, in a unit in sequence.
+class EveryButtonState : public flowtest::Screens {
+ protected:
+  void everyButtonState() {
+    struct Module {
+      std::string code, open, taken, passed, steps;
+    };
+    const std::vector<Module> modules = {
+        {shell::kPretestCode, "1", "0", "1", "0"},  // passed: the unit opens in sequence
+        {lessonCode(1), "1", "0", "1", "1,2,3,4,5,6,7,8,9,10,11,12"},  // to take, already passed
+        {quizCode(1), "1", "0", "0", "0"},                              // to take: its lesson passed
+        {lessonCode(2), "1", "0", "0", "1,2,5"},                        // to take, in progress
+        {quizCode(2), "1", "0", "0", "0"},                              // waits for its lesson
+        {lessonCode(3), "1", "0", "0", "0"},                            // to take, not begun
+        {quizCode(3), "0", "1", "0", "0"},                              // taken, failed
+        {lessonCode(4), "0", "1", "0", "1,2,3,4"},                      // taken, failed
+        {quizCode(4), "0", "1", "1", "0"},                              // taken, passed
+        {lessonCode(5), "0", "1", "1", "1,2,3,4,5,6,7,8,9,10,11,12"},  // taken, passed
+        {quizCode(5), "1", "0", "1", "0"},                              // to take, already passed
+    };
+    for (auto& child : data["children"]) {
+      child["unit"]["unit_free"] = "0";
+      for (auto& m : child["modules"])
+        for (const Module& set : modules)
+          if (m["code"] == set.code) {
+            m["open"] = set.open;
+            m["taken"] = set.taken;
+            m["passed"] = set.passed;
+            m["steps"] = set.steps;
+          }
+    }
+  }
+};
+
+class ShellScreens : public EveryButtonState, public ::testing::WithParamInterface<ShellState> {
  protected:
   void toLogin() {
     start();
@@ -145,6 +189,12 @@ class ShellScreens : public flowtest::Screens, public ::testing::WithParamInterf
       toUnitMenu();
       ASSERT_EQ(driver.frameOf("shell.mensaje_medalla"), 2);
       driver.step(24);
+    } else if (state == "unit_menu_states") {
+      everyButtonState();
+      start();
+      login();
+      toUnitMenu();
+      for (const auto& [name, frame] : kEveryState) ASSERT_EQ(driver.frameOf("shell." + name), frame) << name;
     } else if (state == "page_no_connection") {
       startWithLessonsOpen({1});
       ASSERT_TRUE(driver.click("shell.btn_leccion1"));
@@ -197,9 +247,95 @@ INSTANTIATE_TEST_SUITE_P(
                       ShellState{"login_not_registered", {kLoginMessage}}, ShellState{"login_exit", {}},
                       ShellState{"main_greeting", {}}, ShellState{"main_menu", {}}, ShellState{"main_not_open", {}},
                       ShellState{"main_exit", {}}, ShellState{"main_avatars", {}}, ShellState{"unit_menu_retry", {}},
+                      ShellState{"unit_menu_states", {}},
                       ShellState{"unit_menu_medal", {kMedalMessage}}, ShellState{"page_no_connection", {}},
                       ShellState{"quiz_right", {}}, ShellState{"quiz_not_sent", {}},
                       ShellState{"quiz_wrong", {}}),
     [](const ::testing::TestParamInfo<ShellState>& i) { return i.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The menu buttons of the two menus: each state looks its own (drawn, not
+// captioned), and only a button whose click opens something answers the
+// pointer with a lighter face, a pressed face and the hand.
+struct MenuButtonKind {
+  std::string button;
+  int frames;
+  std::vector<int> working;  // the frames whose click opens something
+};
+
+class MenuButtonLooks : public EveryButtonState {
+ protected:
+  // The button's pixels as the screen shows them now.
+  std::vector<std::uint32_t> shot(const rt::Rect& r) {
+    rt::CairoRenderer cairo(1024, 768);
+    cairo.render(driver.stage());
+    std::vector<std::uint32_t> out;
+    for (int y = int(r.y); y < int(r.bottom()); ++y)
+      for (int x = int(r.x); x < int(r.right()); ++x) out.push_back(cairo.pixel(x, y));
+    return out;
+  }
+  // Pixels that differ by more than `by` in some colour channel.
+  static int differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int by) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+      for (int shift : {0, 8, 16})
+        if (std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)) > by) {
+          ++n;
+          break;
+        }
+    return n;
+  }
+
+  void expectLooks(const MenuButtonKind& kind) {
+    SCOPED_TRACE(kind.button);
+    rt::Stage& stage = driver.stage();
+    rt::Clip* b = driver.clip("shell." + kind.button);
+    ASSERT_NE(b, nullptr);
+    const rt::Rect r = b->getBounds(nullptr);
+    const double cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    std::vector<std::vector<std::uint32_t>> looks;
+    for (int f = 1; f <= kind.frames; ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      b->gotoAndStop(f);
+      stage.pointerMove(1010, 400);
+      std::vector<std::uint32_t> up = shot(r);
+      for (std::size_t k = 0; k < looks.size(); ++k)
+        EXPECT_GT(differing(up, looks[k], 48), 400) << "looks as frame " << k + 1 << " does";
+      looks.push_back(up);
+      stage.pointerMove(cx, cy);
+      const std::string cursor = stage.effectiveCursor();
+      std::vector<std::uint32_t> over = shot(r);
+      stage.pointerDown(cx, cy);
+      std::vector<std::uint32_t> down = shot(r);
+      // Let go away from it: no click.
+      stage.pointerMove(1010, 400);
+      stage.pointerUp(1010, 400);
+      bool works = std::find(kind.working.begin(), kind.working.end(), f) != kind.working.end();
+      if (works) {
+        EXPECT_EQ(cursor, "hand");
+        EXPECT_GT(differing(over, up, 16), 4000) << "no lighter face under the pointer";
+        EXPECT_GT(differing(down, over, 16), 4000) << "no pressed face";
+        EXPECT_GT(differing(down, up, 16), 4000) << "no pressed face";
+      } else {
+        EXPECT_EQ(cursor, "arrow");
+        EXPECT_EQ(differing(over, up, 0), 0) << "answers the pointer though a click does nothing";
+        EXPECT_EQ(differing(down, up, 0), 0) << "looks pressed though a click does nothing";
+      }
+    }
+  }
+};
+
+TEST_F(MenuButtonLooks, EachStateLooksItsOwnAndOnlyAWorkingButtonAnswersThePointer) {
+  start();
+  login();
+  expectLooks({"btn_pretest1", 6, {3}});
+  expectLooks({"btn_unidad", 3, {2, 3}});
+  toUnitMenu();
+  expectLooks({"btn_leccion1", 6, {2, 3, 4}});
+  expectLooks({"btn_quiz1", 6, {3}});
+}
 
 }  // namespace

@@ -410,5 +410,68 @@ TEST_F(LoginTest, TabAndShiftTabMoveTheFocusBetweenTheTwoFields) {
   EXPECT_EQ(pass->text(), "secreta");
 }
 
+
+// Enter as on any login form: in the user name it moves on to the password
+// (nothing is sent with half a form), in the password it presses the login button.
+TEST_F(LoginTest, EnterInTheNameMovesToThePasswordAndEnterThereLogsIn) {
+  toLogin();
+  rt::Stage& stage = driver.stage();
+  driver.key(rt::key::Enter);  // no field has the focus: nothing happens
+  ASSERT_TRUE(driver.focus("shell.user"));
+  driver.type("ana");
+  driver.key(rt::key::Enter);
+  EXPECT_EQ(stage.focus(), field("pass"));
+  EXPECT_EQ(sent(), 0u);
+  driver.type("secreta");
+  EXPECT_EQ(field("user")->text(), "ana");
+  EXPECT_EQ(field("pass")->text(), "secreta");
+  driver.key(rt::key::Enter);
+  EXPECT_EQ(frameOf("login_datos_mc"), 2);
+  ASSERT_EQ(sent(), 1u);
+  EXPECT_EQ(operation(request(0)), "obtieneWSUsuario");
+  EXPECT_EQ(param(request(0), "usuario"), "ana");
+  // A held Enter repeats: while the attempt waits no second one starts.
+  driver.key(rt::key::Enter);
+  driver.key(rt::key::Enter);
+  EXPECT_EQ(sent(), 1u);
+  failLast();
+  ASSERT_EQ(frameOf("popMensajes"), 4);
+  driver.key(rt::key::Enter);  // the attempt is over: Enter tries again
+  EXPECT_EQ(sent(), 2u);
+  EXPECT_EQ(frameOf("popMensajes"), 1);
+}
+
+TEST_F(LoginTest, EnterInAnEmptyFormShowsTheEmptyFieldsMessageAsTheButtonDoes) {
+  toLogin();
+  ASSERT_TRUE(driver.focus("shell.pass"));
+  driver.key(rt::key::Enter);
+  EXPECT_EQ(frameOf("popMensajes"), 3);
+  EXPECT_EQ(frameOf("login_datos_mc"), 1);
+  EXPECT_EQ(sent(), 0u);
+}
+
+// The exit question stands over the form: Enter in a field behind it does nothing.
+TEST_F(LoginTest, EnterWaitsWhileTheExitQuestionIsOpen) {
+  toLogin();
+  ASSERT_TRUE(driver.focus("shell.user"));
+  driver.type("ana");
+  ASSERT_TRUE(driver.focus("shell.pass"));
+  driver.type("secreta");
+  rt::TextField* pass = field("pass");
+  ASSERT_TRUE(click("bt_exit"));
+  ASSERT_EQ(frameOf("popupSalir"), 2);
+  driver.stage().setFocus(pass);
+  driver.key(rt::key::Enter);
+  EXPECT_EQ(sent(), 0u);
+  driver.stage().setFocus(field("user"));
+  driver.key(rt::key::Enter);
+  EXPECT_EQ(driver.stage().focus(), field("user"));
+  ASSERT_TRUE(click("popupSalir.bt_not"));
+  ASSERT_EQ(frameOf("popupSalir"), 1);
+  driver.stage().setFocus(pass);
+  driver.key(rt::key::Enter);
+  EXPECT_EQ(sent(), 1u);
+}
+
 }  // namespace
 }  // namespace shelltest
