@@ -12,7 +12,8 @@
 // folder (COURSE_AUDIO_DIR, else the build's; `cmake --build --preset default
 // --target audio` makes it): peak resident memory after lesson 1 and at the
 // end (target: at most 80 MB, and no higher at the end than after lesson 1),
-// with what the mixer holds decoded at the end. Without voices the mixer has
+// after each lesson between, the resident memory after lesson 1 and at the end,
+// and what the mixer holds decoded at the end. Without voices the mixer has
 // nothing to decode; stand-ins of the right lengths do as well for memory
 // (sox -n -r 16000 -c 1 <movie>/<id>.ogg trim 0 <seconds>, one for each sound
 // that says something).
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "runtime/backends/sdl_audio.h"
@@ -120,7 +122,8 @@ void wholeUnitWithVoices(benchmark::State& state) {
   // The process's peak so far belongs to what ran before: start it again from here.
   { std::ofstream("/proc/self/clear_refs") << "5"; }
   int lessons = 0;
-  double afterLesson1 = 0, rssAfterLesson1 = 0;
+  std::map<int, double> peakAfter;
+  double rssAfterLesson1 = 0;
   std::size_t held = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -131,9 +134,8 @@ void wholeUnitWithVoices(benchmark::State& state) {
       return;
     }
     std::int64_t f = playUnit(state, &mixer, lessons, [&](int n) {
-      if (n != 1) return;
-      afterLesson1 = statusMb("VmHWM");
-      rssAfterLesson1 = statusMb("VmRSS");
+      peakAfter[n] = statusMb("VmHWM");
+      if (n == 1) rssAfterLesson1 = statusMb("VmRSS");
     });
     if (f < 0) return;
     held = mixer.held();
@@ -141,7 +143,8 @@ void wholeUnitWithVoices(benchmark::State& state) {
   rt::setDefaultAudioDir({});
   state.counters["voices"] = static_cast<double>(voices);
   state.counters["lessons"] = lessons;
-  state.counters["peak_rss_mb_lesson1"] = afterLesson1;
+  // After each lesson, to show where the peak was reached.
+  for (const auto& [n, mb] : peakAfter) state.counters["peak_rss_mb_lesson" + std::to_string(n)] = mb;
   state.counters["peak_rss_mb_end"] = statusMb("VmHWM");
   state.counters["rss_mb_lesson1"] = rssAfterLesson1;
   state.counters["rss_mb_end"] = statusMb("VmRSS");

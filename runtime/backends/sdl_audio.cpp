@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -42,14 +46,11 @@ struct SdlAudio::Impl {
   }
 
   // The mixer reads a chunk while a channel plays it: every channel that
-  // carries it is halted before it is freed.
+  // carries it is halted before it is freed. (A service channel still mapped
+  // to a halted one is let go of when its mixer channel is taken again.)
   void drop(Mix_Chunk* c) {
-    for (int ch = 0, n = Mix_AllocateChannels(-1); ch < n; ++ch) {
-      if (Mix_GetChunk(ch) != c) continue;
-      Mix_HaltChannel(ch);
-      for (auto it = mixerChannel.begin(); it != mixerChannel.end();)
-        it = it->second == ch ? mixerChannel.erase(it) : std::next(it);
-    }
+    for (int ch = 0, n = Mix_AllocateChannels(-1); ch < n; ++ch)
+      if (Mix_GetChunk(ch) == c) Mix_HaltChannel(ch);
     Mix_FreeChunk(c);
   }
 };
@@ -63,7 +64,11 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
     impl_->subsystem = true;
   }
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // The course's voices are 44.1 kHz mono: a mixer of that format keeps each
+  // one as decoded, where a stereo mixer would hold it twice the size and
+  // convert it through a buffer four times as large. SDL itself spreads the
+  // mix over the device's channels.
+  if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 1, 1024, nullptr, 0) != 0) {
     debugLine("audio", std::string("no audio device, going on silently: ") + Mix_GetError());
     // Left started, SDL's audio subsystem keeps a thread looking for devices.
     Mix_Quit();
@@ -140,6 +145,11 @@ void SdlAudio::release(const std::string& movie) {
     if (d.chunk) impl_->drop(d.chunk);
     it = impl_->chunks.erase(it);
   }
+#ifdef __GLIBC__
+  // A page's sounds run to tens of megabytes, and freed they stay resident in
+  // the allocator's heap; the next page's would come on top of them.
+  malloc_trim(0);
+#endif
 }
 
 std::size_t SdlAudio::held() const {
