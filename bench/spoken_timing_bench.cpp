@@ -21,6 +21,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "runtime/backends/sdl_audio.h"
@@ -48,10 +49,11 @@ class CountingPort : public rt::AudioPort {
     bool sounds;  // it has an audio file, so the device plays it
   };
   std::vector<Start> starts;
-  void play(int channel, const rt::SoundInfo& sound, int plays) override {
+  void play(int channel, const rt::SoundInfo& sound, int plays, const std::string& movie) override {
     starts.push_back({sound.id, frame_, !sound.file.empty() && fs::exists(sound.file)});
-    sdl_.play(channel, sound, plays);
+    sdl_.play(channel, sound, plays, movie);
   }
+  void release(const std::string& movie) override { sdl_.release(movie); }
   void stop(int channel) override { sdl_.stop(channel); }
   void stopAll() override { sdl_.stopAll(); }
   void setVolume(double v) override { sdl_.setVolume(v); }
@@ -62,21 +64,22 @@ class CountingPort : public rt::AudioPort {
   const std::int64_t& frame_;
 };
 
-// Where voice begins after at least quietMs of quiet, in ms from the file's start.
-std::vector<double> onsets(const std::vector<std::int16_t>& stereo, int quietMs) {
+// Where voice begins after at least quietMs of quiet, in ms from the file's
+// start (the mixer's output: 44.1 kHz mono, 16-bit).
+std::vector<double> onsets(const std::vector<std::int16_t>& samples, int quietMs) {
   std::vector<double> out;
   const std::size_t window = kRate / 100;  // 10 ms
   const int quietNeeded = quietMs / 10;
   bool loud = false;
   int quietWindows = quietNeeded;
-  for (std::size_t i = 0; i + 2 * window <= stereo.size(); i += 2 * window) {
+  for (std::size_t i = 0; i + window <= samples.size(); i += window) {
     int peak = 0;
-    for (std::size_t j = i; j < i + 2 * window; ++j) peak = std::max(peak, std::abs(static_cast<int>(stereo[j])));
+    for (std::size_t j = i; j < i + window; ++j) peak = std::max(peak, std::abs(static_cast<int>(samples[j])));
     if (peak > kVoiceLevel) {
       if (!loud && quietWindows >= quietNeeded) {
         std::size_t first = i;
-        while (std::abs(static_cast<int>(stereo[first])) <= kVoiceLevel) ++first;
-        out.push_back(static_cast<double>(first / 2) * 1000.0 / kRate);
+        while (std::abs(static_cast<int>(samples[first])) <= kVoiceLevel) ++first;
+        out.push_back(static_cast<double>(first) * 1000.0 / kRate);
       }
       loud = true;
       quietWindows = 0;
@@ -102,7 +105,7 @@ void spokenTiming(benchmark::State& state) {
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
   rt::setDefaultAudioDir(audioDir.string());
 
-  double worstMs = 0;
+  double worstMs = 0, driftPercent = 0, latencyMs = 0;
   int lines = 0, duringWait = 0, late = 0;
   for (auto _ : state) {
     std::int64_t frame = 0;
@@ -117,7 +120,7 @@ void spokenTiming(benchmark::State& state) {
       CountingPort port(sdl, frame);
       flowtest::CourseWorld world("spoken");
       world.openModules({world.lessonCode(1), world.lessonCode(3)});
-      world.audioPort = &port;
+      world.mixer = &port;
       std::string error;
       if (!world.startCourse(&error) || !world.logIn() || !world.openUnitMenu()) {
         state.SkipWithError(("the course does not start: " + error).c_str());
@@ -159,13 +162,13 @@ void spokenTiming(benchmark::State& state) {
       starts = port.starts;
     }  // the mixer closes: the driver's file is complete
 
-    std::vector<std::int16_t> stereo;
+    std::vector<std::int16_t> samples;
     {
       std::ifstream in(raw, std::ios::binary | std::ios::ate);
       const std::streamsize bytes = in.tellg();
       in.seekg(0);
-      stereo.resize(static_cast<std::size_t>(std::max<std::streamsize>(bytes, 0)) / 2);
-      in.read(reinterpret_cast<char*>(stereo.data()), static_cast<std::streamsize>(stereo.size() * 2));
+      samples.resize(static_cast<std::size_t>(std::max<std::streamsize>(bytes, 0)) / 2);
+      in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
     }
     fs::remove(raw);
     auto sounding = std::find_if(starts.begin(), starts.end(), [](const auto& s) { return s.sounds; });
@@ -174,25 +177,45 @@ void spokenTiming(benchmark::State& state) {
     // has a file; every time is counted from it. A line starts after at least a
     // frame of quiet (the one before it ends a frame early).
     const std::int64_t first = sounding->frame;
-    const std::vector<double> heard = onsets(stereo, 30);
+    const std::vector<double> heard = onsets(samples, 30);
+    // The disk driver sleeps whole milliseconds a buffer, so its file runs a
+    // little apart from the wall clock, and it starts a buffer or so late:
+    // its times are mapped onto the frames' by the straight line that fits
+    // the lines' onsets best, and each line must lie within 100 ms of it.
+    std::vector<std::pair<double, double>> pairs;  // (due, heard)
     for (const auto& s : starts) {
       if (s.id.rfind("narracion_", 0) != 0) continue;
-      ++lines;
       const double due = static_cast<double>(s.frame - first) * kFrameMs;
-      double nearest = 1e9;
+      double nearest = 1e12;
       for (double h : heard)
-        if (std::abs(h - due) < std::abs(nearest)) nearest = h - due;
-      worstMs = std::max(worstMs, std::abs(nearest));
-      if (std::abs(nearest) > 100) ++late;
-      std::fprintf(stderr, "%-14s frame %6lld  due %9.0f ms  voice %+6.0f ms\n", s.id.c_str(),
-                   static_cast<long long>(s.frame - first), due, nearest);
+        if (std::abs(h - due) < std::abs(nearest - due) && h > due - 2000) nearest = h;
+      pairs.push_back({due, nearest});
     }
+    double n = static_cast<double>(pairs.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (auto [x, y] : pairs) sx += x, sy += y, sxx += x * x, sxy += x * y;
+    const double slope = n > 1 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) : 1;
+    const double offset = (sy - slope * sx) / std::max(n, 1.0);
+    driftPercent = (slope - 1) * 100;
+    latencyMs = offset;
+    std::size_t k = 0;
+    for (const auto& s : starts) {
+      if (s.id.rfind("narracion_", 0) != 0) continue;
+      auto [due, got] = pairs[k++];
+      const double error = got - (offset + slope * due);
+      ++lines;
+      worstMs = std::max(worstMs, std::abs(error));
+      if (std::abs(error) > 100) ++late;
+      std::fprintf(stderr, "%-14s frame %6lld  due %9.0f ms  heard %9.0f ms  off the line %+5.0f ms\n", s.id.c_str(),
+                   static_cast<long long>(s.frame - first), due, got, error);
+    }
+    // A driver this far off its clock, or this late, says nothing about the course.
+    if (std::abs(driftPercent) > 3 || std::abs(latencyMs) > 500) return state.SkipWithError("the disk driver's clock is off");
     if (waitFrom && waitTo) {
       // The line speaking when the page stopped may go on, pausing between its
       // words; nothing may begin after a longer quiet until the child acts.
-      const double from = static_cast<double>(waitFrom - first) * kFrameMs + 100;
-      const double to = static_cast<double>(waitTo - first) * kFrameMs - 100;
-      for (double h : onsets(stereo, 600))
+      const double from = latencyMs + slope * static_cast<double>(waitFrom - first) * kFrameMs + 100;
+      const double to = latencyMs + slope * static_cast<double>(waitTo - first) * kFrameMs - 100;
+      for (double h : onsets(samples, 600))
         if (h > from && h < to) {
           ++duringWait;
           std::fprintf(stderr, "voice at %.0f ms during the wait (%.0f-%.0f ms)\n", h, from, to);
@@ -205,6 +228,8 @@ void spokenTiming(benchmark::State& state) {
   state.counters["worst_onset_ms"] = worstMs;
   state.counters["late_lines"] = late;
   state.counters["started_during_wait"] = duringWait;
+  state.counters["driver_drift_percent"] = driftPercent;
+  state.counters["driver_latency_ms"] = latencyMs;
   if (late || duringWait) state.SkipWithError("a line was heard off its frame, or during the wait");
 }
 

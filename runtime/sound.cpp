@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "runtime/debug.h"
 #include "runtime/movie.h"
@@ -10,9 +11,10 @@ namespace rt {
 
 // ---- RecordingAudio
 
-void RecordingAudio::play(int channel, const SoundInfo& sound, int plays) {
-  log_.push_back({Entry::Play, clock_.nowMs(), channel, sound.id, plays, volume_, sound.says});
+void RecordingAudio::play(int channel, const SoundInfo& sound, int plays, const std::string& movie) {
+  log_.push_back({Entry::Play, clock_.nowMs(), channel, sound.id, plays, volume_, movie, sound.says});
   playing_[channel] = sound.id;
+  held_[movie].insert(sound.id);
 }
 
 void RecordingAudio::stop(int channel) {
@@ -25,6 +27,11 @@ void RecordingAudio::stop(int channel) {
 void RecordingAudio::stopAll() {
   log_.push_back({Entry::StopAll, clock_.nowMs(), 0, {}, 1, volume_});
   playing_.clear();
+}
+
+void RecordingAudio::release(const std::string& movie) {
+  log_.push_back({Entry::Release, clock_.nowMs(), 0, {}, 1, volume_, movie});
+  held_.erase(movie);
 }
 
 void RecordingAudio::setVolume(double v) {
@@ -48,6 +55,12 @@ int RecordingAudio::starts(const std::string& id) const {
       std::count_if(log_.begin(), log_.end(), [&](const Entry& e) { return e.kind == Entry::Play && e.id == id; }));
 }
 
+std::vector<std::string> RecordingAudio::held(const std::string& movie) const {
+  auto it = held_.find(movie);
+  if (it == held_.end()) return {};
+  return {it->second.begin(), it->second.end()};
+}
+
 // ---- SoundService
 
 SoundService::SoundService(Stage& stage, AudioPort& port) : stage_(stage), port_(port) {
@@ -68,7 +81,13 @@ int SoundService::start(const SoundInfo& info, int plays, Movie* movie, Watch ow
   double total = std::max(0.0, info.durationMs) * plays;
   constexpr double kMax = 9.0e18;  // a billion plays of a long sound still fits
   a.endMs = a.startMs + static_cast<std::uint64_t>(std::min(std::ceil(total), kMax));
-  port_.play(a.channel, info, plays);
+  // A movie without a path comes from no package; its sounds stay with the shell's.
+  std::string key = movie ? movie->path() : std::string();
+  if (!key.empty() && std::none_of(sounded_.begin(), sounded_.end(), [&](const Sounded& s) {
+        return s.movie == movie && s.alive.alive();
+      }))
+    sounded_.push_back({movie, key, movie->watch()});
+  port_.play(a.channel, info, plays, key);
   active_.push_back(std::move(a));
   return active_.back().channel;
 }
@@ -224,6 +243,18 @@ void SoundService::movieUnloaded(Movie& movie) {
   }
   pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.movie == &movie; }),
                  pending_.end());
+  // Its channels are stopped: the port may let go of its sounds, unless a
+  // movie of the same path that is still loaded holds them too. A movie that
+  // went without unloading is let go of here as well.
+  std::set<std::string> gone;
+  std::erase_if(sounded_, [&](const Sounded& s) {
+    if (s.movie != &movie && s.alive.alive()) return false;
+    gone.insert(s.path);
+    return true;
+  });
+  for (const std::string& path : gone)
+    if (std::none_of(sounded_.begin(), sounded_.end(), [&](const Sounded& s) { return s.path == path; }))
+      port_.release(path);
 }
 
 }  // namespace rt

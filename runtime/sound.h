@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,19 @@ class Movie;
 
 // The mixer as the runtime sees it. Channels are handles chosen by the
 // SoundService (never reused); a port maps them onto whatever its device has.
-// `plays` is how many times the sound runs back to back (1: once).
+// `plays` is how many times the sound runs back to back (1: once). `movie`
+// names the loaded movie the sound belongs to, "" for a sound of no movie (the
+// shell's own). What a port decodes for a movie it may keep until the movie is
+// released: a sound played again is not decoded again.
 class AudioPort {
  public:
   virtual ~AudioPort() = default;
-  virtual void play(int channel, const SoundInfo& sound, int plays) = 0;
+  virtual void play(int channel, const SoundInfo& sound, int plays, const std::string& movie) = 0;
   virtual void stop(int channel) = 0;
   virtual void stopAll() = 0;
+  // The movie has been unloaded and its channels stopped: what the port holds
+  // for its sounds goes (a sound another movie still holds stays).
+  virtual void release(const std::string& movie) = 0;
   // The global volume, 0..1, for the channels playing now and later ones.
   virtual void setVolume(double volume) = 0;
   virtual double volume() const = 0;
@@ -35,20 +42,22 @@ class RecordingAudio : public AudioPort {
   explicit RecordingAudio(const Clock& clock) : clock_(clock) {}
 
   struct Entry {
-    enum Kind { Play, Stop, StopAll, Volume } kind = Play;
+    enum Kind { Play, Stop, StopAll, Volume, Release } kind = Play;
     std::uint64_t atMs = 0;
     int channel = 0;
     std::string id;
     int plays = 1;
     double volume = 1;  // the global volume when the entry was made
+    std::string movie = {};  // Play: the sound's movie; Release: the movie released
     std::vector<std::string> says = {};  // Play: what the sound speaks
   };
   const std::vector<Entry>& log() const { return log_; }
   void clearLog() { log_.clear(); }
 
-  void play(int channel, const SoundInfo& sound, int plays) override;
+  void play(int channel, const SoundInfo& sound, int plays, const std::string& movie) override;
   void stop(int channel) override;
   void stopAll() override;
+  void release(const std::string& movie) override;
   void setVolume(double volume) override;
   double volume() const override { return volume_; }
 
@@ -59,11 +68,15 @@ class RecordingAudio : public AudioPort {
   bool audible(const std::string& id) const;
   // How many Play entries carry the id.
   int starts(const std::string& id) const;
+  // Ids of the movie's sounds played since the movie was last released: what
+  // a real port would be holding decoded for it.
+  std::vector<std::string> held(const std::string& movie) const;
 
  private:
   const Clock& clock_;
   std::vector<Entry> log_;
   std::map<int, std::string> playing_;
+  std::map<std::string, std::set<std::string>> held_;  // by movie
   double volume_ = 1;
 };
 
@@ -77,7 +90,8 @@ class RecordingAudio : public AudioPort {
 // Event sounds play to their end. Stream sounds stop when their clip enters a
 // frame outside the span that carries them, or when the clip is destroyed; a
 // clip entering the stream's first frame again restarts it. Unloading a movie
-// stops its sounds. stopAll stops what is playing; sounds queued by frames
+// stops its sounds and then releases them from the port, unless another
+// loaded movie of the same path has played sounds too. stopAll stops what is playing; sounds queued by frames
 // entered in this turn still start (a frame's sounds start after its script).
 class SoundService : public LoopService {
  public:
@@ -133,6 +147,12 @@ class SoundService : public LoopService {
     Movie* movie = nullptr;
     Watch owner;
   };
+  // A movie that has played a sound, until it unloads (`alive` dies with it).
+  struct Sounded {
+    const Movie* movie = nullptr;
+    std::string path;
+    Watch alive;
+  };
   int start(const SoundInfo& info, int plays, Movie* movie, Watch owner);
   void expire();
   void cut(std::size_t index);
@@ -143,6 +163,7 @@ class SoundService : public LoopService {
   int nextChannel_ = 1;
   std::vector<Active> active_;
   std::vector<Pending> pending_;
+  std::vector<Sounded> sounded_;
 };
 
 }  // namespace rt

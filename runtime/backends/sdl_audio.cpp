@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -20,16 +24,34 @@ struct SdlAudio::Impl {
   SDL_AudioDeviceID device = 0;  // the mixer's device, 0: not known
   bool resting = false;
   double volume = 1;
-  std::map<std::string, Mix_Chunk*> chunks;  // by file; nullptr: could not be read
-  std::map<int, int> mixerChannel;           // service channel -> mixer channel
+  // A file decoded once, held for the movies that played it ("" for the
+  // shell's own sounds, never released).
+  struct Decoded {
+    Mix_Chunk* chunk = nullptr;  // nullptr: could not be read, not tried again
+    std::set<std::string> movies;
+  };
+  std::map<std::string, Decoded> chunks;  // by file
+  std::map<int, int> mixerChannel;        // service channel -> mixer channel
+  int decodes = 0;
 
-  Mix_Chunk* chunk(const std::string& file) {
-    auto it = chunks.find(file);
-    if (it != chunks.end()) return it->second;
+  Mix_Chunk* chunk(const std::string& file, const std::string& movie) {
+    auto [it, fresh] = chunks.try_emplace(file);
+    it->second.movies.insert(movie);
+    if (!fresh) return it->second.chunk;
+    ++decodes;
     Mix_Chunk* c = Mix_LoadWAV(file.c_str());
     if (!c) debugLine("sound file " + file, Mix_GetError());
-    chunks[file] = c;
+    it->second.chunk = c;
     return c;
+  }
+
+  // The mixer reads a chunk while a channel plays it: every channel that
+  // carries it is halted before it is freed. (A service channel still mapped
+  // to a halted one is let go of when its mixer channel is taken again.)
+  void drop(Mix_Chunk* c) {
+    for (int ch = 0, n = Mix_AllocateChannels(-1); ch < n; ++ch)
+      if (Mix_GetChunk(ch) == c) Mix_HaltChannel(ch);
+    Mix_FreeChunk(c);
   }
 };
 
@@ -42,7 +64,11 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
     impl_->subsystem = true;
   }
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // The course's voices are 44.1 kHz mono: a mixer of that format keeps each
+  // one as decoded, where a stereo mixer would hold it twice the size and
+  // convert it through a buffer four times as large. SDL itself spreads the
+  // mix over the device's channels.
+  if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 1, 1024, nullptr, 0) != 0) {
     debugLine("audio", std::string("no audio device, going on silently: ") + Mix_GetError());
     // Left started, SDL's audio subsystem keeps a thread looking for devices.
     Mix_Quit();
@@ -62,8 +88,8 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
 SdlAudio::~SdlAudio() {
   if (impl_->open) {
     Mix_HaltChannel(-1);
-    for (auto& [file, c] : impl_->chunks)
-      if (c) Mix_FreeChunk(c);
+    for (auto& [file, d] : impl_->chunks)
+      if (d.chunk) Mix_FreeChunk(d.chunk);
     Mix_CloseAudio();
     Mix_Quit();
   }
@@ -72,9 +98,9 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::deviceOpen() const { return impl_->open; }
 
-void SdlAudio::play(int channel, const SoundInfo& sound, int plays) {
+void SdlAudio::play(int channel, const SoundInfo& sound, int plays, const std::string& movie) {
   if (!impl_->open || sound.file.empty()) return;
-  Mix_Chunk* c = impl_->chunk(sound.file);
+  Mix_Chunk* c = impl_->chunk(sound.file, movie);
   if (!c) return;
   if (impl_->resting) {
     SDL_PauseAudioDevice(impl_->device, 0);
@@ -108,6 +134,30 @@ void SdlAudio::stopAll() {
   if (impl_->open) Mix_HaltChannel(-1);
   impl_->mixerChannel.clear();
 }
+
+void SdlAudio::release(const std::string& movie) {
+  for (auto it = impl_->chunks.begin(); it != impl_->chunks.end();) {
+    Impl::Decoded& d = it->second;
+    if (d.movies.erase(movie) == 0 || !d.movies.empty()) {
+      ++it;
+      continue;
+    }
+    if (d.chunk) impl_->drop(d.chunk);
+    it = impl_->chunks.erase(it);
+  }
+#ifdef __GLIBC__
+  // A page's sounds run to tens of megabytes, and freed they stay resident in
+  // the allocator's heap; the next page's would come on top of them.
+  malloc_trim(0);
+#endif
+}
+
+std::size_t SdlAudio::held() const {
+  return static_cast<std::size_t>(
+      std::count_if(impl_->chunks.begin(), impl_->chunks.end(), [](const auto& f) { return f.second.chunk != nullptr; }));
+}
+
+int SdlAudio::decodes() const { return impl_->decodes; }
 
 void SdlAudio::setVolume(double v) {
   if (std::isnan(v)) return;

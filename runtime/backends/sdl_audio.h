@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "runtime/sound.h"
 
@@ -18,14 +20,20 @@ class SdlAudio : public AudioPort {
 
   bool deviceOpen() const;
 
-  void play(int channel, const SoundInfo& sound, int plays) override;
+  void play(int channel, const SoundInfo& sound, int plays, const std::string& movie) override;
   void stop(int channel) override;
   void stopAll() override;
+  // Halts the channels that play the movie's sounds and frees what was
+  // decoded for them, but for a file another movie (or the shell) holds too.
+  void release(const std::string& movie) override;
   void setVolume(double volume) override;
   double volume() const override;
 
   // Mixer channels that are sounding now (0 without a device).
   int sounding() const;
+  // Decoded sounds held now, and files decoded since the device opened.
+  std::size_t held() const;
+  int decodes() const;
 
   // The device rests while nothing sounds, so SDL's sound thread does not mix
   // silence: a play wakes it at once, and the loop calls rest() on each turn

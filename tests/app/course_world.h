@@ -72,7 +72,7 @@ class CourseWorld {
     app::Backends b;
     b.calendar = &driver.calendar();
     b.http = &http;
-    b.audio = audioPort ? audioPort : &audio;
+    b.audio = mixer ? mixer : &audio;
     b.browser = &browser;
     b.dataDir = dataDir;
     b.contentDir = COURSE_CONTENT_DIR;
@@ -154,7 +154,7 @@ class CourseWorld {
   rt::Driver driver;
   rt::FakeHttpClient http{driver.stage().events()};
   rt::RecordingAudio audio{driver.clock()};
-  rt::AudioPort* audioPort = nullptr;  // a real mixer in place of the recording one, set before startCourse
+  rt::AudioPort* mixer = nullptr;  // set before startCourse: the course plays into it in place of `audio`
   rt::RecordingOpener browser;
   fs::path dataDir;
   std::unique_ptr<platform_double::PlatformDouble> platform;

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "runtime/clip.h"
 #include "runtime/movie.h"
@@ -214,6 +216,78 @@ TEST_F(SoundFixture, UnloadStopsTheMoviesSoundsAndDropsItsQueuedOnes) {
   EXPECT_EQ(audio.starts("voice"), 0);
   EXPECT_TRUE(sound.isPlaying(shell));
   EXPECT_EQ(sound.queued(), 0u);
+}
+
+// A second movie beside the fixture's, in its own host, with a sound of its own.
+std::shared_ptr<rt::Movie> loadBeside(rt::Stage& stage, const std::string& path,
+                                      std::shared_ptr<rt::MovieContainer>& host) {
+  host = std::make_shared<rt::MovieContainer>();
+  stage.addChild(host);
+  auto m = std::make_shared<rt::Movie>(path);
+  m->sounds["other_voice"] = rt::SoundInfo{"other_voice", 5000, ""};
+  m->setRoot(std::static_pointer_cast<Clip>(rt::instantiate(clipSym(10, "other"), m.get())));
+  host->load(m);
+  return m;
+}
+
+std::vector<std::string> ids(std::initializer_list<const char*> l) { return {l.begin(), l.end()}; }
+
+TEST_F(SoundFixture, UnloadReleasesExactlyThatMoviesSoundsOnceTheyAreStopped) {
+  build(false);
+  std::shared_ptr<rt::MovieContainer> otherHost;
+  auto other = loadBeside(stage, "U1/other", otherHost);
+  step();  // the timeline's "voice" starts
+  int bg = sound.play(*movie, "snd_bg");
+  sound.play(*movie, "snd_bg");
+  int theirs = sound.play(*other, "other_voice");
+  int shell = sound.play(rt::SoundInfo{"shell_click", 5000, ""});
+  ASSERT_TRUE(sound.isPlaying("voice"));
+  EXPECT_EQ(audio.held("U1/test"), ids({"snd_bg", "voice"}));
+
+  host->unload();
+  std::vector<std::string> released;
+  std::size_t releasedAt = 0;
+  for (std::size_t i = 0; i < audio.log().size(); ++i)
+    if (audio.log()[i].kind == rt::RecordingAudio::Entry::Release) {
+      released.push_back(audio.log()[i].movie);
+      releasedAt = i;
+    }
+  EXPECT_EQ(released, ids({"U1/test"}));
+  for (std::size_t i = releasedAt; i < audio.log().size(); ++i)
+    EXPECT_NE(audio.log()[i].kind, rt::RecordingAudio::Entry::Stop) << "a channel stopped after its sound was released";
+  EXPECT_FALSE(audio.playing(bg));
+  EXPECT_TRUE(audio.held("U1/test").empty());
+  EXPECT_EQ(audio.held("U1/other"), ids({"other_voice"}));
+  EXPECT_EQ(audio.held(""), ids({"shell_click"}));
+  EXPECT_TRUE(audio.playing(theirs));
+  EXPECT_TRUE(audio.playing(shell));
+
+  otherHost->unload();
+  EXPECT_TRUE(audio.held("U1/other").empty());
+  EXPECT_EQ(audio.held(""), ids({"shell_click"})) << "the shell's own sounds stay";
+}
+
+TEST_F(SoundFixture, ASecondMovieOfTheSamePathKeepsTheSoundsItsTwinLeaves) {
+  build(false);
+  auto releases = [&] {
+    int n = 0;
+    for (const auto& e : audio.log()) n += e.kind == rt::RecordingAudio::Entry::Release;
+    return n;
+  };
+  std::shared_ptr<rt::MovieContainer> twinHost, quietHost;
+  auto twin = loadBeside(stage, "U1/test", twinHost);
+  auto quiet = loadBeside(stage, "U1/test", quietHost);
+  sound.play(*movie, "snd_bg");
+  int theirs = sound.play(*twin, "other_voice");
+
+  quietHost->unload();  // played nothing: its path's sounds are the others'
+  EXPECT_EQ(releases(), 0);
+  host->unload();
+  EXPECT_EQ(releases(), 0) << "the twin still plays from them";
+  EXPECT_TRUE(audio.playing(theirs));
+  twinHost->unload();
+  EXPECT_EQ(releases(), 1);
+  EXPECT_TRUE(audio.held("U1/test").empty());
 }
 
 }  // namespace
