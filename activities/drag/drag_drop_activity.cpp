@@ -6,6 +6,7 @@
 #include "kit/guard.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
+#include "runtime/container.h"
 #include "runtime/debug.h"
 #include "runtime/movie.h"
 #include "runtime/stage.h"
@@ -151,6 +152,15 @@ void DragDropActivity::startdrag(const std::string& name) {
     rt::MovieCodeScope code(&movie_);
     s->startDrag(*o, true);
   }
+  // Carried above everything of its parent, the pieces laid after it
+  // included; it goes back to its own place among them when let go.
+  if (auto before = dragging_.lock(); before.get() != o) {
+    backInPlace(before.get());
+    if (rt::Container* parent = o->parent()) {
+      homeIndex_ = parent->getChildIndex(o);
+      parent->setChildIndex(o, parent->numChildren() - 1);
+    }
+  }
   dragging_ = o->weak_from_this();
   getPos(*w->stop, name);
   setCursor("button");
@@ -188,8 +198,15 @@ void DragDropActivity::stopdrag(const std::string& name) {
 void DragDropActivity::endDrag() {
   auto d = dragging_.lock();
   dragging_.reset();
+  backInPlace(d.get());
   rt::Stage* s = stage();
   if (d && s && s->dragged() == d.get()) s->stopDrag();
+}
+
+void DragDropActivity::backInPlace(rt::DisplayObject* piece) {
+  if (piece && homeIndex_ >= 0)
+    if (rt::Container* parent = piece->parent()) parent->setChildIndex(piece, homeIndex_);
+  homeIndex_ = -1;
 }
 
 void DragDropActivity::putHome(const DragPiece& p, rt::DisplayObject& piece) {

@@ -58,6 +58,7 @@ class DragDropActivity : public player::Activity {
   void dropRule(const Wired& w, rt::DisplayObject& piece);
   void land(const Wired& w, rt::DisplayObject& piece, rt::DisplayObject& target);
   void endDrag();
+  void backInPlace(rt::DisplayObject* piece);
   void putHome(const DragPiece& p, rt::DisplayObject& piece);
   const Wired* wired(const std::string& name) const;
   bool live(const Wired& w) const;
@@ -72,6 +73,7 @@ class DragDropActivity : public player::Activity {
   DragTable table_;
   std::vector<Wired> wired_;
   std::weak_ptr<rt::DisplayObject> dragging_;
+  int homeIndex_ = -1;  // where the dragged piece stood among its parent's children
   bool left_ = false;
 };
 

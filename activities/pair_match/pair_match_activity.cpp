@@ -36,7 +36,10 @@ void PairMatchActivity::frame(int frame) {
   if (frame == table_.stopFrame() && phase_ == Phase::Open &&
       page_.fields().number(kTotal) < table_.pairs)
     page_.page().stop();
-  if (frame > table_.stopFrame() && phase_ == Phase::Open) phase_ = Phase::Past;
+  if (frame > table_.stopFrame() && phase_ == Phase::Open) {
+    phase_ = Phase::Past;
+    showHeld();
+  }
 }
 
 void PairMatchActivity::leaving(player::Leaving) { phase_ = Phase::Past; }
@@ -55,17 +58,47 @@ void PairMatchActivity::setUp() {
 
 void PairMatchActivity::emptySlots() {
   page_.fields().setList(kSlots, std::vector<std::string>(static_cast<std::size_t>(table_.pairs)));
+  heldPrompt_.reset();
+  heldPicture_.reset();
+  showHeld();
 }
 
-bool PairMatchActivity::presionado(Side side, int pair) {
+void PairMatchActivity::showHeld() {
+  std::vector<std::string> slots = page_.fields().list(kSlots);
+  slots.resize(2);
+  auto show = [&](const char* markName, const std::weak_ptr<rt::DisplayObject>& held, const std::string& slot) {
+    rt::Clip* mark = kit::childClip(page_.page(), markName);
+    if (!mark) return;
+    mark->mouseEnabled = false;  // the pick beneath it takes the touches
+    std::shared_ptr<rt::DisplayObject> over = held.lock();
+    if (phase_ == Phase::Open && over && !slot.empty()) {
+      mark->setX(over->x());
+      mark->setY(over->y());
+      mark->gotoAndStop(2);
+    } else {
+      mark->gotoAndStop(1);
+    }
+  };
+  show(kPromptMark, heldPrompt_, slots[0]);
+  show(kPictureMark, heldPicture_, slots[1]);
+}
+
+bool PairMatchActivity::presionado(Side side, int pair, rt::DisplayObject* touched) {
   if (pair < 1 || pair > table_.pairs) return false;
   if (phase_ != Phase::Open) return phase_ == Phase::Past && side == Side::Prompt;
   rt::FieldStore& f = page_.fields();
   std::vector<std::string> slots = f.list(kSlots);
   slots.resize(static_cast<std::size_t>(table_.pairs));
-  if (side == Side::Prompt) slots[0] = f.text(table_.promptField(pair));
-  else slots[1] = f.text(table_.pictureField(pair));
+  std::weak_ptr<rt::DisplayObject> held = touched ? touched->weak_from_this() : std::weak_ptr<rt::DisplayObject>{};
+  if (side == Side::Prompt) {
+    slots[0] = f.text(table_.promptField(pair));
+    heldPrompt_ = held;
+  } else {
+    slots[1] = f.text(table_.pictureField(pair));
+    heldPicture_ = held;
+  }
   f.setList(kSlots, slots);
+  showHeld();
   validar();
   return side == Side::Prompt;
 }

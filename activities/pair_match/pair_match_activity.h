@@ -19,6 +19,13 @@
 // a prompt's word or a cloud but changes nothing else and never plays the
 // page (which would carry it past the report frame before the platform's
 // answer).
+//
+// What the slots hold is shown: the page's two mark clips (one for the prompt
+// side, one for the picture side, resting on frame 1 when nothing is held)
+// stand on frame 2 over the clip whose pick waits in that slot, and go back to
+// frame 1 whenever the slot is emptied. Once the page is past its stop no pick
+// can be used, so neither mark shows.
+#include <memory>
 #include <string>
 
 #include "activities/pair_match/pair_match_table.h"
@@ -26,12 +33,16 @@
 
 namespace rt {
 class Clip;
+class DisplayObject;
 class Movie;
 }  // namespace rt
 
 namespace pair_match {
 
 inline constexpr const char* kKind = "pairMatch";
+// The marks of a held prompt and a held picture.
+inline constexpr const char* kPromptMark = "marcaPregunta_mc";
+inline constexpr const char* kPictureMark = "marcaDibujo_mc";
 
 enum class Side { Prompt, Picture };
 
@@ -53,8 +64,9 @@ class PairMatchActivity : public player::Activity {
 
   // A click on a prompt or picture clip of the pair: writes its slot and runs
   // validar while the pairs are open. True when the clip plays its own
-  // animation (a prompt says its word), false when it keeps still.
-  bool presionado(Side side, int pair);
+  // animation (a prompt says its word), false when it keeps still. The
+  // touched clip is the one its side's mark stands over while the pick waits.
+  bool presionado(Side side, int pair, rt::DisplayObject* touched = nullptr);
   // A click on a clickable cloud: validar on the slots as they are while the
   // pairs are open. True when the cloud replays.
   bool cloudPresionado();
@@ -67,12 +79,15 @@ class PairMatchActivity : public player::Activity {
  private:
   void setUp();
   void emptySlots();
+  // Each mark over its side's waiting pick, or at rest when the slot is empty.
+  void showHeld();
   void start(const std::string& name);
   rt::Clip* clip(const std::string& name) const;
 
   player::PagePlayer& page_;
   PairMatchTable table_;
   Phase phase_ = Phase::BeforeSetUp;
+  std::weak_ptr<rt::DisplayObject> heldPrompt_, heldPicture_;
 };
 
 }  // namespace pair_match

@@ -41,7 +41,7 @@ void wireOnFirstFrame(rt::Clip& clip, rt::Movie& movie, Touch touch) {
   rt::Movie* m = &movie;
   kit::clickOnRestFrame(clip, 1, "presionado", [m, touch](rt::Clip& self) {
     PairMatchActivity* activity = PairMatchActivity::of(*m);
-    if (activity && touch(*activity)) self.gotoAndPlay("in");
+    if (activity && touch(*activity, self)) self.gotoAndPlay("in");
   });
 }
 
@@ -53,7 +53,9 @@ void bindPrompt(rt::DisplayObject& object, rt::Movie& movie, const json& p) {
   rt::Clip* clip = object.asClip();
   if (!clip) return;
   ClipParams params = readParams(kit::paramsReader(), p, true);
-  wireOnFirstFrame(*clip, movie, [pair = params.pair](PairMatchActivity& a) { return a.presionado(Side::Prompt, pair); });
+  wireOnFirstFrame(*clip, movie, [pair = params.pair](PairMatchActivity& a, rt::Clip& self) {
+    return a.presionado(Side::Prompt, pair, &self);
+  });
   backToNormalAt(*clip, params.last);
 }
 
@@ -61,7 +63,9 @@ void bindPicture(rt::DisplayObject& object, rt::Movie& movie, const json& p) {
   rt::Clip* clip = object.asClip();
   if (!clip) return;
   ClipParams params = readParams(kit::paramsReader(), p, false);
-  wireOnFirstFrame(*clip, movie, [pair = params.pair](PairMatchActivity& a) { return a.presionado(Side::Picture, pair); });
+  wireOnFirstFrame(*clip, movie, [pair = params.pair](PairMatchActivity& a, rt::Clip& self) {
+    return a.presionado(Side::Picture, pair, &self);
+  });
   kit::restOn(*clip, {2});
 }
 
@@ -69,7 +73,7 @@ void bindCloud(rt::DisplayObject& object, rt::Movie& movie, const json& p) {
   rt::Clip* clip = object.asClip();
   if (!clip) return;
   ClipParams params = readParams(kit::paramsReader(), p, true);
-  wireOnFirstFrame(*clip, movie, [](PairMatchActivity& a) { return a.cloudPresionado(); });
+  wireOnFirstFrame(*clip, movie, [](PairMatchActivity& a, rt::Clip&) { return a.cloudPresionado(); });
   backToNormalAt(*clip, params.last);
 }
 

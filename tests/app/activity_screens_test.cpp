@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "runtime/stage.h"
 #include "tests/app/course_flow.h"
 #include "tests/app/screens.h"
 
@@ -56,6 +57,60 @@ TEST_F(PageScreens, DragPieceLaidOnItsTarget) {
   EXPECT_EQ(piece->y(), target->y());
   driver.step(24);
   expectScreen("drag_piece_laid");
+}
+
+// A piece carried over a piece placed after it: the carried one is drawn on top.
+TEST_F(PageScreens, DragPieceCarriedOverAnother) {
+  ASSERT_NO_FATAL_FAILURE(openToFirstWait("L1P5"));
+  rt::Clip* page = shownMovie()->root();
+  rt::DisplayObject* piece = page->find("btn1");
+  rt::DisplayObject* later = page->find("btn5");
+  ASSERT_TRUE(piece && later);
+  rt::Point from = piece->localToGlobal({0, 0});
+  rt::Point over = later->localToGlobal({30, 30});
+  rt::Stage& stage = driver.stage();
+  stage.pointerMove(from.x, from.y);
+  stage.pointerDown(from.x, from.y);
+  stage.pointerMove((from.x + over.x) / 2, (from.y + over.y) / 2);
+  stage.pointerMove(over.x, over.y);
+  driver.step(2);
+  EXPECT_EQ(stage.hitTarget(over.x, over.y), piece);
+  expectScreen("drag_piece_carried");
+}
+
+// A pair page with one pair made and a prompt waiting for its picture: the
+// made pair's picture green and ticked, the waiting prompt ringed.
+TEST_F(PageScreens, PairMadeAndAPromptHeld) {
+  ASSERT_NO_FATAL_FAILURE(openToFirstWait("L1P9"));
+  rt::Clip* page = shownMovie()->root();
+  for (const char* clip : {"pregunta2", "btn2_mc", "pregunta5"}) {
+    ASSERT_TRUE(driver.click(page->find(clip))) << clip;
+    driver.step(48);
+  }
+  expectScreen("pair_made_and_held");
+}
+
+// The mouse chase's first question once answered: a faint veil over both
+// cards whole, the stars, and the score clear of the page's buttons.
+TEST_F(PageScreens, MouseChaseQuestionAnswered) {
+  startWithLessonsOpen({1});
+  course->context().random->seed(7);
+  ASSERT_NO_FATAL_FAILURE(openFromItsLesson("L1P4"));
+  rt::Clip* page = shownMovie()->root();
+  // The child hits the mice as they come up until the question waits.
+  ASSERT_TRUE(stepUntil([&] {
+    if (page->currentFrame() == 516 && !page->isPlaying()) return true;
+    for (int k = 1; k <= 5; ++k) {
+      rt::DisplayObject* o = page->find("raton" + std::to_string(k));
+      rt::Clip* mouse = o ? o->asClip() : nullptr;
+      if (mouse && mouse->currentFrame() >= 11 && driver.click(mouse)) break;
+    }
+    return false;
+  }, 60000));
+  driver.step(36);
+  ASSERT_TRUE(driver.click(page->find("p1a")));
+  driver.step(24);
+  expectScreen("mouse_chase_answered");
 }
 
 // The memory game with one pair found and a card of another face up: faces

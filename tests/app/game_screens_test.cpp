@@ -34,7 +34,11 @@ TEST_P(GameScreens, PlayLooksAsItsReference) {
 INSTANTIATE_TEST_SUITE_P(Unit, GameScreens,
                          ::testing::Values(GamePage{"mouse_chase", "L1P4", 506, 30},
                                            GamePage{"click_hunt", "L7P10", 637, 24},
-                                           GamePage{"dodge_collect", "L8P10", 482, 24}),
+                                           GamePage{"dodge_collect", "L8P10", 482, 24},
+                                           // The demo under the sun, then the run with the first obstacle on the
+                                           // ground's jump mark.
+                                           GamePage{"runner_intro", "L1P8", 300, 0},
+                                           GamePage{"runner_jump_mark", "L1P8", 500, 46}),
                          [](const ::testing::TestParamInfo<GamePage>& i) { return i.param.kind; });
 
 }  // namespace

@@ -143,7 +143,7 @@ def shared_pieces():
             {"from": k, "to": k, "ops": [rect(0, 0, 60, 200, "meter")] +
              [rect(8, 200 - 32 * i, 44, 26, "meterOn") for i in range(1, k + 1)] +
              [text("%d" % k, [0, 204, 60, 20], "meter", debug=True)]} for k in range(1, 7)]},
-        "star_meter_6": star_meter(6),
+        "star_meter_5": star_meter(5),
         "llama_mc": {"behaviour": "kit.rest", "frames": 2, "drawings": [
             {"from": 1, "to": 1, "ops": [rect(16, 30, 18, 50, "meter")]},
             {"from": 2, "to": 2, "ops": [rect(16, 30, 18, 50, "meter"), {"ellipse": [10, 0, 30, 34], "style": "fire"}]}]},

@@ -94,13 +94,11 @@ def looks(frames_ops):
 
 def sound_clip(caption, frames, labels=None, start=2, sound=None):
     """A sound clip parked on frame 1; started, it plays its span (saying its
-    sound from its start) and parks again."""
+    sound from its start) and parks again. The child hears it and sees nothing
+    of it: a speaker drawn there would look like a button that does nothing."""
     d = {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": frames,
-         "drawings": [{"from": 1, "to": 1, "ops": [rect(0, 0, 44, 30, "speaker"), {"picture": "speaker", "box": [10, 3, 24, 24]},
-                                                   text(caption, [0, 8, 44, 14], "speaker", debug=True)]},
-                      {"from": start, "to": frames, "ops": [rect(-4, -4, 52, 38, "speaker"),
-                                                            {"picture": "speaker", "box": [8, 1, 28, 28]},
-                                                            text(caption + " ${frame}", [-4, 8, 52, 14], "speaker", debug=True)]}]}
+         "drawings": [{"from": 1, "to": 1, "ops": [text(caption, [0, 8, 44, 14], "speaker", debug=True)]},
+                      {"from": start, "to": frames, "ops": [text(caption + " ${frame}", [-4, 8, 52, 14], "speaker", debug=True)]}]}
     if labels:
         d["labels"] = labels
     if sound:

@@ -335,7 +335,7 @@ BACKDROPS = {
     ],
     "playground": [
         {"rect": [0, 0, 1024, 768], "fill": "#bfe3ff"},                        # sky
-        {"ellipse": [860, 40, 110, 110], "fill": "#ffe066"},                   # sun
+        {"ellipse": [770, 84, 100, 100], "fill": "#ffe066"},                   # sun, clear of the page's buttons
         {"rect": [0, 540, 1024, 228], "fill": "#8fd16f"},                      # grass
         {"path": "M120 540 L180 300 L240 540", "line": "#c0392b", "lineWidth": 8},            # swing frame
         {"path": "M180 300 L180 440 M165 440 L195 440", "line": "#555555", "lineWidth": 3},

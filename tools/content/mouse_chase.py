@@ -54,10 +54,10 @@ def option(cls, behaviour, word, params=None):
 
 
 def sound_clip(caption, frames, sound=None):
-    """Parked on frame 1; started from frame 2 it shows (and sounds) once and parks again."""
+    """Parked on frame 1; started from frame 2 it sounds once and parks again.
+    The child hears it and sees nothing of it."""
     d = {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": frames,
-         "drawings": [{"from": 2, "to": frames, "ops": [rect(0, 0, 60, 30, "speaker"),
-                                                        text(caption + " ${frame}", [0, 8, 60, 14], "speaker", debug=True)]}]}
+         "drawings": [{"from": 2, "to": frames, "ops": [text(caption + " ${frame}", [0, 8, 60, 14], "speaker", debug=True)]}]}
     if sound:
         d["sounds"] = [{"frame": 2, "id": sound}]
     return d
@@ -77,9 +77,11 @@ def mouse_chase_clips():
          "audio_bien": sound_clip("bien", 24, "bien"),
          "audio_mal": sound_clip("mal", 24, "mal"),
          "audio_clic": sound_clip("clic", 6),
+         # A faint veil over both cards whole (they stand 10 inside it), which
+         # leaves the answer seen and says the cards no longer take a touch.
          "bloqueaBotones_mc": {"behaviour": "kit.clickBlocker", "frames": 2,
-                               "drawings": [{"from": 2, "to": 2, "ops": [rect(0, 0, 520, 200, "blocker"),
-                                                                         text("bloqueado", [0, 176, 520, 20], "blocker", debug=True)]}]},
+                               "drawings": [{"from": 2, "to": 2, "ops": [rect(0, 10, 540, 190, "blocker", alpha=0.35, lineAlpha=0),
+                                                                         text("bloqueado", [0, 176, 540, 20], "blocker", debug=True)]}]},
          "puntaje_texto": {"kind": "text", "field": {"type": "dynamic", "width": 120, "height": 34, "size": 24,
                                                      "bold": True, "color": "#1f3d7a", "align": "center", "text": "0"}},
          "S_74": {"class": "S_74", "behaviour": "kit.prompt", "params": {"last": 36}, "frames": 36,

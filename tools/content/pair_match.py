@@ -25,7 +25,11 @@ STYLES = {
     "promptSpeaking": {"fill": "#ffe599", "line": "#bf9000", "lineWidth": 3, "color": "#7f6000", "size": 14,
                        "bold": True},
     "picture": {"fill": "#ddebf7", "line": "#2f5597", "lineWidth": 2, "color": "#1f3864", "size": 14},
-    "matched": {"fill": "#c6efce", "line": "#2e7d32", "lineWidth": 3, "color": "#1b5e20", "size": 14, "bold": True},
+    "matched": {"fill": "#c6efce", "line": "#2e7d32", "lineWidth": 5, "color": "#1b5e20", "size": 14, "bold": True},
+    "matchedBadge": {"fill": "#2e7d32", "line": "#ffffff", "lineWidth": 2},
+    "matchedTick": {"fill": "none", "line": "#ffffff", "lineWidth": 4},
+    # A pick that waits for its other half: a bright ring round it.
+    "held": {"fill": "#ffcc80", "line": "#e65100", "lineWidth": 5},
     "cloud": {"fill": "#ffffff", "line": "#8faadc", "lineWidth": 2, "color": "#2f5597", "size": 12},
     "cloudShowing": {"fill": "#dae3f3", "line": "#2f5597", "lineWidth": 3, "color": "#1f3864", "size": 12},
     "wrong": {"fill": "#fdecea", "line": "#c62828", "lineWidth": 2, "color": "#8e1c1c", "size": 14, "bold": True},
@@ -81,17 +85,23 @@ def prompt_symbol(pair, last):
                               "debug": True}]}]}
 
 
+# Matched: the card tinted green in a thick green frame, with a tick in a
+# badge at its corner, so a pair done is told from an open one at a glance.
+MATCHED = [{"ellipse": [PICTURE_SIZE - 22, -10, 32, 32], "style": "matchedBadge"},
+           {"path": "M%d 6 L%d 12 L%d 0" % (PICTURE_SIZE - 14, PICTURE_SIZE - 8, PICTURE_SIZE + 2), "style": "matchedTick"}]
+
+
 def picture_symbol(pair, holds=None):
     """Open on 1, matched on 2: a clear face over the card of its pair's word,
-    which the page lays beneath it; matched, a green frame rings the card."""
+    which the page lays beneath it; matched, the card turns green and ticked."""
     size = PICTURE_SIZE
     clear = {"rect": [0, 0, size, size], "style": "picture", "alpha": 0, "lineAlpha": 0}
-    ring = {"rect": [0, 0, size, size], "style": "matched", "alpha": 0}
+    ring = {"rect": [0, 0, size, size], "style": "matched", "alpha": 0.35}
     s = {"behaviour": PICTURE, "params": {"pair": pair}, "frames": 2,
          "drawings": [{"from": 1, "to": 1, "ops": [clear, {"text": "dibujo %d" % pair, "box": [4, 4, 76, 16],
                                                          "style": "picture", "debug": True}]},
-                      {"from": 2, "to": 2, "ops": [ring, {"text": "dibujo %d hecho" % pair, "box": [4, 4, 76, 16],
-                                                        "style": "matched", "debug": True}]}]}
+                      {"from": 2, "to": 2, "ops": [ring] + MATCHED + [
+                          {"text": "dibujo %d hecho" % pair, "box": [4, 4, 76, 16], "style": "matched", "debug": True}]}]}
     if holds:
         s["placements"] = [{"symbol": "pair_inner_" + holds, "name": holds, "x": 54, "y": 4}]
     return s
@@ -108,17 +118,30 @@ def cloud_symbol(pair, last, clickable):
     return s
 
 
+def mark_symbol(w, h):
+    """A held pick's mark: nothing on 1; on 2 a ring round a clip of w by h,
+    which the activity stands over the pick that waits in its slot."""
+    return {"behaviour": "kit.rest", "params": {"frames": [1, 2]}, "frames": 2,
+            "drawings": [{"from": 2, "to": 2, "ops": [
+                {"rect": [-6, -6, w + 12, h + 12], "style": "held", "alpha": 0.3, "radius": 8}]}]}
+
+
+MARKS = {"pair_mark_prompt": ("marcaPregunta_mc", 84, 70), "pair_mark_picture": ("marcaDibujo_mc", PICTURE_SIZE, PICTURE_SIZE)}
+
+
 def nok_symbol():
+    """The cross shows while the sound plays; its last frame, where it rests, shows nothing."""
     return {"behaviour": "kit.rest", "params": {"frames": [1, NOK_FRAMES]}, "frames": NOK_FRAMES, "labels": {"in": 2},
-            "drawings": [{"from": 2, "to": NOK_FRAMES, "ops": [{"rect": [0, 0, 120, 40], "style": "wrong"}, CROSS] +
+            "drawings": [{"from": 2, "to": NOK_FRAMES - 1, "ops": [{"rect": [0, 0, 120, 40], "style": "wrong"}, CROSS] +
                           quiet_box(120, 40, "wrong", "no", "${frame}")[1:]}],
             "sounds": [{"frame": 2, "id": "nok"}]}
 
 
 def shared_file():
     symbols = {name: picture_symbol(k + 1) for k, name in enumerate(STANDARD_PICTURES)}
-    return {"_note": "The standard pictures of the pair-matching pages (pairs 1 to 9) and the styles every "
-                     "pair page draws its prompts, pictures and clouds with.",
+    symbols.update({name: mark_symbol(w, h) for name, (_, w, h) in MARKS.items()})
+    return {"_note": "The standard pictures of the pair-matching pages (pairs 1 to 9), the marks of a held prompt "
+                     "and a held picture, and the styles every pair page draws its prompts, pictures and clouds with.",
             "styles": STYLES, "symbols": symbols}
 
 
@@ -242,6 +265,8 @@ def expand(r, d, row, uses, own):
         scene.append(placed(name, "nube%d" % k, depth + 60 + k, 30 + (k - 1) * 96, 440, report))
     own["audio_nok"] = nok_symbol()
     scene.append(placed("audio_nok", "audio_nok_mc", depth + 80, 450, 520, report))
+    for i, (symbol, (name, _, _)) in enumerate(MARKS.items()):
+        scene.append(placed(symbol, name, depth + 85 + i, 30, 110 if i == 0 else 330, report))
     suffix = pm.get("keySuffix", "")
     if not isinstance(suffix, str):
         r.fail(join(f, "keySuffix"), "must be a text")

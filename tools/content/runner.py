@@ -11,6 +11,7 @@ from figures import PAGE_STYLES, rect, text
 
 STYLES = {
     "sky": {"fill": "#cfe8ff"},
+    "sun": {"fill": "#ffe066"},
     "ground": {"fill": "#8bc34a", "line": "#4f7a28", "lineWidth": 3, "color": "#33691e", "size": 12},
     "obstacle": {"fill": "#8d6e63", "line": "#4e342e", "lineWidth": 3, "color": "#ffffff", "size": 11, "bold": True},
     "object": {"fill": "#ff8a65", "line": "#bf360c", "lineWidth": 3, "color": "#ffffff", "size": 11, "bold": True},
@@ -39,6 +40,8 @@ STYLES = {
     "coinRing": {"fill": "none", "line": "#ff8f00", "lineWidth": 2},
     "arrow": {"fill": "#ffffff", "line": figures.BUTTON["line"], "lineWidth": 2},
     "bump": {"fill": "#ef5350", "line": "#b71c1c", "lineWidth": 2},
+    "jumpMark": {"fill": "#fff176", "line": "#f9a825", "lineWidth": 3},
+    "jumpArrow": {"fill": "none", "line": "#e65100", "lineWidth": 4},
     **{k: PAGE_STYLES[k] for k in ("card", "optionCaption", "face", "girlHair", "pupil", "cheek")},
 }
 
@@ -60,6 +63,12 @@ SPEED = 16
 BEFORE, AFTER = 30, 6   # an object's span around its test frame (shorter than the closest two of a name)
 OBSTACLE_W, OBSTACLE_H = 50, 60
 COIN_AREA = (40, 200, 40)  # width, height, lift above the ground
+# Where to jump, marked on the ground: a jump clears an obstacle when pressed
+# JUMP_FROM to JUMP_TO frames before its test frame, so the mark lies where an
+# obstacle's middle stands in those frames (one frame kept clear of each end).
+JUMP_FROM, JUMP_TO = 4, 13
+JUMP_MARK_X = RUN_X + RUN_W // 2 + JUMP_FROM * SPEED
+JUMP_MARK_W = (JUMP_TO - JUMP_FROM) * SPEED
 # The runner's timeline: her looks and how high each frame of the jump lifts her.
 FIGURE_LABELS = {"normal": 1, "corre": 2, "salta": 10, "colision": 30}
 FIGURE_FRAMES = 41
@@ -93,6 +102,10 @@ QUESTIONS = [
 ]
 RIGHT_ACT = 40
 WRONG_LAST = 32
+
+
+# The sun of the run's sky, clear of the meters and of the page's buttons.
+SUN = {"ellipse": [60, 150, 80, 80], "style": "sun"}
 
 
 def course_tests(coins):
@@ -129,8 +142,10 @@ def course(class_name, coins):
         if "crash" in t:
             symbol = "runner_obstacle" if t["crash"] == "obstaculo" else "runner_object"
             placements.append(scrolled(symbol, t["crash"], len(placements) + 10, f, GROUND))
+    placements.append({"symbol": "runner_jump_mark", "name": "marcaSalto_mc", "depth": 1, "from": 1, "to": FRAMES,
+                       "x": JUMP_MARK_X, "y": GROUND})
     return {"class": class_name, "behaviour": "runner.course", "params": {"tests": tests}, "frames": FRAMES,
-            "draw": [rect(0, 70, 1024, GROUND - 70, "sky"), rect(0, GROUND, 1024, 24, "ground"),
+            "draw": [rect(0, 70, 1024, GROUND - 70, "sky"), SUN, rect(0, GROUND, 1024, 24, "ground"),
                      text("${frame}", [940, GROUND + 4, 80, 16], "ground", debug=True)],
             "placements": placements}
 
@@ -269,6 +284,11 @@ def runner_clips():
                                    {"path": "M-10 -40 L10 -40 L12 -32 L-12 -32 Z", "style": "coneStripe"},
                                    rect(-24, -10, 48, 9, "cone"),
                                    text("${name}", [-OBSTACLE_W, -OBSTACLE_H - 16, 2 * OBSTACLE_W, 14], "object", debug=True)]},
+        # The ground's jump mark: a bright band with arrows up; an obstacle on it says "jump now".
+        "runner_jump_mark": {"behaviour": "kit.rest", "frames": 1,
+                             "draw": [rect(0, 0, JUMP_MARK_W, 24, "jumpMark")] +
+                                     [{"path": "M%d 20 L%d 4 L%d 20" % (x - 8, x, x + 8), "style": "jumpArrow"}
+                                      for x in range(18, JUMP_MARK_W, 36)]},
         "runner_coin": {"behaviour": "kit.rest", "frames": 1,
                         "draw": [{"ellipse": [-18, -18, 36, 36], "style": "coin"}, {"ellipse": [-11, -11, 22, 22], "style": "coinRing"}]},
         "runner_coin_area": {"behaviour": "kit.rest", "frames": 1,
@@ -276,7 +296,7 @@ def runner_clips():
         "clarice_runner": runner,
         **bodies,
         "fond_demo": {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": DEMO_FRAMES,
-                      "draw": [rect(0, 70, 1024, GROUND - 70, "sky"), rect(0, GROUND, 1024, 24, "ground"),
+                      "draw": [rect(0, 70, 1024, GROUND - 70, "sky"), SUN, rect(0, GROUND, 1024, 24, "ground"),
                                text("demo ${frame}", [20, GROUND + 4, 200, 16], "ground", debug=True)]},
         "animaBonus_mc_134": {"class": "animaBonus_mc_134", "behaviour": "runner.score", "params": {"at": SCORE_AT},
                               "frames": SCORE_AT, "labels": {"in": 2},

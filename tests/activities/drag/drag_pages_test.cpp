@@ -195,6 +195,28 @@ TEST(DragPages, L1P5StartsEverySoundFromFrameTwo) {
   EXPECT_EQ(w.obj("btn3")->x(), w.fields().number("pos3XP5"));
 }
 
+// A carried piece is drawn above every other, the pieces placed after it
+// included, and takes its own place among them again when let go; what the
+// child touches over another piece is the carried one.
+TEST(DragPages, ACarriedPieceIsDrawnAboveTheOthersAndGoesBackToItsPlace) {
+  DragWorld w(playertest::realContentDir());
+  ASSERT_TRUE(w.open("U1/L1P5"));
+  ASSERT_TRUE(w.stepTo(431));
+  rt::Clip* page = w.root();
+  rt::DisplayObject* carried = w.obj("btn1");
+  rt::DisplayObject* later = w.obj("btn9");
+  int home = page->getChildIndex(carried);
+  ASSERT_LT(home, page->getChildIndex(later)) << "the piece placed later lies above at rest";
+  rt::Point over = w.at("btn9");
+  w.press("btn1");
+  w.moveTo(over.x, over.y);
+  EXPECT_EQ(page->getChildIndex(carried), page->numChildren() - 1);
+  EXPECT_EQ(w.stage().hitTarget(over.x, over.y), carried);
+  w.releaseAt(over.x, over.y);
+  EXPECT_EQ(page->getChildIndex(carried), home);
+  EXPECT_EQ(w.obj("btn1")->x(), w.fields().number("pos1XP5")) << "a miss still goes home";
+}
+
 // ------------------------------------------------------------ whole pages on the test host
 
 struct FlowCase {

@@ -69,6 +69,21 @@ TEST_P(PairRule, TouchesDecideAsThePairRuleSays) {
     EXPECT_TRUE(w.resting("btn" + std::to_string(k) + "_mc", made ? 2 : 1)) << "picture " << k;
   }
   EXPECT_EQ(w.startedFromIn("audio_nok_mc"), c.wrongSound);
+  // A pick that waits in its slot wears its side's mark over the clip last
+  // touched on that side; an emptied slot shows none.
+  std::string lastPrompt, lastPicture;
+  for (const Touch& t : c.touches) {
+    if (t.what == 'q') lastPrompt = "pregunta" + std::to_string(t.pair);
+    if (t.what == 'p') lastPicture = "btn" + std::to_string(t.pair) + "_mc";
+  }
+  EXPECT_EQ(w.shows(pair_match::kPromptMark), !c.promptSlot.empty());
+  EXPECT_EQ(w.shows(pair_match::kPictureMark), !c.pictureSlot.empty());
+  if (!c.promptSlot.empty()) {
+    EXPECT_TRUE(w.marks(pair_match::kPromptMark, lastPrompt));
+  }
+  if (!c.pictureSlot.empty()) {
+    EXPECT_TRUE(w.marks(pair_match::kPictureMark, lastPicture));
+  }
   EXPECT_EQ(w.frame(), w.table().stopFrame()) << "the page still waits";
   EXPECT_FALSE(w.root()->isPlaying());
 }
@@ -162,6 +177,41 @@ TEST(PairPage, ClicksBeforeTheSetUpDoNothing) {
     EXPECT_EQ(w.page()->fields().text(t.pictureField(2)), "dos");
     EXPECT_TRUE(w.resting("btn1_mc", 1)) << "the demo left picture 1 open";
   }
+}
+
+// A pick taken between the set-up and the stop waits in its slot as a touch
+// at the stop would, and wears its mark until its slot is emptied: by a wrong
+// pair, by a made pair. The mark moves to the later pick of the same side and
+// takes no touch itself; the wrong pair's cross goes when its sound is over.
+TEST(PairPage, AHeldPickWearsItsMarkUntilItsSlotIsEmptied) {
+  PairWorld w;
+  ASSERT_TRUE(w.open("U1/L1P9")) << w.lastError;
+  ASSERT_TRUE(w.stepTo(w.table().setUpFrame()));
+  EXPECT_FALSE(w.shows(pair_match::kPromptMark)) << "the set-up frame empties the slots";
+  EXPECT_FALSE(w.shows(pair_match::kPictureMark));
+  w.step(4);
+  ASSERT_TRUE(w.picture(1));
+  ASSERT_TRUE(w.stepTo(w.table().stopFrame()));
+  EXPECT_EQ(w.slots()[1], "uno");
+  EXPECT_TRUE(w.marks(pair_match::kPictureMark, "btn1_mc")) << "the pick held from before the stop shows";
+  ASSERT_TRUE(w.picture(1)) << "the mark leaves the touch to the picture beneath";
+  ASSERT_TRUE(w.prompt(3));
+  EXPECT_TRUE(w.startedFromIn("audio_nok_mc"));
+  EXPECT_FALSE(w.shows(pair_match::kPromptMark)) << "a wrong pair empties both slots";
+  EXPECT_FALSE(w.shows(pair_match::kPictureMark));
+  EXPECT_TRUE(w.shows("audio_nok_mc")) << "the cross shows while its sound plays";
+  w.step(60);
+  EXPECT_FALSE(w.shows("audio_nok_mc")) << "and goes when it is over";
+  ASSERT_TRUE(w.prompt(2));
+  EXPECT_TRUE(w.marks(pair_match::kPromptMark, "pregunta2"));
+  ASSERT_TRUE(w.prompt(5));
+  EXPECT_TRUE(w.marks(pair_match::kPromptMark, "pregunta5")) << "the later prompt wins, and its mark with it";
+  ASSERT_TRUE(w.picture(5));
+  EXPECT_FALSE(w.shows(pair_match::kPromptMark)) << "a made pair empties both slots";
+  EXPECT_FALSE(w.shows(pair_match::kPictureMark));
+  EXPECT_TRUE(w.resting("btn5_mc", 2));
+  EXPECT_TRUE(w.shows("btn5_mc")) << "a made pair's picture shows it is done";
+  EXPECT_FALSE(w.shows("btn4_mc")) << "an open one is clear over its card";
 }
 
 // The N-th different pair plays the page on in the same click; later validar

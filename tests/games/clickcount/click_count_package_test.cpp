@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -149,6 +152,30 @@ TEST_P(ClickCountPackage, EachClipStandsOnItsOwnFramesAndTheMetersOnEveryFrameOf
   }
   EXPECT_EQ(w.clip("premio_mc")->totalFrames(), 6);
   EXPECT_GE(w.clip("premio_estrella_mc")->totalFrames(), 6);
+}
+
+// The star meter has a place for each question, no more: none lit at the
+// start, every place lit once the last question is answered.
+TEST_P(ClickCountPackage, TheStarMeterHasOnePlaceForEachQuestion) {
+  const int questions = static_cast<int>(w.game()->table().rounds.size());
+  rt::Clip* meter = w.clip("premio_estrella_mc");
+  ASSERT_NE(meter, nullptr);
+  EXPECT_EQ(meter->totalFrames(), questions + 1);
+  auto places = [&](int frame) {
+    meter->gotoAndStop(frame);
+    std::vector<const rt::Graphics*> drawn;
+    meter->collectDrawing(drawn);
+    std::pair<int, int> litAndOpen{0, 0};
+    for (const rt::Graphics* g : drawn)
+      for (const auto& op : g->ops()) {
+        if (op.kind != rt::DrawOp::Text || op.debug) continue;
+        for (std::size_t i = 0; (i = op.text.find("\u2605", i)) != std::string::npos; i += 3) ++litAndOpen.first;
+        for (std::size_t i = 0; (i = op.text.find("\u2606", i)) != std::string::npos; i += 3) ++litAndOpen.second;
+      }
+    return litAndOpen;
+  };
+  EXPECT_EQ(places(1), std::make_pair(0, questions));
+  EXPECT_EQ(places(questions + 1), std::make_pair(questions, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ClickCountPackage, ::testing::ValuesIn(kPages),

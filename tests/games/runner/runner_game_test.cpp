@@ -144,6 +144,33 @@ TEST_F(RunnerGame, AJumpPressedShortlyBeforeAnObstacleClearsIt) {
   EXPECT_EQ(w.look(), "corre") << "the jump ends back in the run";
 }
 
+// The ground's jump mark tells a child when to jump: a press while an
+// obstacle's middle stands over the mark clears it, however early or late on it.
+TEST(RunnerJump, APressWhileTheObstacleStandsOnTheGroundsJumpMarkClearsIt) {
+  int onMark = 0;
+  for (int pressAt = 25; pressAt < 55; ++pressAt) {  // the cone tested at 55 comes in at 25
+    SCOPED_TRACE(pressAt);
+    World w;
+    ASSERT_TRUE(w.open("U1/L4P10")) << w.lastError;
+    ASSERT_TRUE(w.stepTo(kStart));
+    for (int i = 0; i < 3000 && w.courseFrame() < pressAt; ++i) w.step();
+    ASSERT_EQ(w.courseFrame(), pressAt);
+    rt::DisplayObject* mark = w.course()->find("marcaSalto_mc");
+    rt::DisplayObject* cone = w.course()->find("objeto_mc");
+    ASSERT_TRUE(mark && cone);
+    rt::Rect on = mark->getBounds(nullptr);
+    double middle = cone->localToGlobal({0, 0}).x;
+    if (middle < on.x || middle > on.right()) continue;
+    ++onMark;
+    ASSERT_TRUE(w.jump());
+    for (int i = 0; i < 100 && w.courseFrame() < 55; ++i) w.step();
+    w.step();
+    EXPECT_EQ(w.courseFrame(), 56) << "no crash";
+    EXPECT_EQ(w.field("vidas"), 1);
+  }
+  EXPECT_GE(onMark, 8) << "the mark spans most of the frames a jump clears from";
+}
+
 TEST_F(RunnerGame, APressWhileRunningJumpsWithoutRunningTheTestsOfTheFrameAgain) {
   auto coinSounds = countEntries("audio_bonus_mc", 2);
   courseBefore(108);
