@@ -16,6 +16,7 @@
 #include "runtime/backends/curl_http.h"
 #include "runtime/backends/sdl_audio.h"
 #include "runtime/clock.h"
+#include "runtime/frame_pacer.h"
 #include "runtime/package.h"
 #include "runtime/screen_watch.h"
 #include "runtime/stage.h"
@@ -234,7 +235,7 @@ int main(int argc, char** argv) {
     SDL_StartTextInput();
 
     const double sw = stage.stageWidth(), sh = stage.stageHeight();
-    double nextFrameMs = static_cast<double>(clock.nowMs());
+    rt::FramePacer pacer(static_cast<double>(clock.nowMs()));
     double lastRenderMs = -1e9;
     long frames = 0;
     bool running = true;
@@ -294,24 +295,9 @@ int main(int argc, char** argv) {
       }
       http.poll();
 
-      // Frames at the stage's rate; a late frame is run on the next turn,
-      // one per turn, so none is skipped. At rate 0 nothing advances, but
-      // deferred events (network, loads, timers) still arrive.
-      double rate = stage.frameRate();
       double now = static_cast<double>(clock.nowMs());
-      bool frameDue = now >= nextFrameMs;
-      if (rate > 0 && frameDue) {
-        stage.tick();
-        nextFrameMs += 1000.0 / rate;
-        ++frames;
-      } else {
-        stage.runDeferred();
-        if (rate <= 0 && frameDue) {
-          // A stopped stage still counts frame slots so --frames ends.
-          nextFrameMs = now + 1000.0 / 24;
-          ++frames;
-        }
-      }
+      bool frameDue = pacer.turn(stage, now);
+      if (frameDue) ++frames;
       if (application.exitRequested()) {
         status = application.exitCode();
         running = false;
@@ -342,7 +328,7 @@ int main(int argc, char** argv) {
       // end, or every 10 ms while an answer is on its way; a still screen
       // wakes once a frame.
       double waitFrom = static_cast<double>(clock.nowMs());
-      double until = std::min(nextFrameMs, course.context().timers->nextDueMs());
+      double until = std::min(pacer.nextMs(), course.context().timers->nextDueMs());
       for (const auto& p : course.sound().playing())  // one past its end is looked at again in 10 ms
         until = std::min(until, static_cast<double>(p.endMs) > waitFrom ? static_cast<double>(p.endMs) : waitFrom + 10);
       if (http.busy()) until = std::min(until, waitFrom + 10);

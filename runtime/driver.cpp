@@ -8,6 +8,7 @@ namespace rt {
 Driver::Driver(double frameRate) : stage_(std::make_unique<Stage>(clock_)) { stage_->setFrameRate(frameRate); }
 
 void Driver::step(int frames) {
+  pacer_.reset();
   for (int i = 0; i < frames; ++i) {
     double rate = stage_->frameRate();
     if (rate > 0) {
@@ -21,6 +22,12 @@ void Driver::step(int frames) {
 }
 
 void Driver::settle() { stage_->runDeferred(); }
+
+bool Driver::turn() {
+  const auto now = static_cast<double>(clock_.nowMs());
+  if (!pacer_) pacer_.emplace(now);
+  return pacer_->turn(*stage_, now);
+}
 
 DisplayObject* Driver::find(const std::string& path) const { return stage_->find(path); }
 

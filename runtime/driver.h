@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/clock.h"
+#include "runtime/frame_pacer.h"
 #include "runtime/stage.h"
 
 namespace rt {
@@ -23,6 +25,11 @@ class Driver {
   void step(int frames = 1);
   // Deferred events only, as between frames.
   void settle();
+  // One turn of the course's own loop at the test clock's time, which the test
+  // moves: a frame when the loop's pacing makes one due, else deferred events
+  // only; true when a frame came. The pacing starts at the first turn after
+  // the last step.
+  bool turn();
 
   DisplayObject* find(const std::string& path) const;
   Clip* clip(const std::string& path) const;
@@ -72,6 +79,7 @@ class Driver {
   TestCalendar calendar_;
   std::unique_ptr<Stage> stage_;
   double carryMs_ = 0;
+  std::optional<FramePacer> pacer_;
 };
 
 }  // namespace rt

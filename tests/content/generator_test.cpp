@@ -89,26 +89,45 @@ TEST_F(Generator, RegeneratesEveryPackageUnchanged) {
     }
 }
 
+// Each fault stops the generator with "file: field: reason" and exit code 1,
+// never with Python's own error, and writes no package.
 TEST_F(Generator, AFaultyDescriptorStopsItNamingTheFileAndTheField) {
   struct Fault {
     const char* kind;
     const char* descriptor;
     const char* field;
+    const char* reason;
   };
   const Fault faults[] = {
-      {"page", "tests/content/faults/U1/L9P1.json", "cues[2].frame"},  // a cue past the timeline
-      {"page", "tests/content/faults/U1/L9P2.json", "page.report"},    // a row without its report frame
-      {"page", "tests/content/faults/U1/L9P3.json", "sameTimelineAs"},  // on a timeline that is itself another's
-      {"page", "tests/content/faults/U1/L9P4.json", "options[0].word"},  // an option's picture of no word
-      {"page", "tests/content/faults/U1/L9P5.json", "scene[0].word"},    // a drag piece of no word
-      {"page", "tests/content/faults/U1/L9P6.json", "cards[1].word"},    // a card of no word
-      {"quiz", "tests/content/faults/U1/evaluacion9.json", "questions[0].pictures[1]"},  // a picture out of its place
+      {"page", "tests/content/faults/U1/L9P1.json", "cues[2].frame", "is past the timeline's last frame 22"},
+      {"page", "tests/content/faults/U1/L9P2.json", "page.report", "is missing"},
+      {"page", "tests/content/faults/U1/L9P3.json", "sameTimelineAs", "L7P3 plays another page's timeline itself"},
+      {"page", "tests/content/faults/U1/L9P4.json", "options[0].word", "is no word of the vocabulary"},
+      {"page", "tests/content/faults/U1/L9P5.json", "scene[0].word", "is no word of the vocabulary"},
+      {"page", "tests/content/faults/U1/L9P6.json", "cards[1].word", "is no word of the vocabulary"},
+      {"quiz", "tests/content/faults/U1/evaluacion9.json", "questions[0].pictures[1]",
+       "'S_155' is the position 3 picture of question 1"},
+      // Fields of another type, or missing, where the generator reads them itself.
+      {"page", "tests/content/faults/U1/L9P7.json", "scene[1].depth", "must be a whole number"},
+      {"page", "tests/content/faults/U1/L9P8.json", "cues[0].frame", "is missing"},  // on a pair page
+      {"page", "tests/content/faults/U1/L9P9.json", "uses[0]", "must be a non-empty text"},
+      {"page", "tests/content/faults/U1/L9P12.json", "runner.classes.curso_propio", "must be an object"},
+      {"page", "tests/content/faults/U1/L9P13.json", "runner.classes.buena.right.actAt", "is missing"},
+      {"page", "tests/content/faults/U1/L9P14.json", "runner.classes.curso.coins[1]", "must be a whole number"},
+      {"page", "tests/content/faults/U1/L9P15.json", "runner.questions[0]", "must be an object"},
+      {"page", "tests/content/faults/U1/L9P16.json", "activityTable.questions[0]", "must be an object"},
+      {"quiz", "tests/content/faults/U1/evaluacion10.json", "questions[0].words[2]", "must be a non-empty text"},
+      {"quiz", "tests/content/faults/U1/evaluacion11.json", "questions[0].pictures[3]", "must be a non-empty text"},
+      {"quiz", "tests/content/faults/U1/evaluacion12.json", "ownPictures[1]", "must be a non-empty text"},
+      {"quiz", "tests/content/faults/U1/evaluacion13.json", "labelSuffix", "must be a non-empty text"},
+      // Numbers no package can hold, which Python's JSON reader takes, even where a field passes through.
+      {"page", "tests/content/faults/U1/L9P10.json", "scene[0].x", "must be a finite number, not 1e999"},
+      {"page", "tests/content/faults/U1/L9P11.json", "tables.pace.speed", "must be a finite number, not NaN"},
   };
   for (const Fault& f : faults) {
     Outcome r = generate(tmp_, std::string(" --") + f.kind + " " + quoted((kSource / f.descriptor).string()));
     EXPECT_EQ(r.status, 1) << f.descriptor << ": " << r.output;
-    EXPECT_NE(r.output.find(std::string(f.descriptor) + ": " + f.field + ":"), std::string::npos)
-        << f.descriptor << ": " << r.output;
+    EXPECT_EQ(r.output, std::string(f.descriptor) + ": " + f.field + ": " + f.reason + "\n");
     EXPECT_FALSE(fs::exists(tmp_ / "content")) << f.descriptor << ": a package was written";
   }
 }

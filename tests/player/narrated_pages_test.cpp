@@ -84,13 +84,17 @@ TEST_P(NarratedPage, PlaysFromSetupToTheHandOver) {
       if (cue.kind != player::CueKind::ArmPose && cue.kind != player::CueKind::ArmPlay) rowsOf[cue.target].insert(f.frame);
   std::map<std::string, int> before;
 
-  // The loop runs late now and then: the clock jumps, frames still come one by one.
+  // The course's loop, turning every 10 ms, runs late now and then: the clock
+  // jumps, and the frames come one a turn until the page has caught up.
   int celuRun = 0;
   std::vector<int> celuRuns;
   bool mouthMoved = false;
-  for (int i = 0; w.frame() != c.report && i < 5000; ++i) {
-    if (i % 5 == 0) w.driver.clock().advance(150 + (i % 3) * 400);
-    w.step();
+  const std::uint64_t start = w.driver.clock().nowMs();
+  long turnedFrames = 0;
+  for (int i = 0; w.frame() != c.report && i < 200000; ++i) {
+    w.driver.clock().advance(i % 40 == 39 ? 150 + (i / 40 % 3) * 400 : 10);
+    if (!w.driver.turn()) continue;
+    ++turnedFrames;
     // Between its rows no cued clip changes but by its own talking or moving.
     for (const auto& [target, rows] : rowsOf) {
       int now = stateOf(w.clip(target));
@@ -110,6 +114,13 @@ TEST_P(NarratedPage, PlaysFromSetupToTheHandOver) {
     if (c.plain) mouthMoved = mouthMoved || w.clip("casp.cara.boca")->currentFrame() != 1;
   }
   ASSERT_EQ(w.frame(), c.report);
+  // The late frames were all run: with the clock held, the loop catches up to
+  // one frame for every frame's time since the first turn, and no more.
+  while (w.driver.turn()) ++turnedFrames;
+  // (Give or take the one frame that falls due on the very millisecond.)
+  const auto owed = static_cast<long>((w.driver.clock().nowMs() - start) * 24 / 1000 + 1);
+  EXPECT_GE(turnedFrames, owed - 1);
+  EXPECT_LE(turnedFrames, owed);
 
   // Every cue ran once, in the sheet's order, on its own frame.
   std::vector<Ran> expected;

@@ -243,7 +243,8 @@ const BackCase kBack[] = {
 INSTANTIATE_TEST_SUITE_P(Quiz1, BackButton, ::testing::ValuesIn(kBack),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The retry countdown that outlives its quiz sends nothing.
+// The retry countdown that outlives its quiz sends nothing: the child leaves
+// with the back button on the countdown's last frame before it would send.
 TEST_F(QuizFixture, RetryCountdownCutShortByLeavingSendsNothing) {
   load("U1/evaluacion1");
   playToFinal();
@@ -256,8 +257,13 @@ TEST_F(QuizFixture, RetryCountdownCutShortByLeavingSendsNothing) {
   EXPECT_FALSE(driver.click(path("popMensajes.mc_btn_reintento.cerrar_btn")) &&
                driver.frameOf(path("popMensajes.animacionReintentos")) == 2);
   EXPECT_EQ(driver.frameOf(path("popMensajes.animacionReintentos")), 12);
+  driver.step(329 - 12);
+  ASSERT_EQ(driver.frameOf(path("popMensajes.animacionReintentos")), 329);
+  ASSERT_TRUE(driver.click(path("btnUnload")));
   driver.step(400);
-  EXPECT_EQ(http.requests().size(), 2u) << "one retry, one send";
+  EXPECT_FALSE(loaded());
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"exitMovie eval1"}));
+  EXPECT_EQ(http.requests().size(), 1u) << "the failed send only, never the retry";
 }
 
 }  // namespace

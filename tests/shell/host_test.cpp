@@ -349,13 +349,15 @@ TEST_F(HostTest, TheExitButtonQuitsAtOnceInEveryStateOfTheLoadScene) {
   EXPECT_EQ(shown(), nullptr);
   ASSERT_TRUE(click("bt_exit"));
   EXPECT_EQ(exits, 2);
-  // Showing: the exit button stays above the movie.
+  // Showing: the exit button stays above the movie, and quits without closing the session.
   driver.step(2);
   ASSERT_NE(shown(), nullptr);
+  const std::size_t before = sent();
   ASSERT_TRUE(click("bt_exit"));
   EXPECT_EQ(exits, 3);
-  std::size_t before = sent();
+  driver.step(2);
   EXPECT_EQ(sent(), before) << "no cerrarSesion";
+  for (std::size_t i = 0; i < sent(); ++i) EXPECT_NE(operation(request(i)), "cerrarSesion") << i;
 }
 
 }  // namespace

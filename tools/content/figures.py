@@ -85,8 +85,10 @@ def page_frame():
         "drawings": [
             {"from": 4, "to": 4, "ops": [
                 rect(0, 0, POPUP_W, 200, "popup"),
-                text("No se pudo conectar con la plataforma.", [20, 40, POPUP_W - 40, 40], "popup"),
-                text("Revisa tu conexión e inténtalo de nuevo.", [20, 80, POPUP_W - 40, 30], "popupSmall"),
+                # A page sends its progress once: the message offers no second try,
+                # only the ways on that the page leaves open.
+                text("Tu avance no llegó a la plataforma.", [20, 40, POPUP_W - 40, 40], "popup"),
+                text("Cierra este mensaje para seguir, o vuelve al menú.", [20, 80, POPUP_W - 40, 30], "popupSmall"),
             ]},
         ],
         "placements": [{"symbol": "btn_cerrar", "name": "cerrar_btn", "from": 4, "to": 4,

@@ -121,7 +121,7 @@ def scene(r, d, own_symbols, sounds):
                 words = r.obj(d, "words", "", required=False) or {}
                 if word[1:] not in words:
                     r.fail(join(f, "word"), "names no entry of the descriptor's words")
-                word = words[word[1:]]
+                word = r.str(words, word[1:], "words")
             if drag.placed_for_word(entry["symbol"]):
                 # A piece or a target: the picture is drawn in its own symbol, so
                 # it moves with the piece; a landing sound says the word.
@@ -141,7 +141,7 @@ def scene(r, d, own_symbols, sounds):
             if card not in own_symbols:
                 own_symbols[card] = figures.word_card(word, size[0], size[1])
             beneath = {k: entry[k] for k in ("x", "y", "from", "to", "keys", "scale", "scaleX", "scaleY") if k in entry}
-            beneath.update({"symbol": card, "depth": entry.get("depth", i + 1) - 100000})
+            beneath.update({"symbol": card, "depth": r.int(entry, "depth", f, required=False, default=i + 1) - 100000})
             out.append(beneath)
             out.append({k: v for k, v in entry.items() if k not in ("word", "card")})
     return out
@@ -166,12 +166,13 @@ def on_timeline_of(r, d, movie, reader_for):
     other = r.str(d, "sameTimelineAs", "")
     if reader_for is None:
         r.fail("sameTimelineAs", "no other descriptor can be read here")
-    _, base = reader_for(os.path.join(os.path.dirname(movie), other + ".json"))
+    base_reader, base = reader_for(os.path.join(os.path.dirname(movie), other + ".json"))
     if "sameTimelineAs" in base:
         r.fail("sameTimelineAs", "%s plays another page's timeline itself" % other)
     out = {k: v for k, v in base.items() if k not in ("note", "page")}
     out.update({k: v for k, v in d.items() if k not in ("sameTimelineAs", "page")})
-    out["page"] = dict(base.get("page", {}), **(r.obj(d, "page", "", required=False) or {}))
+    out["page"] = dict(base_reader.obj(base, "page", "", required=False) or {},
+                       **(r.obj(d, "page", "", required=False) or {}))
     return out
 
 
@@ -187,7 +188,7 @@ def build(r, movie, d, reader_for=None):
     card_pairs.cards(r, d, own)
     scene_sounds = {}
     placements = scene(r, d, own, scene_sounds)
-    uses = PAGE_USES + [u for u in (r.list(d, "uses", "", required=False) or []) if u not in PAGE_USES]
+    uses = PAGE_USES + [u for u in r.texts(d, "uses", "", required=False) if u not in PAGE_USES]
     pairs = None
     if "pairMatch" in d:
         # A pair page: its clips, demo cues and activity table follow from its pairs.
@@ -230,10 +231,11 @@ def build(r, movie, d, reader_for=None):
         if cues is not None:
             r.fail("cuePatterns", "a sheet is given either as its rows (cues) or as its patterns, not both")
         cues = rows_of_patterns(r, patterns)
+    if cues is not None:
+        check_cues(r, cues, frames)
     if pairs:
         cues = pair_match.merge_cues(cues, pairs[1])
     if cues is not None:
-        check_cues(r, cues, frames)
         tables["cues"] = cues
         form = r.obj(d, "cueForm", "", required=False)
         if form is not None:

@@ -178,13 +178,10 @@ def shared_picture_file(r, d):
     r.keys(d, "", SHARED_PICTURE_KEYS)
     symbols = dict(r.obj(d, "symbols", "", required=False) or {})
     places = {}
-    for name, p in r.obj(d, "pictures", "").items():
-        f = join("pictures", name)
-        if not isinstance(p, dict):
-            r.fail(f, "must be an object")
+    for f, name, p in r.entries(d, "pictures", ""):
         r.keys(p, f, {"question", "right", "position", "placements"})
         k = r.int(p, "question", f, low=1)
-        if p.get("right", False) is True:
+        if r.flag(p, "right", f):
             if "position" in p:
                 r.fail(join(f, "position"), "a right picture stands where its question's right answer is")
             symbols[name] = right_picture(name, k, "bien%d" % k)
@@ -226,10 +223,10 @@ def build(r, d, reader_for):
     final = r.int(d, "finalFrame", "", low=2)
     exit_frame = r.int(d, "exitFrame", "", low=final + 1)
     back_frame = exit_frame if pretest else exit_frame + 1
-    suffix = d.get("labelSuffix", "")
-    uses = [u for u in r.list(d, "uses", "")]
+    suffix = r.str(d, "labelSuffix", "", required=False, default="")
+    uses = r.texts(d, "uses", "")
     own = dict(r.obj(d, "symbols", "", required=False) or {})
-    own_pictures = set(r.list(d, "ownPictures", "", required=False) or [])
+    own_pictures = set(r.texts(d, "ownPictures", "", required=False))
     places = {}
     for u in uses:
         if u in SHARED_PICTURE_FILES:
@@ -246,7 +243,7 @@ def build(r, d, reader_for):
         r.keys(q, f, QUESTION_KEYS)
         S, P, W, B, J, M = (r.int(q, key, f, low=1, high=final) for key in QUESTION_FRAMES)
         right = r.int(q, "right", f, low=1, high=pictures)
-        grid = r.list(q, "pictures", f)
+        grid = r.texts(q, "pictures", f)
         if len(grid) != pictures:
             r.fail(join(f, "pictures"), "must name %d pictures" % pictures)
         for pos, name in enumerate(grid, start=1):
@@ -261,7 +258,7 @@ def build(r, d, reader_for):
             if pq != k or (ppos is None) != (pos == right) or (ppos is not None and ppos != pos):
                 r.fail(pf, "'%s' is the %s picture of question %d" % (
                     name, "right" if ppos is None else "position %d" % ppos, pq))
-        words = r.list(q, "words", f)
+        words = r.texts(q, "words", f)
         if len(words) != pictures:
             r.fail(join(f, "words"), "must name the word of each of the %d pictures" % pictures)
         for pos, w in enumerate(words):

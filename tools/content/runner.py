@@ -355,7 +355,9 @@ def own_class(r, field, name, entry, sounds):
     if word is not None and word not in quizzes.vocabulary():
         r.fail(join(field, "word"), "is no word of the vocabulary")
     if "right" in entry:
-        return right_clip(r.obj(entry, "right", field), word, name + " · bien")
+        params = r.obj(entry, "right", field)
+        r.int(params, "actAt", join(field, "right"), low=2)
+        return right_clip(params, word, name + " · bien")
     if "wrong" in entry:
         return wrong_clip(r.int(entry, "wrong", field, low=3), word, name + " · mal")
     if "prompt" in entry:
@@ -387,14 +389,14 @@ def expand(r, d, row, uses, own):
     demo_to = r.int(rn, "demoTo", f, low=3, high=start - 1, required=False, default=start - 1)
     shared = shared_classes()
     sounds = {}
-    for name, entry in (r.obj(rn, "classes", f, required=False) or {}).items():
-        cf = join(join(f, "classes"), name)
+    for cf, name, entry in r.entries(rn, "classes", f, required=False):
+        r.object(entry, cf)
         if name in shared or name in own:
             r.fail(cf, "'%s' is defined twice" % name)
         if "coins" in entry:
             # A course of the page's own: the shared course's tests and the coins given.
             r.keys(entry, cf, {"coins"})
-            own[name] = course(name, sorted(set(COINS) | set(r.list(entry, "coins", cf))))
+            own[name] = course(name, sorted(set(COINS) | set(r.wholes(entry, "coins", cf, low=BEFORE + 1, high=FRAMES - AFTER))))
         else:
             own[name] = dict(own_class(r, cf, name, entry, sounds), **{"class": name})
     known = shared | set(own)
@@ -450,6 +452,7 @@ def expand(r, d, row, uses, own):
     for k, (q, step) in enumerate(zip(questions, steps), start=1):
         qf = at(join(f, "questions"), k - 1)
         r.keys(q, qf, {"prompt", "right", "wrong"})
+        r.object(step, at("activityTable.questions", k - 1))
         first = r.int(step, "setup", at("activityTable.questions", k - 1))
         last = r.int(step, "wait", at("activityTable.questions", k - 1))
         scene.append(placed(cls(q.get("prompt"), join(qf, "prompt")), "p%d" % k, depth, 440, 150, first, last))

@@ -242,16 +242,27 @@ TEST(DialogueWithWaits, EveryCueRunsOnItsFrameAlsoWhenTheLoopRunsLate) {
   ASSERT_TRUE(w.open("U1/L6P11"));
   std::vector<std::pair<int, int>> ran;  // cue frame, frame shown
   w.page()->cues().observer = [&](int f, const player::Cue&) { ran.emplace_back(f, w.frame()); };
+  // The course's loop turns every 10 ms and now and then comes half a second
+  // late; the frames it owes come one a turn.
   int released = 0;
-  for (int i = 0; w.frame() != 1745 && i < 5000; ++i) {
-    if (i % 7 == 0) w.driver.clock().advance(500);
+  const std::uint64_t start = w.driver.clock().nowMs();
+  long ticks = 0;
+  for (int i = 0; w.frame() != 1745 && i < 100000; ++i) {
+    w.driver.clock().advance(i % 70 == 69 ? 500 : 10);
     if (!w.root()->isPlaying()) {
       ASSERT_TRUE(w.click("sigue"));
       ++released;
     }
-    w.step();
+    ticks += w.driver.turn();
   }
   ASSERT_EQ(w.frame(), 1745);
+  // It was late, and caught up: with the clock held, one frame for every
+  // frame's time since the first turn.
+  while (w.driver.turn()) ++ticks;
+  // (Give or take the one frame that falls due on the very millisecond.)
+  const auto owed = static_cast<long>((w.driver.clock().nowMs() - start) * 24 / 1000 + 1);
+  EXPECT_GE(ticks, owed - 1);
+  EXPECT_LE(ticks, owed);
   EXPECT_EQ(released, 4);
   std::vector<std::pair<int, int>> expected;
   for (const auto& f : w.page()->cues().sheet().frames)

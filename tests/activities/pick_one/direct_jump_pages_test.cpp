@@ -30,6 +30,7 @@ struct Page {
   const char* nombrePaso;
   const char* next;
   const char* mouth;      // the talker's mouth, or "" for a page without mouth cues
+  bool rightStops = false;  // right options stop on their frame 1 (else one-frame clips that play on)
 };
 
 const Page kL2P1{"L2P1",
@@ -46,10 +47,10 @@ const Page kL4P6{"L4P6",
                  {"S_113", "S_122", "S_129", "S_136", "S_144", "S_150"},
                  {"S_109", "S_123", "S_130", "S_137", "S_143", "S_151"},
                  {580, 688, 778, 896, 990, 1093},
-                 "", true, 1184, 1185, 1186, "6", "L4P7", "casp.cara.boca"};
+                 "", true, 1184, 1185, 1186, "6", "L4P7", "casp.cara.boca", true};
 // On L4P6's timeline, with its own page values and last three frames one later.
 const Page kL8P5{"L8P5", kL4P6.rights, kL4P6.wrongs, kL4P6.waits, "", true, 1185, 1186, 1187, "5", "L8P6",
-                 "casp.cara.boca"};
+                 "casp.cara.boca", true};
 
 std::string label(const Page& p, const char* stem, std::size_t k) { return stem + std::to_string(k + 1) + p.suffix; }
 
@@ -220,8 +221,16 @@ TEST_P(OwnFeedbackOptions, ARightOptionRestsOnItsFirstFrameAndSendsThePageOnAtOn
     ASSERT_TRUE(waitingOn(k)) << k + 1;
     rt::Clip* right = w.one(p.rights[k])->asClip();
     ASSERT_NE(right, nullptr);
-    EXPECT_EQ(right->currentFrame(), 1);
-    EXPECT_FALSE(right->isPlaying() && right->totalFrames() > 1);
+    // At rest all the while the page waits: on its frame 1, and stopped there
+    // where the page's right options stop.
+    for (int i = 0; i < 30; ++i) {
+      EXPECT_EQ(right->currentFrame(), 1) << k + 1 << " after " << i;
+      if (p.rightStops) {
+        EXPECT_FALSE(right->isPlaying()) << k + 1 << " after " << i;
+      }
+      w.step();
+    }
+    ASSERT_EQ(w.frame(), p.waits[k]);
     ASSERT_TRUE(w.clickClass(p.rights[k]));
     EXPECT_EQ(w.frame(), at("bien", k));
     EXPECT_TRUE(w.root()->isPlaying());

@@ -237,12 +237,22 @@ TEST_F(SequenceFlow, PauseAndPlayLeaveRestingClipsAtRestAndBringNoStar) {
   w.step(100);
   EXPECT_EQ(game->sumaEstrellas(), 0);
   EXPECT_EQ(w.frameOf("respuestaBien"), 1);
-  // Pause and play on a step frame keep the waiting round clip on its step.
+  // Pause and play on a step frame keep the waiting round clip on its step:
+  // it stands there through the pause and is not set playing by play, which
+  // takes the page into the next round without a star.
   ASSERT_TRUE(w.awaitStep(2));
+  const int step = kRounds[1].turn + 1;
   ASSERT_TRUE(w.click("pause_btn"));
+  w.step(30);
+  EXPECT_EQ(w.frameOf("rose02"), step);
   ASSERT_TRUE(w.click("play_btn"));
+  EXPECT_EQ(w.frameOf("rose02"), step);
+  EXPECT_FALSE(w.clip("rose02")->isPlaying()) << "play leaves the waiting round clip at rest";
   w.step();
   EXPECT_EQ(w.frame(), kRounds[2].start);
+  EXPECT_EQ(w.frameOf("rose03"), 2);
+  w.step(100);
+  EXPECT_EQ(game->sumaEstrellas(), 0);
 }
 
 TEST_F(SequenceFlow, ThePageButtonOfThisPageStartsTheGameAfreshAndBackLeavesThroughItsExitFrame) {
