@@ -122,7 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{{5, 3}, 473, "narracion_4"},    // "Word two."
                       StopCase{{6, 1}, 2244, "narracion_14"},  // "Word two."
                       StopCase{{6, 11}, 1383, "narracion_11"},  // the rest of the dialogue
-                      StopCase{{7, 5}, 283, "narracion_3"}),    // "Very good! One to ten!" in the run
+                      StopCase{{7, 5}, 283, "narracion_3"},     // "Very good! One to ten!" in the run
+                      // Pages without mouth cues, whose lines once came back to back from frame 3:
+                      StopCase{{5, 4}, 579, "narracion_3"},     // question 2 while question 1 waits
+                      StopCase{{8, 8}, 830, "narracion_4"},     // question 2 while question 1 waits
+                      StopCase{{2, 10}, 415, "narracion_3"},    // "Good! Let us go on." before the first click
+                      StopCase{{6, 4}, 415, "narracion_3"}),    // the family before the first click
     [](const ::testing::TestParamInfo<StopCase>& i) { return i.param.page.tag() + "_" + i.param.line; });
 
 }  // namespace
