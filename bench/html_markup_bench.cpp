@@ -2,8 +2,9 @@
 // converter's worst ways: 130,000 "<b>" then 150,000 stray "</i>" (just under
 // the 1 MB answer cap), and the same kinds of hostile text at 100,000 and
 // 1,000,000 bytes to show the cost is linear (the 1 MB within 10 times the
-// 100 KB; the complexity fit reads O(N)). Targets: the 130,000/150,000 message converts in at most 50 ms,
-// and a field holding it is drawn again without converting it again.
+// 100 KB; the complexity fit reads O(N)). Targets: the 130,000/150,000
+// message converts in at most 50 ms; a field holding it is drawn the first
+// time in at most 50 ms, and again without converting it again.
 #include <benchmark/benchmark.h>
 
 #include <memory>
