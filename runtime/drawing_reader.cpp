@@ -1,8 +1,11 @@
 #include "runtime/drawing_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +17,9 @@ namespace rt {
 using nlohmann::json;
 
 namespace {
+
+// The deepest use of a template in a template that a drawing may make.
+constexpr int kMaxTemplateNesting = 8;
 
 const std::initializer_list<const char*> kStyleKeys = {"fill", "alpha", "line", "lineWidth", "lineAlpha",
                                                         "size", "color", "bold", "align", "radius"};
@@ -159,7 +165,7 @@ void parseOp(const TableReader& r, const DrawScope& scope, const json& o, const 
     std::string name = r.text(o, "use", field, {});
     if (!scope.templates || !scope.templates->contains(name))
       r.fail(TableReader::join(field, "use"), "unknown template '" + name + "'");
-    if (depth > 8) r.fail(TableReader::join(field, "use"), "templates nested too deep");
+    if (depth > kMaxTemplateNesting) r.fail(TableReader::join(field, "use"), "templates nested too deep");
     double ax = 0, ay = 0;
     if (auto it = o.find("at"); it != o.end()) {
       if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
@@ -247,9 +253,44 @@ void parseOps(const TableReader& r, const DrawScope& scope, const json& ops, con
   for (std::size_t i = 0; i < ops.size(); ++i) parseOp(r, scope, ops[i], TableReader::at(field, i), g, dx, dy, overrides, depth);
 }
 
+using ExpandedSizes = std::map<std::pair<std::string, int>, std::size_t>;
+
+// The ops that `ops` draws with its templates expanded from `depth` on, up
+// to `cap` + 1, found without building any: a template used ten times in a
+// template used ten times, seven deep, would draw ten million. Sizes are kept
+// per template and depth, so each is counted once. Ops of a wrong form count
+// as one: the expansion itself names their fault.
+std::size_t expandedSize(const DrawScope& scope, const json& ops, int depth, std::size_t cap, ExpandedSizes& sizes) {
+  if (!ops.is_array()) return 0;
+  std::size_t n = 0;
+  for (const json& o : ops) {
+    if (n > cap) break;
+    const json* use = o.is_object() && o.contains("use") ? &o["use"] : nullptr;
+    if (!use || !use->is_string() || depth > kMaxTemplateNesting || !scope.templates ||
+        !scope.templates->contains(use->get<std::string>())) {
+      ++n;
+      continue;
+    }
+    const std::string& name = use->get_ref<const std::string&>();
+    auto key = std::make_pair(name, depth + 1);
+    auto it = sizes.find(key);
+    if (it == sizes.end())
+      it = sizes.emplace(key, expandedSize(scope, (*scope.templates)[name], depth + 1, cap, sizes)).first;
+    n += it->second;
+  }
+  return std::min(n, cap + 1);
+}
+
 }  // namespace
 
 Graphics readDrawing(const TableReader& r, const DrawScope& scope, const json& ops, const std::string& field) {
+  const std::size_t left = kMaxDrawnOps - std::min(scope.drawnOps, kMaxDrawnOps);
+  ExpandedSizes sizes;
+  const std::size_t size = expandedSize(scope, ops, 0, left, sizes);
+  if (size > left)
+    r.fail(field, "draws more than " + std::to_string(kMaxDrawnOps) +
+                      " ops in this file once its templates are expanded");
+  scope.drawnOps += size;
   Graphics g;
   parseOps(r, scope, ops, field, g, 0, 0, nullptr, 0);
   return g;

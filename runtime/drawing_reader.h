@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -16,7 +17,12 @@ struct DrawScope {
   const nlohmann::json* templates = nullptr;
   // The words a picture op may name; none: every picture op is a fault.
   const Vocabulary* vocabulary = nullptr;
+  // Ops the file's drawings have drawn so far, templates expanded.
+  mutable std::size_t drawnOps = 0;
 };
+
+// Most ops the drawings of one file may draw, templates expanded.
+constexpr std::size_t kMaxDrawnOps = 20000;
 
 // A drawing: a list of ops (rect, ellipse, path, text, the picture of a word
 // of the vocabulary, or the use of a template), each with its own or named styles.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "runtime/html_markup.h"
 #include "runtime/package.h"
 #include "runtime/stage.h"
 
@@ -59,7 +58,7 @@ void walk(const DisplayObject& o, const State& parent, const Stage& stage, std::
     d.op.fillColor = t.backgroundColor;
     d.op.lineWidth = t.border ? 1 : -1;
     d.op.text = t.displayText();
-    if (t.isHtml() && !t.displayAsPassword) d.markup = htmlToPangoMarkup(t.htmlText());
+    if (t.isHtml() && !t.displayAsPassword) d.markup = t.markup();
     d.caret = t.type == TextField::Input && stage.focus() == &t;
     out.push_back(std::move(d));
     if (!o.graphics.empty())

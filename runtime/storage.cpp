@@ -6,9 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "runtime/debug.h"
+#include "runtime/table_reader.h"
 
 namespace rt {
 
@@ -53,11 +54,26 @@ std::shared_ptr<StorageRecord> Storage::open(const std::string& name) {
 nlohmann::json Storage::read(const std::string& name) const {
   std::ifstream in(pathOf(name), std::ios::binary);
   if (!in) return nlohmann::json::object();
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto j = nlohmann::json::parse(ss.str(), nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded() || !j.is_object()) {
-    if (!ss.str().empty()) debugLine("storage", "unreadable record " + name + ", read as empty");
+  // One byte past the limit tells a record too large from one just at it.
+  std::string text(kMaxRecordBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.empty()) return nlohmann::json::object();
+  if (text.size() > kMaxRecordBytes) {
+    debugLine("storage", "record " + name + " larger than " + std::to_string(kMaxRecordBytes) +
+                             " bytes, read as empty");
+    return nlohmann::json::object();
+  }
+  nlohmann::json j;
+  try {
+    // The packages' reader: the same nesting limit, and a fault says where it stands.
+    j = TableReader(name).parse(text);
+  } catch (const PackageError& e) {
+    debugLine("storage", "unreadable record " + name + ", read as empty (" + e.what() + ")");
+    return nlohmann::json::object();
+  }
+  if (!j.is_object()) {
+    debugLine("storage", "unreadable record " + name + ", read as empty (not an object)");
     return nlohmann::json::object();
   }
   return j;
@@ -79,6 +95,50 @@ bool writeAll(int fd, const std::string& s) {
   return true;
 }
 
+// The record as compact JSON, walked with a stack of its own so that no value
+// set in memory can exhaust the thread's; nullopt when the text would pass the
+// size limit or nest deeper than a read accepts, as it could not be read back.
+std::optional<std::string> compactText(const nlohmann::json& data, std::size_t maxBytes) {
+  using nlohmann::json;
+  auto scalar = [](const json& v) {
+    // Invalid UTF-8 in a stored text is replaced rather than refused.
+    return v.dump(-1, ' ', false, json::error_handler_t::replace);
+  };
+  struct Open {
+    const json* value;
+    json::const_iterator next;
+  };
+  std::vector<Open> open;
+  std::string out;
+  auto begin = [&](const json& v) {
+    if (!v.is_structured()) {
+      out += scalar(v);
+      return true;
+    }
+    if (open.size() >= TableReader::kMaxNesting) return false;
+    out += v.is_object() ? '{' : '[';
+    open.push_back({&v, v.cbegin()});
+    return true;
+  };
+  if (!begin(data)) return std::nullopt;
+  while (!open.empty()) {
+    if (out.size() > maxBytes) return std::nullopt;
+    Open& top = open.back();
+    if (top.next == top.value->cend()) {
+      out += top.value->is_object() ? '}' : ']';
+      open.pop_back();
+      continue;
+    }
+    if (top.next != top.value->cbegin()) out += ',';
+    auto item = top.next++;
+    if (top.value->is_object()) out += scalar(json(item.key())) + ':';
+    if (!begin(*item)) return std::nullopt;
+  }
+  out += '\n';
+  if (out.size() > maxBytes) return std::nullopt;
+  return out;
+}
+
 void syncDir(const std::filesystem::path& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -88,15 +148,20 @@ void syncDir(const std::filesystem::path& dir) {
 }  // namespace
 
 bool Storage::write(const std::string& name, const nlohmann::json& data) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
-  std::string text;
+  std::optional<std::string> compact;
   try {
-    // Invalid UTF-8 in a stored text is replaced rather than refused.
-    text = data.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+    compact = compactText(data, kMaxRecordBytes);
   } catch (const std::exception&) {
     return false;
   }
+  if (!compact) {
+    debugLine("storage", "record " + name + " not written: past " + std::to_string(kMaxRecordBytes) +
+                             " bytes or nested deeper than " + std::to_string(TableReader::kMaxNesting) + " levels");
+    return false;
+  }
+  const std::string& text = *compact;
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);
   std::string tmpl = (dir_ / ("." + name + ".json.XXXXXX")).string();
   int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) {

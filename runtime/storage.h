@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -38,13 +39,18 @@ class StorageRecord {
 };
 
 // Records kept as JSON files (<name>.json) in a data directory. A missing,
-// empty, unreadable or corrupt file reads as an empty record; the bad file
-// stays as it is until a write succeeds. A write goes to a temporary file in
+// empty, unreadable or corrupt file reads as an empty record; so does one
+// larger than kMaxRecordBytes or nested deeper than a package may be. The bad
+// file stays as it is until a write succeeds. A write goes to a temporary file in
 // the same directory, is synced, then renamed over the record, so a crash
 // leaves either the old record or the new one, never a torn file.
 class Storage {
  public:
   explicit Storage(std::filesystem::path directory);
+
+  // A record is a handful of settings: a file past this is no record of ours,
+  // and a record that would write past it is not written.
+  static constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 
   // $XDG_DATA_HOME/<app>, else ~/.local/share/<app> (a relative or unset
   // XDG_DATA_HOME is ignored, as the base directory rules ask).

@@ -130,12 +130,20 @@ void parseSymbol(DefinitionScope& sc, Symbol& sym, const json& o, const std::str
 }
 
 // Placements must not lead back to the symbol that makes them, nor nest
-// deeper than an instance tree is built. Walked with a stack of its own so a
+// deeper than an instance tree is built, nor multiply past what a page can
+// hold: a few symbols each placing the next twice would make millions of
+// clips, so each symbol's tree is counted, placements multiplied out, before
+// any is built. Walked with a stack of its own so a
 // long chain of symbols placing each other cannot exhaust the thread's.
 void checkPlacements(const DefinitionScope& sc) {
   struct Seen {
     bool done = false;
     std::size_t height = 1;  // levels of the tree below and including it
+    std::size_t clips = 0;   // instances in the tree below it, up to one past the bound
+  };
+  // What a placement of `child` adds to its parent's tree, before anything is built.
+  auto place = [](Seen& parent, const Seen& child) {
+    parent.clips = std::min(parent.clips + 1 + child.clips, kMaxPlacedClips + 1);
   };
   std::map<const Symbol*, Seen> seen;  // present and not done: on the path
   struct Step {
@@ -156,7 +164,9 @@ void checkPlacements(const DefinitionScope& sc) {
         auto [it, fresh] = seen.try_emplace(child);
         if (!fresh) {
           if (!it->second.done) sc.reader.fail("symbols." + s->id, "places itself (through its placements)");
-          seen[s].height = std::max(seen[s].height, it->second.height + 1);
+          Seen& mine = seen[s];
+          mine.height = std::max(mine.height, it->second.height + 1);
+          place(mine, it->second);
           continue;
         }
         if (path.size() >= kMaxPlacementNesting)
@@ -170,10 +180,14 @@ void checkPlacements(const DefinitionScope& sc) {
       if (mine.height > kMaxPlacementNesting)
         sc.reader.fail("symbols." + name, "places symbols nested deeper than " +
                                               std::to_string(kMaxPlacementNesting) + " levels");
+      if (mine.clips > kMaxPlacedClips)
+        sc.reader.fail("symbols." + s->id, "places more than " + std::to_string(kMaxPlacedClips) +
+                                               " clips, counting those its placements place");
       path.pop_back();
       if (!path.empty()) {
         Seen& parent = seen[path.back().symbol];
         parent.height = std::max(parent.height, mine.height + 1);
+        place(parent, mine);
       }
     }
   }

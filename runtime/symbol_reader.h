@@ -35,6 +35,9 @@ void openScope(DefinitionScope& sc, const nlohmann::json& doc);
 void readSounds(DefinitionScope& sc, const std::string& contentDir);
 // Deepest chain of symbols placing each other a package may hold.
 constexpr std::size_t kMaxPlacementNesting = 256;
+// Most instances one symbol's tree may hold, every placement of every frame
+// counted and nested placements multiplied out.
+constexpr std::size_t kMaxPlacedClips = 20000;
 
 // The file's "symbols". With a registry, behaviours are checked and bound;
 // without one only their form is checked.

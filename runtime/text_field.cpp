@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/html_markup.h"
+
 namespace rt {
 
 std::size_t utf8Length(const std::string& s) {
@@ -44,6 +46,7 @@ std::string htmlToPlain(const std::string& html) {
 }
 
 void TextField::setText(std::string t) {
+  t = dropBidiControls(std::move(t));
   if (maxChars > 0 && type == Input) {
     std::size_t n = 0, i = 0;
     for (; i < t.size(); ++i)
@@ -52,15 +55,22 @@ void TextField::setText(std::string t) {
   }
   text_ = std::move(t);
   html_.clear();
+  markup_.reset();
   isHtml_ = false;
   caret_ = text_.size();
 }
 
 void TextField::setHtmlText(std::string h) {
-  html_ = std::move(h);
+  html_ = dropBidiControls(std::move(h));
+  markup_.reset();
   text_ = htmlToPlain(html_);
   isHtml_ = true;
   caret_ = text_.size();
+}
+
+const std::string& TextField::markup() const {
+  if (!markup_) markup_ = htmlToPangoMarkup(html_);
+  return *markup_;
 }
 
 std::string TextField::displayText() const {
@@ -93,6 +103,7 @@ void TextField::insertText(const std::string& utf8) {
   }
   if (isHtml_) {
     html_.clear();
+    markup_.reset();
     isHtml_ = false;
   }
   text_.insert(caret_, add);

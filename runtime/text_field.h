@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,14 @@ class TextField : public DisplayObject {
   const std::string& text() const { return text_; }
   void setText(std::string t);
   // HTML from the platform is kept as given; the renderer shows it through a
-  // whitelist and text() holds its plain characters.
+  // whitelist and text() holds its plain characters. Both setters drop the
+  // characters that turn a text's direction around: a text from outside
+  // must not show the rest of itself reversed.
   const std::string& htmlText() const { return html_; }
   void setHtmlText(std::string h);
   bool isHtml() const { return isHtml_; }
+  // The HTML text as Pango markup, converted on first use after it changes.
+  const std::string& markup() const;
   // What is drawn: the text, or one bullet per character for a password field.
   std::string displayText() const;
 
@@ -52,6 +57,7 @@ class TextField : public DisplayObject {
 
  private:
   std::string text_, html_;
+  mutable std::optional<std::string> markup_;
   bool isHtml_ = false;
   std::size_t caret_ = 0;
   mutable Graphics box_;

@@ -241,8 +241,9 @@ std::optional<double> DodgeCollectGame::storedNumber(const std::string& key) con
   }
   if (v->is_string()) {
     std::optional<double> n = rt::toNumber(v->get<std::string>());
-    return n && std::isfinite(*n) ? n : std::nullopt;
+    if (n && std::isfinite(*n)) return n;
   }
+  rt::debugLine("so", "the stored " + key + " reads as no number, taken as missing");
   return std::nullopt;
 }
 

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runtime/html_markup.h"
 #include "runtime/package.h"
 #include "runtime/stage.h"
 
@@ -443,7 +442,7 @@ struct CairoRenderer::Impl {
     const bool face = t.border || t.background;
     const double pad = face ? 8 : 2;
     bool markup = t.isHtml() && !t.displayAsPassword;
-    std::string shown = markup ? htmlToPangoMarkup(t.htmlText()) : t.displayText();
+    const std::string shown = markup ? t.markup() : t.displayText();
     PangoAlignment align = t.align == TextField::AlignCenter ? PANGO_ALIGN_CENTER
                            : t.align == TextField::AlignRight ? PANGO_ALIGN_RIGHT
                                                               : PANGO_ALIGN_LEFT;

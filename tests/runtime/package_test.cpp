@@ -197,6 +197,64 @@ std::string chainOfSymbols(std::size_t levels) {
   return text + "}}";
 }
 
+// Symbols c0 to c<levels - 1>, each placing the next `times` times; the
+// last places nothing.
+std::string multiplyingSymbols(std::size_t levels, std::size_t times) {
+  std::string text = R"({"kind": "test", "main": "c0", "symbols": {)";
+  for (std::size_t i = 0; i < levels; ++i) {
+    if (i) text += ", ";
+    text += "\"c" + std::to_string(i) + "\": {\"placements\": [";
+    for (std::size_t k = 0; i + 1 < levels && k < times; ++k)
+      text += std::string(k ? ", " : "") + R"({"symbol": "c)" + std::to_string(i + 1) + "\"}";
+    text += "]}";
+  }
+  return text + "}}";
+}
+
+// The first of multiplyingSymbols' symbols, from the last up, whose tree
+// passes the bound on placed clips.
+std::string firstPastTheClipBound(std::size_t levels, std::size_t times) {
+  std::size_t clips = 0;  // in the tree of c<i>
+  for (std::size_t i = levels - 1; i-- > 0;) {
+    clips = times * (1 + clips);
+    if (clips > rt::kMaxPlacedClips) return "symbols.c" + std::to_string(i);
+  }
+  return "";
+}
+
+// `main` placing `outer` clips of "inner", each placing `each` boxes, and
+// `extra` boxes of its own.
+std::string placedClips(std::size_t outer, std::size_t each, std::size_t extra) {
+  json p = {{"kind", "test"}};
+  p["symbols"]["box"] = {{"kind", "shape"}, {"draw", json::array({{{"rect", {0, 0, 10, 10}}}})}};
+  json boxes = json::array();
+  for (std::size_t i = 0; i < each; ++i) boxes.push_back({{"symbol", "box"}});
+  p["symbols"]["inner"] = {{"placements", boxes}};
+  json& main = p["symbols"]["main"]["placements"];
+  for (std::size_t i = 0; i < outer; ++i) main.push_back({{"symbol", "inner"}});
+  for (std::size_t i = 0; i < extra; ++i) main.push_back({{"symbol", "box"}});
+  return p.dump();
+}
+
+// Templates t0 (`times` rects) to t<levels - 1>, each using the one before
+// `times` times; `shapes` shapes s00, s01... draw the last.
+std::string multiplyingTemplates(std::size_t levels, std::size_t times, std::size_t shapes) {
+  json p = {{"kind", "test"}};
+  for (std::size_t i = 0; i < levels; ++i) {
+    json ops = json::array();
+    for (std::size_t k = 0; k < times; ++k)
+      ops.push_back(i ? json{{"use", "t" + std::to_string(i - 1)}} : json{{"rect", {0, 0, 1, 1}}});
+    p["templates"]["t" + std::to_string(i)] = ops;
+  }
+  p["symbols"]["main"] = json::object();
+  for (std::size_t i = 0; i < shapes; ++i) {
+    std::string name = (i < 10 ? "s0" : "s") + std::to_string(i);
+    p["symbols"][name] = {{"kind", "shape"},
+                          {"draw", json::array({{{"use", "t" + std::to_string(levels - 1)}}})}};
+  }
+  return p.dump();
+}
+
 // Packages a peer or a bad generator could write: each stops at a limit with
 // a package error naming the file and the field, and the loader lives on.
 TEST_F(PackageTest, PackagesPastALimitAreErrorsNamingTheFileAndField) {
@@ -219,6 +277,15 @@ TEST_F(PackageTest, PackagesPastALimitAreErrorsNamingTheFileAndField) {
       {"symbols placing each other past the limit", chainOfSymbols(rt::kMaxPlacementNesting + 1), "symbols.c0"},
       {"symbols placing each other far past the limit", chainOfSymbols(20000), "symbols.c0"},
       {"symbols placing each other up to the limit", chainOfSymbols(rt::kMaxPlacementNesting), ""},
+      {"symbols each placing the next twice, 20 deep", multiplyingSymbols(20, 2), firstPastTheClipBound(20, 2)},
+      {"symbols each placing the next twice, 64 deep", multiplyingSymbols(64, 2), firstPastTheClipBound(64, 2)},
+      {"symbols each placing the next ten times, 7 deep", multiplyingSymbols(7, 10), firstPastTheClipBound(7, 10)},
+      {"placed clips up to the bound", placedClips(rt::kMaxPlacedClips / 200, 199, 0), ""},
+      {"placed clips one past the bound", placedClips(rt::kMaxPlacedClips / 200, 199, 1), "symbols.main"},
+      {"templates each using the one before ten times, 7 deep", multiplyingTemplates(7, 10, 1), "symbols.s00.draw"},
+      {"drawings of one file past the bound together", multiplyingTemplates(3, 10, rt::kMaxDrawnOps / 1000 + 1),
+       "symbols.s" + std::to_string(rt::kMaxDrawnOps / 1000) + ".draw"},
+      {"drawings of one file up to the bound together", multiplyingTemplates(3, 10, rt::kMaxDrawnOps / 1000), ""},
       {"a cycle of two symbols",
        R"({"kind": "test", "symbols": {"main": {"placements": [{"symbol": "a"}]},
            "a": {"placements": [{"symbol": "b"}]}, "b": {"placements": [{"symbol": "a"}]}}})",

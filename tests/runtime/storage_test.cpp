@@ -5,7 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
+
+#include "runtime/debug.h"
+#include "runtime/table_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -94,8 +99,67 @@ INSTANTIATE_TEST_SUITE_P(Files, StorageBadFiles,
                                            BadFile{"truncated", "{\"volume\": 1, \"max_", true},
                                            BadFile{"not_an_object", "[1, 2, 3]", true},
                                            BadFile{"plain_number", "7", true},
-                                           BadFile{"binary", std::string("\0\xff\xfe{", 4), true}),
+                                           BadFile{"binary", std::string("\0\xff\xfe{", 4), true},
+                                           BadFile{"nested_far_too_deep", "{\"x\":" + std::string(100000, '[') +
+                                                                              std::string(100000, ']') + "}",
+                                                   true},
+                                           BadFile{"past_the_size_limit",
+                                                   "{\"x\":\"" + std::string(rt::Storage::kMaxRecordBytes, 'x') + "\"}",
+                                                   true},
+                                           BadFile{"number_past_a_double", "{\"x\":1e999}", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// `levels` lists one inside the other, built without recursion.
+nlohmann::json nestedLists(std::size_t levels) {
+  nlohmann::json top = nlohmann::json::array();
+  nlohmann::json* inner = &top;
+  for (std::size_t i = 1; i < levels; ++i) {
+    inner->push_back(nlohmann::json::array());
+    inner = &inner->back();
+  }
+  return top;
+}
+
+// What is written is what a later read accepts: records up to the limits read
+// and write back compactly, and a value that would pass them is not written.
+TEST_F(StorageFixture, ReadsAndWritesUpToTheLimitsAndWritesNothingPastThem) {
+  std::vector<std::string> lines;
+  rt::DebugSink old = rt::setDebugSink([&](const std::string& l) { lines.push_back(l); });
+  const std::size_t deepest = rt::TableReader::kMaxNesting;
+  // The record's own object is one level; its value holds the rest.
+  const std::string atTheLimit = "{\"x\":" + std::string(deepest - 1, '[') + std::string(deepest - 1, ']') + "}";
+  std::string fullSize = "{\"x\":\"\"}\n";
+  fullSize.insert(6, rt::Storage::kMaxRecordBytes - fullSize.size(), 'x');
+  for (const std::string& text : {atTheLimit + "\n", fullSize}) {
+    put(dir / "game.json", text);
+    rt::Storage st(dir);
+    auto rec = st.open("game");
+    ASSERT_TRUE(rec->has("x")) << text.size();
+    ASSERT_TRUE(rec->flush());
+    EXPECT_EQ(slurp(dir / "game.json"), text) << "written back compactly, byte for byte";
+  }
+  EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+
+  put(dir / "game.json", "{\"volume\":1}");
+  rt::Storage st(dir);
+  auto rec = st.open("game");
+  // Made in place: copying a value two hundred thousand levels deep would itself recurse.
+  const std::function<nlohmann::json()> pastTheLimits[] = {
+      [&] { return nestedLists(deepest); }, [] { return nestedLists(200000); },
+      [] { return nlohmann::json(std::string(rt::Storage::kMaxRecordBytes, 'x')); }};
+  for (const auto& make : pastTheLimits) {
+    lines.clear();
+    rec->set("x", make());
+    EXPECT_FALSE(rec->flush());
+    EXPECT_EQ(slurp(dir / "game.json"), "{\"volume\":1}") << "the record on disk stays as it was";
+    EXPECT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  }
+  rec->erase("x");
+  rec->set("volume", 0);
+  EXPECT_TRUE(rec->flush());
+  EXPECT_EQ(slurp(dir / "game.json"), "{\"volume\":0}\n");
+  rt::setDebugSink(old);
+}
 
 TEST_F(StorageFixture, CrashBetweenWriteAndRenameLeavesTheOldRecordIntact) {
   rt::Storage st(dir);

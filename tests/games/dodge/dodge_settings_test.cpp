@@ -1,9 +1,12 @@
 // The record "game" on a test data directory: the stored volume and the best
 // score, from a missing, a well-formed, an edited and a corrupt record.
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/debug.h"
 #include "runtime/value.h"
 #include "tests/games/dodge/dodge_run_fixture.h"
 
@@ -128,6 +131,56 @@ TEST(DodgeVolume, AVolumeThatReadsAsNoNumberCountsAsMissing) {
   EXPECT_EQ(w.sound.volume(), 1);
   EXPECT_EQ(w.frameOf("btn_sound"), 1);
 }
+
+// Records a hostile hand or a broken disk could leave: each would mute the
+// page if it were read, and each is taken for no record at all.
+struct BadRecord {
+  const char* name;
+  std::string record;
+};
+
+std::string deepList(std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+class DodgeBadRecord : public ::testing::TestWithParam<BadRecord> {
+ protected:
+  void SetUp() override {
+    old_ = rt::setDebugSink([this](const std::string& l) {
+      if (l.rfind("storage-->", 0) == 0 || l.rfind("so-->", 0) == 0) recordLines.push_back(l);
+    });
+  }
+  void TearDown() override { rt::setDebugSink(old_); }
+  std::vector<std::string> recordLines;
+
+ private:
+  rt::DebugSink old_;
+};
+
+TEST_P(DodgeBadRecord, StartsWithTheDefaultsSaysSoOnceAndWritesASmallRecord) {
+  DataDir dir;
+  writeRecord(dir.path(), GetParam().record);
+  World w(dir.path());
+  ASSERT_TRUE(w.openGame()) << w.lastError;
+  ASSERT_TRUE(w.stepTo(kStartScreen));
+  EXPECT_EQ(w.sound.volume(), 1) << "sound on, as with no record";
+  EXPECT_EQ(w.frameOf("btn_sound"), 1);
+  EXPECT_EQ(recordLines.size(), 1u) << ::testing::PrintToString(recordLines);
+  ASSERT_TRUE(w.click("btn_sound"));
+  EXPECT_EQ(w.frameOf("btn_sound"), 2);
+  EXPECT_LT(std::filesystem::file_size(dir.path() / "game.json"), 64u) << "the record holds the volume alone";
+  EXPECT_EQ(readRecord(dir.path()).value("volume", -1.0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DodgeBadRecord,
+    ::testing::Values(BadRecord{"NestedFarTooDeep", R"({"volume":0,"x":)" + deepList(100000) + "}"},
+                      BadRecord{"NestedOneLevelPastTheLimit", R"({"volume":0,"x":)" + deepList(64) + "}"},
+                      BadRecord{"PastTheSizeLimit", R"({"volume":0,"pad":")" + std::string(70000, 'x') + "\"}"},
+                      BadRecord{"ANumberPastADouble", R"({"volume":0,"max_score":1e999})"},
+                      BadRecord{"NotAnObject", "[0]"},
+                      BadRecord{"AVolumeThatIsAList", R"({"volume":[0]})"},
+                      BadRecord{"AVolumeThatIsAnObject", R"({"volume":{"volume":0}})"},
+                      BadRecord{"AVolumeThatIsFalse", R"({"volume":false})"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DodgeVolume, LeavingTheMiddleOfAFadeLetsTheNextPagePlayAtFullVolume) {
   DataDir dir;

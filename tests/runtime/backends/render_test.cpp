@@ -12,6 +12,7 @@
 #include "runtime/package.h"
 #include "runtime/recording_renderer.h"
 #include "runtime/stage.h"
+#include "runtime/text_field.h"
 
 namespace fs = std::filesystem;
 
@@ -230,8 +231,68 @@ TEST(HtmlMarkup, OnlyTheWhitelistBecomesMarkup) {
       {"<a href=\"javascript:alert(1)\">go</a>", "go"},
       {"<img src=x onerror=alert(1)>", ""},
       {"unterminated <b", "unterminated &lt;b"},
+      {"<b>a<u>b<i>c</u>d</i>e</b>", "<b>a<u>b<i>c</i></u>de</b>"},
+      {"</b></font>x<i>y</b>z", "x<i>yz</i>"},
+      {"a < b <i>c</i> d > e", "a &lt; b <i>c</i> d &gt; e"},
+      {"<i>x</i> << <b", "<i>x</i> &lt;&lt; &lt;b"},
+      {"&amp &lt;b&gt;&#65", "&amp;amp &lt;b&gt;&amp;#65"},
   };
   for (const auto& c : cases) EXPECT_EQ(rt::htmlToPangoMarkup(c.html), c.markup) << c.html;
+}
+
+// Styles nested past what a reader could tell apart are shown no deeper, and
+// their closing tags still match the tags they close.
+TEST(HtmlMarkup, DeepStylesShowThirtyTwoLevels) {
+  std::string html, shown;
+  for (int i = 0; i < 40; ++i) html += "<b>";
+  html += "x</i></b>y";  // a stray closing tag, then the innermost bold closed
+  for (int i = 0; i < 32; ++i) shown += "<b>";
+  shown += "xy";
+  for (int i = 0; i < 32; ++i) shown += "</b>";
+  EXPECT_EQ(rt::htmlToPangoMarkup(html), shown);
+  std::string closedAtTheTop = html;
+  for (int i = 0; i < 39; ++i) closedAtTheTop += "</b>";
+  closedAtTheTop += "z";
+  EXPECT_EQ(rt::htmlToPangoMarkup(closedAtTheTop), shown + "z");
+}
+
+// Each character that sets a direction, written out and as a character
+// reference: a message holding one would show the rest of itself reversed.
+TEST(HtmlMarkup, DirectionControlsAreDroppedFromPlatformText) {
+  const char* controls[] = {"\u061C", "\u200E", "\u200F", "\u202A", "\u202B", "\u202C",
+                            "\u202D", "\u202E", "\u2066", "\u2067", "\u2068", "\u2069"};
+  for (const char* c : controls) {
+    const std::string control = c;
+    EXPECT_EQ(rt::htmlToPangoMarkup("<b>ab" + control + "c</b>"), "<b>abc</b>") << c;
+    rt::TextField plain, html;
+    plain.setText("Hi Ana" + control + "!");
+    EXPECT_EQ(plain.text(), "Hi Ana!") << c;
+    html.setHtmlText("<p>Hola " + control + "Ana</p>");
+    EXPECT_EQ(html.text(), "Hola Ana") << c;
+    EXPECT_EQ(html.markup(), "Hola Ana") << c;
+  }
+  EXPECT_EQ(rt::htmlToPangoMarkup("x&#x202E;y&#8238;z&#x2066;w"), "xyzw");
+  // Their neighbours are text: a narrow space, an invisible operator, an Arabic letter.
+  EXPECT_EQ(rt::htmlToPangoMarkup("a\u202Fb\u2064c\u061Bd\u200Dé"), "a\u202Fb\u2064c\u061Bd\u200Dé");
+  EXPECT_EQ(rt::dropBidiControls(std::string("\xE2\x80", 2)), std::string("\xE2\x80", 2)) << "a cut character stays";
+}
+
+// The renderers keep a field's markup until its text changes: a long message
+// on screen converts once, not on every frame.
+TEST_F(RenderTest, AFieldDrawnTwiceConvertsItsMessageOnce) {
+  rt::CairoRenderer cairo(320, 240);
+  rt::RecordingRenderer rec;
+  cairo.render(stage_);
+  const std::size_t afterFirst = rt::htmlConversions();
+  cairo.render(stage_);
+  rec.render(stage_);
+  EXPECT_EQ(rt::htmlConversions(), afterFirst) << "drawn again by both renderers";
+  auto* msg = static_cast<rt::TextField*>(root_->getChildByName("msg_txt"));
+  msg->setHtmlText("<b>otro</b>");
+  cairo.render(stage_);
+  rec.render(stage_);
+  EXPECT_EQ(rt::htmlConversions(), afterFirst + 1) << "a new text converts once more";
+  EXPECT_EQ(rec.find("msg_txt")->markup, "<b>otro</b>");
 }
 
 }  // namespace
