@@ -130,7 +130,7 @@ def colouring_clips():
                                                                             text("${label}", [-20, 64, 100, 18], "closing", debug=True)]}]}
     s["loc145"] = {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 48,
                    "drawings": [{"from": 2, "to": 48, "ops": [rect(0, 0, 260, 60, "closing"),
-                                                              text("¡Muy bien!", [0, 18, 260, 24], "closing")]}]}
+                                                              text("Well done!", [0, 18, 260, 24], "closing")]}]}
     return {
         "_note": "The colouring pages' clips: the drawings pizza_mc_115 (nine colours, parts obj0-obj28) and pizza_mc_111 "
                  "(six colours, parts obj0, obj16-obj27, obj32-obj42, spoken names in colores_audio), each with swatches, "

@@ -10,6 +10,7 @@ import pair_match
 import pick_one
 import quizzes
 import runner
+import star_rounds
 from descriptor import at, join
 
 FRAME_RATE = 24
@@ -111,6 +112,16 @@ def scene(r, d, own_symbols, sounds):
             out.append(dict({"symbol": name}, **placed))
         else:
             r.str(entry, "symbol", f)
+            if "saysWord" in entry:
+                # A shared speaker saying the word of the frames it stands on.
+                if entry["symbol"] not in SPEAKERS:
+                    r.fail(join(f, "saysWord"), "'%s' is no speaker a page gives its own word" % entry["symbol"])
+                word = word_of(r, d, r.str(entry, "saysWord", f), join(f, "saysWord"))
+                name = "%s_%s" % (entry["symbol"], word)
+                if name not in own_symbols:
+                    own_symbols[name] = saying(name, SPEAKERS[entry["symbol"]](), word, sounds)
+                out.append(dict({k: v for k, v in entry.items() if k != "saysWord"}, symbol=name))
+                continue
             word = r.str(entry, "word", f, required=False)
             if word is None:
                 out.append(entry)
@@ -145,6 +156,44 @@ def scene(r, d, own_symbols, sounds):
             out.append(beneath)
             out.append({k: v for k, v in entry.items() if k not in ("word", "card")})
     return out
+
+
+# Shared clips a page may place saying a word of its own: the page gets a copy
+# of the class that says it.
+SPEAKERS = {"parlante_mc": star_rounds.parlante}
+
+
+def word_of(r, d, word, field):
+    """A vocabulary word, or "=key" for the descriptor's own words table."""
+    if word.startswith("="):
+        words = r.obj(d, "words", "", required=False) or {}
+        if word[1:] not in words:
+            r.fail(field, "names no entry of the descriptor's words")
+        word = words[word[1:]]
+    if word not in quizzes.vocabulary():
+        r.fail(field, "is no word of the vocabulary")
+    return word
+
+
+def saying(name, symbol, word, sounds):
+    """The symbol with its word said from its "in" (or frame 2) to its last frame."""
+    first = symbol.get("labels", {}).get("in", 2)
+    params = symbol.get("params", {})
+    last = params.get("last") or params.get("end") or symbol.get("frames", first)
+    sound = "voz_" + name
+    sounds[sound] = quizzes.word_sound(word, first, last)
+    return dict(symbol, sounds=[{"frame": first, "id": sound, "stream": True, "to": last}])
+
+
+def spoken_symbols(r, d, own, sounds):
+    """The page's own symbols that say a word ("saysWord"): each says it from its start."""
+    for name, symbol in list(own.items()):
+        if isinstance(symbol, dict) and "saysWord" in symbol:
+            f = join(join("symbols", name), "saysWord")
+            word = word_of(r, d, r.str(symbol, "saysWord", join("symbols", name)), f)
+            if "sounds" in symbol:
+                r.fail(f, "a symbol that says a word has no other sound")
+            own[name] = saying(name, {k: v for k, v in symbol.items() if k != "saysWord"}, word, sounds)
 
 
 def main_labels(r, d, row, frames):
@@ -187,6 +236,7 @@ def build(r, movie, d, reader_for=None):
     pick_one.options(r, d, own)
     card_pairs.cards(r, d, own)
     scene_sounds = {}
+    spoken_symbols(r, d, own, scene_sounds)
     placements = scene(r, d, own, scene_sounds)
     uses = PAGE_USES + [u for u in r.texts(d, "uses", "", required=False) if u not in PAGE_USES]
     pairs = None
@@ -196,7 +246,7 @@ def build(r, movie, d, reader_for=None):
             r.fail("pairMatch", "a pair page's activity is made from its pairs; it names no other")
         if "pair_match" not in uses:
             uses.append("pair_match")
-        pair_scene, pair_table, pair_cues = pair_match.expand(r, d, row, uses, own)
+        pair_scene, pair_table, pair_cues = pair_match.expand(r, d, row, uses, own, scene_sounds)
         placements = placements + pair_scene
         pairs = (pair_table, pair_cues)
     runner_sounds = {}

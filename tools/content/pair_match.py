@@ -3,6 +3,7 @@ page's clips, its demo cues and the activity's table, and the shared files the
 pages name (the standard pictures, the five-pair prompts)."""
 from descriptor import at, join
 import figures
+import quizzes
 
 KEYS = ["uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve", "diez"]
 # The activity's frames, counted from the demo frame.
@@ -16,9 +17,10 @@ SOUNDS = {"nok": {"ms": 1000, "says": "Oh, no! Try again."}}
 STANDARD_PICTURES = ["btn1_mc_108", "btn2_mc_110", "btn3_mc_111", "btn4_mc_112", "btn5_mc_113", "btn6_mc_114",
                      "btn7_mc_115", "btn8_mc_116", "btn9_mc_117"]
 # The prompts of pairs 1 to 5 of the five-pair pages; pair 5 ends its word
-# with the others, at frame 30.
-FIVE_PAIR_PROMPTS = [("pregunta1_mc_81", 30), ("pregunta2_mc_83", 30), ("pregunta3_mc_84", 30),
-                     ("pregunta4_mc_85", 30), ("pregunta5_mc_132", 30)]
+# with the others, at frame 30. Each page defines them itself, since each says
+# its own page's words.
+FIVE_PAIR_PROMPTS = {"pregunta1_mc_81": 30, "pregunta2_mc_83": 30, "pregunta3_mc_84": 30,
+                     "pregunta4_mc_85": 30, "pregunta5_mc_132": 30}
 
 STYLES = {
     "prompt": {"fill": "#fff2cc", "line": "#bf9000", "lineWidth": 2, "color": "#7f6000", "size": 14},
@@ -67,16 +69,17 @@ def speaker_ops(w, h, style):
 
 def word_label(word):
     """The label beneath a prompt: its word as the child reads it."""
-    import quizzes
     return {"draw": [{"rect": [0, 0, 84, 70], "style": "prompt"},
                      {"text": quizzes.vocabulary()[word]["en"], "box": [4, 16, 76, 40], "style": "prompt"}]}
 
 
-def prompt_symbol(pair, last):
-    """Rests on 1 ("normal"); a touch plays its word from "in" to its last frame.
-    Every prompt shows the same speaker: the word is heard, never read."""
+def prompt_symbol(pair, last, sound):
+    """Rests on 1 ("normal"); a touch plays its word from "in" to its last frame,
+    saying it each time. Every prompt shows the same speaker: the word is heard,
+    never read."""
     word = KEYS[pair - 1]
     return {"behaviour": PROMPT, "params": {"pair": pair, "last": last}, "frames": last,
+            "sounds": [{"frame": 2, "id": sound, "stream": True, "to": last}],
             "labels": {"normal": 1, "in": 2},
             "drawings": [{"from": 1, "to": 1, "ops": speaker_ops(84, 70, "prompt") + [
                              {"text": word, "box": [4, 52, 76, 16], "style": "prompt", "debug": True}]},
@@ -112,7 +115,8 @@ def cloud_symbol(pair, last, clickable):
          "drawings": [{"from": 1, "to": 1, "ops": quiet_box(84, 44, "cloud", "nube %d" % pair)},
                       {"from": 2, "to": last, "ops": quiet_box(84, 44, "cloudShowing", "nube %d" % pair, "${frame}")}]}
     if clickable:
-        s.update({"behaviour": CLOUD, "params": {"pair": pair, "last": last}})
+        # Played, it keeps its lit look on its last frame, as a plain cloud does.
+        s.update({"behaviour": CLOUD, "params": {"pair": pair, "last": last}, "labels": {"normal": last, "in": 2}})
     else:
         s.update({"behaviour": "kit.rest", "params": {"frames": [1, last]}})
     return s
@@ -145,14 +149,8 @@ def shared_file():
             "styles": STYLES, "symbols": symbols}
 
 
-def five_pair_prompts_file():
-    return {"_note": "The prompts of the five-pair pages (L4P9, L5P1).",
-            "styles": {k: STYLES[k] for k in ("prompt", "promptSpeaking")},
-            "symbols": {name: prompt_symbol(k + 1, last) for k, (name, last) in enumerate(FIVE_PAIR_PROMPTS)}}
-
-
-SHARED = {"pair_match": shared_file, "five_pair_prompts": five_pair_prompts_file}
-SHARED_CLASSES = {"pair_match": set(STANDARD_PICTURES), "five_pair_prompts": {n for n, _ in FIVE_PAIR_PROMPTS}}
+SHARED = {"pair_match": shared_file}
+SHARED_CLASSES = {"pair_match": set(STANDARD_PICTURES)}
 
 
 def placed(symbol, name, depth, x, y, report):
@@ -162,9 +160,10 @@ def placed(symbol, name, depth, x, y, report):
     return p
 
 
-def expand(r, d, row, uses, own):
+def expand(r, d, row, uses, own, sounds):
     """The pair page's clips (placed, and defined where the page's own), its demo
-    cues and its activity table, from the descriptor's "pairMatch" field."""
+    cues and its activity table, from the descriptor's "pairMatch" field; the
+    words its prompts say go into `sounds`."""
     f = "pairMatch"
     pm = r.obj(d, f, "")
     r.keys(pm, f, DESCRIPTOR_KEYS)
@@ -197,23 +196,35 @@ def expand(r, d, row, uses, own):
         r.fail(join(f, "words"), "needs one word a pair (%d)" % n)
 
     def label_of(k):
-        import quizzes
         if words[k - 1] not in quizzes.vocabulary():
             r.fail(at(join(f, "words"), k - 1), "is no word of the vocabulary")
         name = "label_%s" % words[k - 1]
         own.setdefault(name, word_label(words[k - 1]))
         return name
 
+    def spoken_prompt(name, k, last, field):
+        """A prompt class of the page's own that says pair K's word."""
+        label_of(k)
+        if name in shared or name in own:
+            r.fail(field, "'%s' is defined twice" % name)
+        sound = "voz_" + name
+        sounds[sound] = quizzes.word_sound(words[k - 1], 2, last)
+        own[name] = prompt_symbol(k, last, sound)
+        return name
+
     scene = []
     depth = 200
     for k in range(1, n + 1):
         fk = at(join(f, "prompts"), k - 1)
-
-        def make_prompt(e, k=k, fk=fk):
+        e = prompts[k - 1]
+        if isinstance(e, str) and e in FIVE_PAIR_PROMPTS:
+            name = spoken_prompt(e, k, FIVE_PAIR_PROMPTS[e], fk)
+        else:
+            if not isinstance(e, dict):
+                r.fail(fk, "must be a five-pair prompt's name or a class of the page's own")
             r.keys(e, fk, {"class", "last"})
-            return prompt_symbol(k, r.int(e, "last", fk, low=2))
-        scene.append(placed(symbol_of(prompts[k - 1], fk, make_prompt), "pregunta%d" % k, depth + k,
-                            30 + (k - 1) * 96, 110, report))
+            name = spoken_prompt(r.str(e, "class", fk), k, r.int(e, "last", fk, low=2), join(fk, "class"))
+        scene.append(placed(name, "pregunta%d" % k, depth + k, 30 + (k - 1) * 96, 110, report))
         scene.append(placed(label_of(k), None, depth + k - 100000, 30 + (k - 1) * 96, 110, report))
     for i, e in enumerate(r.list(pm, "morePrompts", f, required=False) or []):
         fk = at(join(f, "morePrompts"), i)
@@ -221,8 +232,7 @@ def expand(r, d, row, uses, own):
             r.fail(fk, "must be an object")
         r.keys(e, fk, {"class", "pair", "last", "x", "y"})
         k = r.int(e, "pair", fk, low=1, high=n)
-        name = r.str(e, "class", fk)
-        own[name] = prompt_symbol(k, r.int(e, "last", fk, low=2))
+        name = spoken_prompt(r.str(e, "class", fk), k, r.int(e, "last", fk, low=2), join(fk, "class"))
         scene.append(placed(name, None, depth + 20 + i, r.int(e, "x", fk), r.int(e, "y", fk), report))
         scene.append(placed(label_of(k), None, depth + 20 + i - 100000, e["x"], e["y"], report))
     pictures = r.list(pm, "pictures", f)

@@ -25,6 +25,14 @@ def vocabulary():
         with open(VOCABULARY, encoding="utf-8") as f:
             _vocabulary = json.load(f)["words"]
     return _vocabulary
+
+
+def word_sound(word, first, last, fps=24):
+    """A clip's sound that says a word of the vocabulary as the child reads it,
+    heard within the clip's frames first to last."""
+    return {"ms": round((last - first + 1) * 1000 / fps), "says": vocabulary()[word]["en"]}
+
+
 SHARED_PICTURE_KEYS = {"note", "pictures", "symbols"}
 SHARED_PICTURE_FILES = ("quiz_right_pictures", "quiz_pictures")
 

@@ -1,6 +1,7 @@
 """The shared clips of the star-round games: the star meter and the star quiz's
 answer pictures, question replay clips and resting head."""
 import figures
+import quizzes
 from figures import PAGE_STYLES
 
 # The star quiz's rounds: the right and wrong pictures' classes, the replay
@@ -21,6 +22,11 @@ QUIZ_ROUNDS = [
 QUIZ_WORDS = [("pencil", "scissors"), ("book", "ruler"), ("chair", "table"), ("bag", "crayon"), ("ruler", "pen"),
               ("eraser", "notebook"), ("desk", "chair"), ("board", "door"), ("pen", "book"), ("door", "wastebasket")]
 RIGHT_REST, WRONG_REST = 35, 65
+
+
+def question(word):
+    """The star quiz's question for a thing: "Where is the pencil?"."""
+    return "Where is the %s?" % quizzes.vocabulary()[word]["en"].rstrip(".!").lower()
 
 STYLES = {
     **{k: PAGE_STYLES[k] for k in ("optionRight", "optionWrong", "card", "optionCaption", "face", "mouthShut", "mouthOpen", "girlHair",
@@ -56,6 +62,7 @@ def picture(word, caption, frames, params):
 
 def star_quiz_clips():
     s = {"star_meter_10": star_meter(10), "cabeza_resting": resting_head(), "resting_mouth": figures.mouth(True)}
+    sounds = {}
     last = len(QUIZ_ROUNDS)
     for k, ((right, wrong, replay, end), (asked, other)) in enumerate(zip(QUIZ_ROUNDS, QUIZ_WORDS), start=1):
         flag = {"flag": "correcta%d" % k, "flagAt": 29 if k == 1 else 28, "rest": RIGHT_REST}
@@ -63,7 +70,11 @@ def star_quiz_clips():
             flag.update({"flagAt": RIGHT_REST, "then": "mover%da" % k})
         s[right] = picture(asked, "bien · pregunta %d" % k, RIGHT_REST, flag)
         s[wrong] = picture(other, "mal · pregunta %d" % k, WRONG_REST, {"rest": WRONG_REST, "replay": "audioP%d" % k})
+        # The replay asks the round's question again, in the words the head asked it.
+        sound = "pregunta%d_otra_vez" % k
+        sounds[sound] = {"ms": round((end - 1) * 1000 / 24), "says": question(asked)}
         s[replay] = {"behaviour": "starQuiz.replay", "params": {"end": end, "mouth": "cabeza.boca"}, "frames": end,
+                     "sounds": [{"frame": 2, "id": sound, "stream": True, "to": end}],
                      "drawings": [{"from": 2, "to": end, "ops": [
                          {"ellipse": [60, 0, 40, 40], "style": "replay"},
                          {"picture": "speaker", "box": [66, 6, 28, 28]},
@@ -73,7 +84,7 @@ def star_quiz_clips():
     return {"_note": "The star quiz's clips (L3P4): per round a right picture that raises its round's flag, a wrong one "
                      "that starts its question's replay clip, the replay clips with a head of their own, and the "
                      "ten-star meter.",
-            "styles": STYLES, "symbols": s}
+            "styles": STYLES, "sounds": sounds, "symbols": s}
 
 
 def feedback_clip(behaviour, params, frames, caption, style):
@@ -107,6 +118,12 @@ def speaker(caption):
             {"text": caption + " ${frame}", "box": [0, 52, 90, 16], "style": "replay", "debug": True}]
 
 
+def parlante():
+    """The card pick's speaker: rests on frame 1 and, started from frame 2, says
+    a word; a page gives each round's word a speaker of its own."""
+    return {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 24, "draw": speaker("parlante")}
+
+
 def card_pick_clips():
     """The card pick game's own clips (L3P10)."""
     bad = {"fill": "#fdecea", "line": "#c62828", "lineWidth": 3, "color": "#8e1c1c", "size": 22, "bold": True}
@@ -127,8 +144,7 @@ def card_pick_clips():
         "pregunta2_mc_73": {"behaviour": "kit.prompt", "params": {"last": 29}, "frames": 30,
                             "labels": {"in": 2, "normal": 30},
                             "draw": speaker("¿qué?")},
-        "parlante_mc": {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 24,
-                        "draw": speaker("parlante")},
+        "parlante_mc": parlante(),
         "audio_mc": {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 48,
                      "draw": [{"text": "audio ${frame}", "box": [0, 0, 90, 20], "style": "replay", "debug": True}]},
     }
