@@ -12,19 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct PageCase {
-  int lesson, page;
-  std::string tag() const { return "L" + std::to_string(lesson) + "P" + std::to_string(page); }
-};
-
-void PrintTo(const PageCase& p, std::ostream* os) { *os << p.tag(); }
-
-std::vector<PageCase> unitPages() {
-  std::vector<PageCase> out;
-  for (int n = 1; n <= 8; ++n)
-    for (int m = 1; m <= flowtest::UnitFlow::pagesOfLesson(n); ++m) out.push_back({n, m});
-  return out;
-}
+using flowtest::PageCase;
+using flowtest::unitPages;
 
 class ChildOnAPage : public flowtest::UnitFlow, public ::testing::WithParamInterface<PageCase> {};
 

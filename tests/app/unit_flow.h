@@ -2,6 +2,7 @@
 // The unit played through by the scripted child, as test steps: from the unit
 // menu's lesson button every page of the lesson in the order the hand-over
 // loads them, then the lesson's quiz, as a child who knows the answers plays them.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,14 @@
 #include "tests/app/unit_run.h"
 
 namespace flowtest {
+
+// A page of the unit, by lesson and number.
+struct PageCase {
+  int lesson, page;
+  std::string tag() const { return "L" + std::to_string(lesson) + "P" + std::to_string(page); }
+};
+
+inline void PrintTo(const PageCase& p, std::ostream* os) { *os << p.tag(); }
 
 class UnitFlow : public CourseFlow {
  public:
@@ -63,5 +72,13 @@ class UnitFlow : public CourseFlow {
     EXPECT_EQ(recorded("registraEvaluacion"), 1u);
   }
 };
+
+// Every page of the unit, lesson by lesson.
+inline std::vector<PageCase> unitPages() {
+  std::vector<PageCase> out;
+  for (int n = 1; n <= 8; ++n)
+    for (int m = 1; m <= UnitFlow::pagesOfLesson(n); ++m) out.push_back({n, m});
+  return out;
+}
 
 }  // namespace flowtest
