@@ -41,9 +41,10 @@ class StorageRecord {
 // Records kept as JSON files (<name>.json) in a data directory. A missing,
 // empty, unreadable or corrupt file reads as an empty record; so does one
 // larger than kMaxRecordBytes or nested deeper than a package may be. The bad
-// file stays as it is until a write succeeds. A write goes to a temporary file in
-// the same directory, is synced, then renamed over the record, so a crash
-// leaves either the old record or the new one, never a torn file.
+// file stays as it is until a write succeeds. A write, compact JSON, goes to a
+// temporary file in the same directory, is synced, then renamed over the
+// record, so a crash leaves either the old record or the new one, never a
+// torn file.
 class Storage {
  public:
   explicit Storage(std::filesystem::path directory);

@@ -131,10 +131,10 @@ void parseSymbol(DefinitionScope& sc, Symbol& sym, const json& o, const std::str
 
 // Placements must not lead back to the symbol that makes them, nor nest
 // deeper than an instance tree is built, nor multiply past what a page can
-// hold: a few symbols each placing the next twice would make millions of
+// hold: twenty symbols each placing the next twice would make a million
 // clips, so each symbol's tree is counted, placements multiplied out, before
-// any is built. Walked with a stack of its own so a
-// long chain of symbols placing each other cannot exhaust the thread's.
+// any is built. Walked with a stack of its own so a long chain of symbols
+// placing each other cannot exhaust the thread's.
 void checkPlacements(const DefinitionScope& sc) {
   struct Seen {
     bool done = false;
