@@ -11,6 +11,8 @@
 #include "activities/listen_repeat/listen_repeat_activity.h"
 #include "activities/listen_repeat/register.h"
 #include "kit/clip_kinds.h"
+#include "runtime/sound.h"
+#include "runtime/vocabulary.h"
 #include "tests/player/page_world.h"
 
 namespace {
@@ -129,6 +131,32 @@ TEST(ListenRepeatPage, AWrongAnswerSaysTheCurrentWordAgainWhenTheTryAgainClipEnd
   EXPECT_TRUE(w.word(3)->isPlaying()) << "the word is said once, when the clip ends";
   EXPECT_TRUE(w.talking());
   EXPECT_EQ(w.frame(), kL5P3.stops[2]);
+}
+
+// At every stop of both pages a wrong answer, when the try-again clip ends,
+// has the word said again: the stop's right card's word, once.
+TEST(ListenRepeatPage, RepiteSaysEachStopsWordAgain) {
+  auto vocabulary = rt::Vocabulary::load(playertest::realContentDir());
+  const std::vector<std::pair<const PageFacts*, std::vector<std::string>>> pages{
+      {&kL5P3, {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"}},
+      {&kL6P1, {"book", "pencil", "ruler", "eraser", "notebook", "scissors", "chair", "desk", "crayon", "schoolbag"}}};
+  for (const auto& [p, words] : pages) {
+    ListenWorld w;
+    ASSERT_TRUE(w.open(std::string("U1/") + p->tag)) << w.lastError;
+    for (int k = 1; k <= 10; ++k) {
+      SCOPED_TRACE(std::string(p->tag) + " word " + std::to_string(k));
+      ASSERT_TRUE(w.stepTo(p->stops[static_cast<std::size_t>(k - 1)]));
+      w.step(30);  // the word's own clip has said it
+      w.audio.clearLog();
+      ASSERT_TRUE(w.click("opcion_mal" + std::to_string(k)));
+      w.step(p->malLast + 1);
+      std::vector<std::string> said;
+      for (const auto& e : w.audio.log())
+        if (e.kind == rt::RecordingAudio::Entry::Play) said.insert(said.end(), e.says.begin(), e.says.end());
+      EXPECT_EQ(said, std::vector<std::string>{vocabulary->find(words[static_cast<std::size_t>(k - 1)])->english});
+      ASSERT_TRUE(w.click("opcion_bien" + std::to_string(k)));
+    }
+  }
 }
 
 // The try-again clip reads pregunta at its end: after play carried the page

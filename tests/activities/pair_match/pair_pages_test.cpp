@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/package.h"
+#include "runtime/sound.h"
 #include "runtime/symbol.h"
+#include "runtime/vocabulary.h"
 #include "tests/activities/pair_match/pair_world.h"
 
 namespace pairtest {
@@ -182,6 +184,69 @@ TEST_P(PairPages, TheLastPairCarriesThePageToItsReportAndTheHandOver) {
                                      : w.host.calls,
             (std::vector<std::string>{std::string("avancePaginas ") + c.tag, std::string("goMovie ") + c.next}));
   EXPECT_EQ(w.host.state.v_modulo_pasosLeccionesApp, "1");
+}
+
+// The words of each page's pairs, 1 to N, as the vocabulary names them.
+const std::map<std::string, std::vector<const char*>> kPairWords = {
+    {"L1P9", {"hello", "goodbye", "good_morning", "good_afternoon", "good_night", "how_are_you", "thank_you", "please",
+              "nice_to_meet_you"}},
+    {"L3P5", {"book", "pencil", "ruler", "eraser", "notebook", "scissors", "crayon", "desk", "chair", "schoolbag"}},
+    {"L4P9", {"one", "two", "three", "four", "five"}},
+    {"L5P1", {"board", "door", "table", "chair", "desk"}},
+    {"L2P6", {"ana", "sam", "timmy", "ammy", "teacher", "friend"}},
+    {"L5P9", {"red", "blue", "green", "yellow", "orange", "purple"}},
+    {"L6P5", {"six", "seven", "eight", "nine", "ten", "one"}},
+    {"L7P1", {"dog", "cat", "bird", "fish", "rabbit", "duck"}},
+    {"L7P9", {"stand_up", "sit_down", "open_your_book", "close_your_book", "raise_your_hand", "listen"}},
+};
+
+// What the sound service started since the log was cleared, by what each says.
+std::vector<std::string> heard(const rt::RecordingAudio& audio) {
+  std::vector<std::string> out;
+  for (const auto& e : audio.log())
+    if (e.kind == rt::RecordingAudio::Entry::Play)
+      for (const auto& line : e.says) out.push_back(line);
+  return out;
+}
+
+// A prompt touched says its own pair's word, at every touch: twice touched,
+// twice said, the second touch cutting the first short; nothing else is said.
+TEST_P(PairPages, EveryTouchOfAPromptSaysItsPairsWord) {
+  const PageCase& c = GetParam();
+  auto vocabulary = rt::Vocabulary::load(playertest::realContentDir());
+  const auto& words = kPairWords.at(c.tag);
+  ASSERT_EQ(words.size(), static_cast<std::size_t>(c.pairs));
+  PairWorld w;
+  ASSERT_TRUE(w.open(std::string("U1/") + c.tag)) << w.lastError;
+  ASSERT_TRUE(w.stepTo(c.demo + 214));
+  w.step(120);  // the demo's word and the narration are over
+  for (int k = 1; k <= c.pairs; ++k) {
+    SCOPED_TRACE(k);
+    const rt::Word* word = vocabulary->find(words[static_cast<std::size_t>(k - 1)]);
+    ASSERT_NE(word, nullptr);
+    w.audio.clearLog();
+    ASSERT_TRUE(w.prompt(k));
+    w.step(3);
+    ASSERT_TRUE(w.prompt(k));
+    w.step(60);
+    EXPECT_EQ(heard(w.audio), (std::vector<std::string>{word->english, word->english}));
+  }
+}
+
+// A made pair's cloud, clickable or plain, stays lit once it has played.
+TEST_P(PairPages, AMadePairsCloudKeepsItsLitLook) {
+  const PageCase& c = GetParam();
+  PairWorld w;
+  ASSERT_TRUE(w.open(std::string("U1/") + c.tag)) << w.lastError;
+  ASSERT_TRUE(w.stepTo(c.demo + 214));
+  for (int k = 1; k < c.pairs; ++k) {
+    ASSERT_TRUE(w.pair(k));
+    w.step(100);
+    rt::Clip* cloud = w.clip("nube" + std::to_string(k));
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_FALSE(cloud->isPlaying()) << k;
+    EXPECT_EQ(cloud->currentFrame(), cloud->totalFrames()) << "cloud " << k << " fell back to its unlit look";
+  }
 }
 
 // While the report waits for the platform's answer, a touch on a prompt, a

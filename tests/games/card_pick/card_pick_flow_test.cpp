@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/package.h"
+#include "runtime/sound.h"
+#include "runtime/vocabulary.h"
 #include "tests/games/card_pick/card_pick_world.h"
 #include "tests/games/star_round_checks.h"
 
@@ -49,7 +51,7 @@ TEST_F(CardPickFlow, TheIntroductionEndsUntouchedAndEachRoundDealsThenSaysItsWor
   EXPECT_EQ(w.frameOf("audio"), 2);
   ASSERT_TRUE(w.stepTo(kRounds[0].start, 520)) << "the introduction never waits";
   EXPECT_EQ(game->sumaEstrellas(), 0);
-  EXPECT_EQ(w.frameOf("estrellas_mc"), 1) << "the clip that ends a round by itself ran in the introduction";
+  EXPECT_EQ(w.frameOf("estrellas_mc"), 1);
   EXPECT_EQ(game->labels().nextLabel, "p2");
   EXPECT_FALSE(game->bloquearboton());
   ASSERT_TRUE(w.stepTo(kRounds[0].dealWait));
@@ -61,6 +63,30 @@ TEST_F(CardPickFlow, TheIntroductionEndsUntouchedAndEachRoundDealsThenSaysItsWor
   EXPECT_EQ(w.frameOf("parlante"), 2) << "the word is said";
   w.step(100);
   EXPECT_EQ(w.frame(), kRounds[0].word) << "and the page waits for the child";
+}
+
+// Before the child has touched anything no feedback shows; then, at each word
+// frame, the speaker says that round's word (its right card's), once.
+TEST_F(CardPickFlow, TheIntroductionShowsNoFeedbackAndEachRoundsSpeakerSaysItsWord) {
+  for (int f = w.frame(); f < kRounds[0].start; f = w.frame()) {
+    ASSERT_EQ(w.frameOf("respuestaBien"), 1) << "frame " << f;
+    ASSERT_EQ(w.frameOf("respuestaMal"), 1) << "frame " << f;
+    w.step();
+    ASSERT_NE(w.frame(), f) << "the introduction never waits";
+  }
+  auto vocabulary = rt::Vocabulary::load(playertest::realContentDir());
+  const std::vector<std::string> words{"book", "pencil", "ruler", "eraser", "scissors", "notebook"};
+  for (int round = 1; round <= 6; ++round) {
+    SCOPED_TRACE(round);
+    w.audio.clearLog();
+    ASSERT_TRUE(w.stepTo(kRounds[round - 1].word));
+    w.step();
+    std::vector<std::string> said;
+    for (const auto& e : w.audio.log())
+      if (e.kind == rt::RecordingAudio::Entry::Play) said.insert(said.end(), e.says.begin(), e.says.end());
+    EXPECT_EQ(said, std::vector<std::string>{vocabulary->find(words[round - 1])->english});
+    win(round);
+  }
 }
 
 TEST_F(CardPickFlow, AWrongCardLocksTheCardsUntilTheWrongFeedbackEnds) {

@@ -120,6 +120,29 @@ TEST_F(StarQuizFlow, AWrongPictureReplaysItsQuestionAndLeavesTheRoundWaiting) {
   EXPECT_EQ(w.meter(), 2);
 }
 
+// A wrong picture's replay asks the round's question again, in the words the
+// head asked it with at the round, every round.
+TEST_F(StarQuizFlow, EachReplayAsksItsRoundsQuestionAgain) {
+  for (int round = 1; round <= 10; ++round) {
+    SCOPED_TRACE(round);
+    w.audio.clearLog();
+    ASSERT_TRUE(w.stepTo(kStops[round - 1]));
+    std::string asked;
+    for (const auto& e : w.audio.log())
+      if (e.kind == rt::RecordingAudio::Entry::Play && e.id.rfind("narracion", 0) == 0 && !e.says.empty())
+        asked = e.says.front();
+    ASSERT_NE(asked.find('?'), std::string::npos) << "the head asks a question: " << asked;
+    w.audio.clearLog();
+    ASSERT_TRUE(w.touch(kWrong[round - 1]));
+    w.step(64);
+    std::vector<std::string> said;
+    for (const auto& e : w.audio.log())
+      if (e.kind == rt::RecordingAudio::Entry::Play) said.insert(said.end(), e.says.begin(), e.says.end());
+    EXPECT_EQ(said, std::vector<std::string>{asked});
+    winAtStop(round);
+  }
+}
+
 TEST_F(StarQuizFlow, TheLastRightPictureTouchedBeforeItsStopWaitsAndEndsTheGameAfterTheStop) {
   for (int k = 1; k <= 9; ++k) winAtStop(k);
   ASSERT_TRUE(w.stepTo(1640));
