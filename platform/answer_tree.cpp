@@ -10,8 +10,9 @@
 // a fragment): the five standard entities and character references are
 // replaced, a document type is skipped and its entities never expanded,
 // comments and processing instructions are skipped, line ends become "\n",
-// and text that is only white space is no node. Answers in another encoding
-// than UTF-8 are first written out as UTF-8 by that parser.
+// and text that is only white space is no node. Bytes the parser takes for
+// another encoding (UTF-16, UTF-32, Latin-1) are converted to UTF-8 as it
+// converts them, and then read like any other answer, once.
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -49,25 +50,59 @@ bool is(char c, std::uint8_t cls) { return kCharClass[static_cast<unsigned char>
 // Larger answers are refused unread; the HTTP client's limit is far below.
 constexpr std::size_t kLargestBody = std::size_t{1} << 30;
 
-// Whether the parser could take the bytes for another encoding than UTF-8: a
-// byte order mark of UTF-16 or UTF-32, a zero byte among the first four, or a
-// declaration naming an encoding. Taking a UTF-8 answer for one costs only time.
-bool mayBeOtherEncoding(std::string_view b) {
-  if (b.size() >= 2 && ((b[0] == '\xFE' && b[1] == '\xFF') || (b[0] == '\xFF' && b[1] == '\xFE'))) return true;
-  for (std::size_t i = 0; i < std::min<std::size_t>(4, b.size()); ++i)
-    if (b[i] == '\0') return true;
-  if (!b.starts_with("<?xml")) return false;
-  std::string_view decl = b.substr(0, b.find("?>"));
-  std::size_t at = decl.find("encoding");
-  if (at == std::string_view::npos) return false;
-  std::string_view rest = decl.substr(at + 8);
-  std::size_t quote = rest.find_first_of("\"'");
-  if (quote == std::string_view::npos) return true;
-  std::string_view name = rest.substr(quote + 1, 5);
+enum class Encoding { Utf8, Utf16Le, Utf16Be, Utf32Le, Utf32Be, Latin1 };
+
+// The encoding of an XML declaration at the start of `b`, as the parser finds
+// it: the first "en" inside the declaration begins it; "" when there is none.
+std::string_view declaredEncoding(std::string_view b) {
+  if (b.size() < 6 || !b.starts_with("<?xml") || !is(b[5], kSpace)) return {};
+  for (std::size_t i = 6; i + 1 < b.size(); ++i) {
+    if (b[i] == '?') return {};
+    if (b[i] != 'e' || b[i + 1] != 'n') continue;
+    std::size_t at = i;
+    auto scan = [&](char c) { return at < b.size() && b[at] == c ? (++at, true) : false; };
+    auto spaces = [&] {
+      while (at < b.size() && is(b[at], kSpace)) ++at;
+    };
+    for (char c : std::string_view("encoding"))
+      if (!scan(c)) return {};
+    spaces();
+    if (!scan('=')) return {};
+    spaces();
+    const char quote = at < b.size() && b[at] == '"' ? '"' : '\'';
+    if (!scan(quote)) return {};
+    const std::size_t from = at;
+    while (at < b.size() && is(b[at], kNameChar)) ++at;
+    const std::string_view name = b.substr(from, at - from);
+    return scan(quote) ? name : std::string_view();
+  }
+  return {};
+}
+
+// The encoding the parser takes the bytes for: a byte order mark, "<" or "<?"
+// written in UTF-16 or UTF-32, or a declaration naming ISO-8859-1 or latin1.
+// Any other name, and anything shorter than four bytes, is read as UTF-8.
+Encoding encodingOf(std::string_view b) {
+  if (b.size() < 4) return Encoding::Utf8;
+  auto u = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
+  const unsigned d0 = u(0), d1 = u(1), d2 = u(2), d3 = u(3);
+  if (d0 == 0 && d1 == 0 && d2 == 0xFE && d3 == 0xFF) return Encoding::Utf32Be;
+  if (d0 == 0xFF && d1 == 0xFE && d2 == 0 && d3 == 0) return Encoding::Utf32Le;
+  if (d0 == 0xFE && d1 == 0xFF) return Encoding::Utf16Be;
+  if (d0 == 0xFF && d1 == 0xFE) return Encoding::Utf16Le;
+  if (d0 == 0xEF && d1 == 0xBB && d2 == 0xBF) return Encoding::Utf8;
+  if (d0 == 0 && d1 == 0 && d2 == 0 && d3 == '<') return Encoding::Utf32Be;
+  if (d0 == '<' && d1 == 0 && d2 == 0 && d3 == 0) return Encoding::Utf32Le;
+  if (d0 == 0 && d1 == '<') return Encoding::Utf16Be;
+  if (d0 == '<' && d1 == 0) return Encoding::Utf16Le;
+  const std::string_view name = declaredEncoding(b);
   auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
-  const std::string_view utf8 = "utf-8";
-  return !(name.size() == 5 && std::equal(name.begin(), name.end(), utf8.begin(),
-                                          [&](char a, char b) { return lower(a) == b; }));
+  auto is_named = [&](std::string_view want) {
+    return name.size() == want.size() &&
+           std::equal(name.begin(), name.end(), want.begin(), [&](char a, char w) { return lower(a) == w; });
+  };
+  if (is_named("iso-8859-1") || is_named("latin1")) return Encoding::Latin1;
+  return Encoding::Utf8;
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -88,6 +123,39 @@ void appendCodePoint(std::string& out, std::uint32_t c) {
   } else {
     put(0xF0 | (c >> 18)), put(0x80 | ((c >> 12) & 0x3F)), put(0x80 | ((c >> 6) & 0x3F)), put(0x80 | (c & 0x3F));
   }
+}
+
+// The bytes in `encoding` written as UTF-8, as the parser converts them: a
+// trailing part of a code unit is left out, and so is a UTF-16 surrogate
+// without its partner.
+std::string toUtf8(std::string_view b, Encoding encoding) {
+  std::string out;
+  auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(b[i])); };
+  if (encoding == Encoding::Latin1) {
+    out.reserve(b.size() + b.size() / 8);
+    for (std::size_t i = 0; i < b.size(); ++i) appendCodePoint(out, byte(i));
+    return out;
+  }
+  const bool big = encoding == Encoding::Utf16Be || encoding == Encoding::Utf32Be;
+  const std::size_t width = encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be ? 2 : 4;
+  const std::size_t units = b.size() / width;
+  auto unit = [&](std::size_t k) {
+    std::uint32_t v = 0;
+    for (std::size_t j = 0; j < width; ++j) v |= byte(k * width + j) << (8 * (big ? width - 1 - j : j));
+    return v;
+  };
+  out.reserve(units + units / 4);
+  for (std::size_t k = 0; k < units; ++k) {
+    std::uint32_t c = unit(k);
+    if (width == 2 && c >= 0xD800 && c < 0xE000) {
+      const std::uint32_t next = k + 1 < units ? unit(k + 1) : 0;
+      if (c >= 0xDC00 || next < 0xDC00 || next >= 0xE000) continue;
+      c = 0x10000 + ((c & 0x3FF) << 10) + (next & 0x3FF);
+      ++k;
+    }
+    appendCodePoint(out, c);
+  }
+  return out;
 }
 
 // The reference at s[0] == '&': appends what it stands for and returns its
@@ -112,7 +180,9 @@ std::size_t replaceReference(std::string_view s, std::string& out) {
         return 0;
       }
     }
-    appendCodePoint(out, code);
+    // XML has no character 0, and the parser's own text ends at it: the
+    // reference stands for nothing, so "1&#0;" reads as the flag 1.
+    if (code != 0) appendCodePoint(out, code);
     return i + 1;
   }
   struct Named {
@@ -156,7 +226,7 @@ std::string replaced(std::string_view s, bool references) {
 // lie side by side in one array, put there when the element ends.
 struct AnswerTree {
   std::string body;  // as received
-  std::string utf8;  // the body written out as UTF-8, when it came in another encoding
+  std::string utf8;  // the body converted to UTF-8, when it came in another encoding
   const AnswerNode* root = nullptr;
 
   // A node under construction: what an AnswerNode holds.
@@ -485,12 +555,8 @@ SoapAnswer readAnswer(std::string_view body, int status) {
   a.tree = tree;
   if (body.size() > kLargestBody) return a;
   std::string_view in = tree->body;
-  if (mayBeOtherEncoding(in)) {
-    pugi::xml_document doc;
-    if (!doc.load_buffer(in.data(), in.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto))
-      return a;
-    StringWriter w(tree->utf8);
-    doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  if (const Encoding e = encodingOf(in); e != Encoding::Utf8) {
+    tree->utf8 = toUtf8(in, e);
     in = tree->utf8;
   }
   if (!tree->read(in)) return a;

@@ -12,12 +12,16 @@ cmake --build --preset default -j "$(nproc)" --target course platform-double
 cmake --build --preset default --target audio
 
 port="${COURSE_DEMO_PORT:-8642}"
-build/tools/platform-double/platform-double --data tools/platform-double/demo.json --port "$port" --quiet &
+port_file="$(mktemp -u "${TMPDIR:-/tmp}/platform-double-port.XXXXXX")"
+build/tools/platform-double/platform-double --data tools/platform-double/demo.json --port "$port" --quiet \
+  --port-file "$port_file" &
 double=$!
-trap 'kill "$double" 2>/dev/null; wait "$double" 2>/dev/null || true' EXIT
-# Wait until it listens (it answers its control page).
+trap 'kill "$double" 2>/dev/null; wait "$double" 2>/dev/null || true; rm -f "$port_file"' EXIT
+# Wait until it listens (it writes the port file then). One that refused to
+# start, its port or its state file taken by another double, has said why.
 for _ in $(seq 1 100); do
-  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
+  if [ -s "$port_file" ]; then break; fi
+  if ! kill -0 "$double" 2>/dev/null; then exit 1; fi
   sleep 0.1
 done
 

@@ -109,7 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"doctype_entities_not_expanded", 200,
              "<!DOCTYPE E [<!ENTITY x \"1\">]><E><Body><R><return><a>&x;</a></return></R></Body></E>",
              Outcome::Success, "&x;", false},
-        Case{"standard_entities", 200, answerWith("<a>&lt;&amp;&#49;</a>"), Outcome::Success, "<&1", false}),
+        Case{"standard_entities", 200, answerWith("<a>&lt;&amp;&#49;</a>"), Outcome::Success, "<&1", false},
+        // A reference to 0 stands for nothing: the flag is the 1 before it, and a text goes on after it.
+        Case{"flag_with_a_reference_to_zero", 200, answerWith("<a>1&#0;</a><b>&#x0;</b>"), Outcome::Success, "1",
+             true},
+        Case{"reference_to_zero_inside_a_text", 200, answerWith("<a>1&#x00;2</a>"), Outcome::Success, "12", false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(AnswerReading, LevelsTellHowFarTheWalkCame) {
@@ -386,6 +390,18 @@ void expectSameNode(pugi::xml_node want, const platform::AnswerNode& got, const 
 
 std::string inReturn(const std::string& fields) { return "<E><B><R><return>" + fields + "</return></R></B></E>"; }
 
+// `text`, each byte one character as Latin-1 reads it, in code units of
+// `width` bytes (2: UTF-16, 4: UTF-32), the big end first or last.
+std::string widened(const std::string& text, int width, bool big) {
+  std::string out;
+  for (char c : text) {
+    std::string unit(static_cast<std::size_t>(width), '\0');
+    unit[big ? unit.size() - 1 : 0] = c;
+    out += unit;
+  }
+  return out;
+}
+
 void expectReadAsTheParserReads(const std::string& body) {
   SCOPED_TRACE(body);
   Reference want(body);
@@ -431,6 +447,21 @@ TEST(AnswerReading, ReadsAsTheParsersOwnDocumentDoes) {
       inReturn("<!DOCTYPE x>"), inReturn("<!x>"), inReturn("<? x?>"), inReturn("<?pi open"),
       "<!DOCTYPE E [ <!ENTITY x 'open ]>" + inReturn("<a>1</a>"), "<!DOCTYPE E <x> >" + inReturn("<a>1</a>"),
       "<E>1\0</E>"s,
+      // A reference to 0 at a text's end: the text before it.
+      inReturn("<a>1&#0;</a><b>&#x0;</b><c>1&#x00;</c><d>&#0;</d>"),
+      // Other encodings: converted to UTF-8 and read once, so a text split by a comment stays two texts.
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + inReturn("<a>Jos<!-- c -->\xE9</a><b>x<?pi?>y</b>"),
+      "<?xml version='1.0' encoding = 'Latin1' ?>" + inReturn("<a>\xF1<!-- c -->\xD1</a><b>1&#0;</b>"),
+      "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + inReturn("<a>Jos\xE9</a>"),
+      "<?xml version=\"1.0\" encoding=\"iso-8859-15\"?>" + inReturn("<a>Jos\xE9</a>"),
+      "\xFF\xFE"s + widened(inReturn("<a>Jos<!-- c -->\xE9</a><b>1&#0;</b>"), 2, false),
+      widened(inReturn("<a>x<!-- c -->y</a>"), 2, true),
+      "\xFE\xFF"s + widened("<?xml version='1.0'?>" + inReturn("<a>\xE9</a>"), 2, true) + "\x41"s,
+      "\xFF\xFE\0\0"s + widened(inReturn("<a>x<!-- c -->\xE9</a>"), 4, false),
+      widened(inReturn("<a>x<!-- c -->y</a>"), 4, true),
+      // A surrogate without its partner, and a pair (U+1F600).
+      "\xFF\xFE"s + widened("<E><B><R><return><a>x", 2, false) + "\x00\xD8"s + widened("y</a><b>", 2, false) +
+          "\x3D\xD8\x00\xDE"s + widened("</b></return></R></B></E>", 2, false),
   };
   for (const std::string& body : bodies) expectReadAsTheParserReads(body);
 }

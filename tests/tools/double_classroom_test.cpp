@@ -61,6 +61,7 @@ TEST(DoubleClassroom, SixtyFourChildrenAtOnceGetEveryAnswerRight) {
   EXPECT_EQ(result.answers, kChildren * kRequests);
   // Every child's reports were kept, each once, and survive a new start.
   const json doc = logic->document();
+  logic.reset();  // gone without a save; a compaction under way has ended
   EXPECT_EQ(f.start()->document(), doc);
   for (int i = 0; i < kChildren; ++i) {
     std::set<std::string> want;
@@ -89,6 +90,7 @@ TEST(DoubleClassroom, TimeReportsCostTheSameWithALongHistory) {
   const double per_all = static_cast<double>(d->persisted_bytes()) / kAll;
   EXPECT_LT(per_all, 2 * per_early) << per_early << " bytes a report over the first " << kEarly << ", " << per_all
                                     << " over " << kAll;
+  d.reset();  // gone without a save; a compaction under way has ended
   auto again = f.start();
   EXPECT_TRUE(f.notes.empty()) << f.notes;
   EXPECT_EQ(again->document()["children"][0]["times"].size(), static_cast<std::size_t>(kAll));
@@ -128,6 +130,55 @@ TEST(DoubleJournal, AKillBetweenSnapshotAndEmptiedJournalReplaysNothingTwice) {
   auto d = f.start();
   EXPECT_EQ(d->document()["children"][0]["times"].size(), 4u);
   EXPECT_EQ(totals(d->document()["children"][0]), (std::set<std::string>{"0", "1", "2", "3"}));
+}
+
+// A double killed while a journal it had set aside was being folded into
+// the snapshot: before the new snapshot was written, and after it but before
+// the set-aside lines were removed. Either way each change is there once.
+TEST(DoubleJournal, AKillDuringACompactionReplaysEachChangeOnce) {
+  for (bool snapshot_written : {false, true}) {
+    SCOPED_TRACE(snapshot_written ? "snapshot written" : "snapshot not written");
+    Files f;
+    const std::string journal = StateJournal::journal_path(f.state);
+    const std::string set_aside = StateJournal::set_aside_path(f.state);
+    {
+      auto d = f.start();
+      for (int n = 0; n < 3; ++n) time_report(*d, n);
+      const std::string lines = double_test::read_text(journal);
+      if (snapshot_written) d->save();  // the snapshot holds the three
+      double_test::write_text(set_aside, lines);
+      double_test::write_text(journal, "");
+      time_report(*d, 3);  // into the new journal
+    }
+    auto d = f.start();
+    EXPECT_TRUE(f.notes.empty()) << f.notes;
+    EXPECT_EQ(d->document()["children"][0]["times"].size(), 4u);
+    EXPECT_EQ(totals(d->document()["children"][0]), (std::set<std::string>{"0", "1", "2", "3"}));
+    // Started again from one file, set-aside lines gone.
+    EXPECT_FALSE(std::filesystem::exists(set_aside));
+  }
+}
+
+// Past the size at which the journal is compacted, the compaction happens
+// beside the answers: reports go on into a new journal meanwhile, and a new
+// start finds every one of them, the snapshot holding the first ones.
+TEST(DoubleJournal, ACompactedJournalKeepsEveryReport) {
+  Files f;
+  constexpr int kReports = 2000;  // a journal line holds the child's modules: well past a megabyte
+  {
+    auto d = f.start();
+    for (int n = 0; n < kReports; ++n) ASSERT_EQ(time_report(*d, n).status, 200);
+  }
+  std::string error;
+  auto snapshot = load_document_file(f.state, error);
+  ASSERT_TRUE(snapshot) << error;
+  EXPECT_GT((*snapshot)["children"][0]["times"].size(), 0u);
+  auto d = f.start();
+  EXPECT_TRUE(f.notes.empty()) << f.notes;
+  std::set<std::string> want;
+  for (int n = 0; n < kReports; ++n) want.insert(std::to_string(n));
+  EXPECT_EQ(totals(d->document()["children"][0]), want);
+  EXPECT_EQ(d->document()["children"][0]["times"].size(), static_cast<std::size_t>(kReports));
 }
 
 TEST(DoubleJournal, TemporariesOfGoneProcessesAreRemovedAtStart) {

@@ -212,6 +212,57 @@ TEST_F(DoubleExecutable, AKillDuringABurstKeepsEveryAnsweredReport) {
     EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
 }
 
+// A second double where one already runs: on its port, or on its state file
+// (as the demo script started twice gives). It refuses to start, says why,
+// and leaves the first one and its progress alone.
+TEST_F(DoubleExecutable, ASecondDoubleOnTheSamePortOrStateFileRefusesToStart) {
+  auto first = launch({"--quiet"});
+  ASSERT_EQ(login(first->port()), "1");
+  auto report = [](int port, const std::string& mark) {
+    return Read(post(port, "/ws/demo", "registraTiempo",
+                     {{"usuario_id", "501"}, {"curso", "101"}, {"id_modulo", "901"}, {"id_unidad", "11"},
+                      {"paso", "1"}, {"nombre_paso", "3"}, {"Ttotal", mark}})->body)
+        .field(0);
+  };
+  ASSERT_EQ(report(first->port(), "before"), "1");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {"same port", {"--data", data, "--state", dir.file("other.json"), "--port", std::to_string(first->port())},
+       "127.0.0.1:" + std::to_string(first->port()) + ": the port is in use"},
+      {"same state file", {"--data", data, "--state", state, "--port", "0"},
+       state + ": the state file is in use by another platform-double"},
+      // --fresh would remove the first one's progress: refused before anything is removed.
+      {"same state file, fresh", {"--data", data, "--state", state, "--port", "0", "--fresh"},
+       state + ": the state file is in use by another platform-double"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoubleProcess second(dir.file("second.txt"));
+    if (second.start(c.args)) {
+      ADD_FAILURE() << "a second double started: " << second.first_line();
+      second.stop();
+      continue;
+    }
+    EXPECT_EQ(second.wait(), 1);
+    EXPECT_NE(second.all_output().find(c.says), std::string::npos) << second.all_output();
+    EXPECT_EQ(second.all_output().find("listening on"), std::string::npos);
+  }
+  // The first one answers every request still, and its report was kept.
+  for (int n = 0; n < 20; ++n) ASSERT_EQ(report(first->port(), "after-" + std::to_string(n)), "1");
+  EXPECT_EQ(first->stop(), 0);
+  // Once it has ended, its state file may be taken again.
+  auto next = launch({"--quiet"});
+  const json st = control_get(next->port(), "/control/state");
+  std::set<std::string> kept;
+  for (const json& t : st["children"][0]["times"]) kept.insert(t["Ttotal"].get<std::string>());
+  EXPECT_EQ(kept.count("before"), 1u);
+  EXPECT_EQ(kept.count("after-19"), 1u);
+  EXPECT_EQ(next->stop(), 0);
+}
+
 TEST_F(DoubleExecutable, RefusesBadCommandLinesAndData) {
   struct Case {
     std::vector<std::string> args;

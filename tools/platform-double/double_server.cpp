@@ -1,12 +1,17 @@
 #include "tools/platform-double/double_server.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -21,10 +26,60 @@ using nlohmann::json;
 
 namespace {
 
-// A kept-alive connection holds a worker for as long as it lasts: a classroom
-// needs one per child and some over, or the rest of a burst waits behind
-// whole sessions (the library's default is one per core).
-constexpr std::size_t kWorkers = 128;
+// The library serves a connection on one worker for as long as it is kept
+// alive, idle or not. A fixed pool makes every connection past its size wait
+// for one to close (at 128 workers, 256 children waited up to 2 s), so the
+// pool grows by a worker whenever a connection finds none free: a classroom
+// gets one per child. Workers stay once made and are taken again; past
+// kMaxWorkers, connections wait their turn.
+constexpr std::size_t kMaxWorkers = 2048;
+
+class GrowingPool : public httplib::TaskQueue {
+ public:
+  ~GrowingPool() override { shutdown(); }
+
+  void enqueue(std::function<void()> fn) override {
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(fn));
+      if (idle_ < jobs_.size() && threads_.size() < kMaxWorkers) threads_.emplace_back([this] { work(); });
+    }
+    cond_.notify_one();
+  }
+
+  void shutdown() override {
+    {
+      std::lock_guard lock(mutex_);
+      if (shut_) return;
+      shut_ = true;
+    }
+    cond_.notify_all();
+    for (auto& t : threads_) t.join();  // no enqueue after shutdown: the list no longer changes
+  }
+
+ private:
+  void work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ++idle_;
+      cond_.wait(lock, [this] { return shut_ || !jobs_.empty(); });
+      --idle_;
+      if (jobs_.empty()) return;  // shut, and nothing left to serve
+      std::function<void()> fn = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      fn();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cond_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  std::size_t idle_ = 0;
+  bool shut_ = false;
+};
 
 void json_reply(httplib::Response& res, const json& j, int status = 200) {
   res.status = status;
@@ -47,9 +102,13 @@ DoubleServer::DoubleServer(PlatformDouble& logic) : logic_(logic) {
   // An idle kept-alive connection holds a worker, and stop() waits for it: keep that short.
   server_.set_keep_alive_timeout(1);
   server_.set_tcp_nodelay(true);
-  server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  server_.new_task_queue = [] { return new GrowingPool(); };
+  // The library's own options share the port (SO_REUSEPORT): a second double
+  // would then listen beside the first and take half of its connections.
+  // Only a port left in TIME_WAIT by an earlier run may be taken again.
   server_.set_socket_options([this](socket_t sock) {
-    httplib::default_socket_options(sock);
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     listen_socket_ = sock;
   });
 
@@ -131,9 +190,14 @@ int DoubleServer::bind(const std::string& host, int port, std::string& error) {
     error = "port out of range";
     return -1;
   }
+  errno = 0;
   int bound = port == 0 ? server_.bind_to_any_port(host) : (server_.bind_to_port(host, port) ? port : -1);
   if (bound <= 0) {
-    error = "cannot listen on " + host + ":" + std::to_string(port);
+    const int why = errno;
+    error = "cannot listen on " + host + ":" + std::to_string(port) + ": " +
+            (why == EADDRINUSE ? std::string("the port is in use (another platform-double or another program listens on it)")
+             : why != 0        ? std::string(std::strerror(why))
+                               : std::string("the address is refused"));
     return -1;
   }
   // The library listens with a backlog of 5: connection attempts of a burst

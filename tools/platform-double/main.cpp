@@ -7,6 +7,8 @@
 // stop it. Progress is kept in the state file, by default
 // $XDG_STATE_HOME/platform-double/<data file name>.state.json (so a data file
 // in the source tree gets no neighbour); --fresh starts from the data file.
+// One double at a time may use a state file, and one a port: a second one
+// refuses to start and says why.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +86,12 @@ int main(int argc, char** argv) {
       state = (folder / (fs::path(data).filename().string() + ".state.json")).string();
     else
       state = data + ".state.json";
+  }
+  // Held until the process ends; taken before --fresh removes anything.
+  std::string lock_error;
+  if (platform_double::StateJournal::lock(state, lock_error) < 0) {
+    std::fprintf(stderr, "platform-double: %s\n", lock_error.c_str());
+    return 1;
   }
   if (fresh) platform_double::StateJournal::remove_all(state);
 

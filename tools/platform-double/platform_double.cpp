@@ -414,6 +414,7 @@ PlatformDouble::PlatformDouble(json data, std::string state_path) : journal_(std
   if (!doc) throw std::invalid_argument(error);
   initial_ = *doc;
   doc_ = *doc;
+  journal_.starts_from(initial_);
   load_faults();
 }
 
@@ -437,6 +438,7 @@ std::unique_ptr<PlatformDouble> PlatformDouble::from_files(const std::string& da
     auto state = load_document_file(state_path, error);
     if (state) {
       d->doc_ = *state;
+      d->journal_.starts_from_state_file();
       d->load_faults();
       bool ok = false;
       seq = StateJournal::snapshot_sequence(json::parse(read_file(state_path, ok), nullptr, false));
@@ -447,11 +449,11 @@ std::unique_ptr<PlatformDouble> PlatformDouble::from_files(const std::string& da
   }
   // The journal continues the snapshot; beside an unusable snapshot it
   // continues something unknown and is dropped with it.
-  const bool journal = ::access(StateJournal::journal_path(state_path).c_str(), F_OK) == 0;
+  const bool journal = d->journal_.journal_on_disk();
   if (usable) {
     std::string journal_notes;
     for (const json& change : d->journal_.read_changes(seq, journal_notes)) {
-      if (!d->replay(change)) {
+      if (!apply_change(d->doc_, change)) {
         journal_notes = StateJournal::journal_path(state_path) + ": a change for no known child was left out";
         continue;
       }
@@ -818,22 +820,27 @@ void PlatformDouble::persist(json& child, const char* history, json entry) {
     change[history] = entry;
     child[history].push_back(std::move(entry));
   }
-  journal_.append(std::move(change), [this] { return doc_; });
+  journal_.append(std::move(change));
 }
 
-bool PlatformDouble::replay(const json& change) {
+bool apply_change(json& doc, const json& change) {
   if (!change.contains("child") || !change["child"].is_string()) return false;
-  json* child = child_by_key(change["child"].get<std::string>());
-  if (!child) return false;
   auto session = change.find("session_open");
   auto modules = change.find("modules");
   if (session == change.end() || !session->is_boolean() || modules == change.end() || !modules->is_array())
     return false;
-  (*child)["session_open"] = *session;
-  (*child)["modules"] = *modules;
-  for (const char* history : {"times", "evaluations"})
-    if (auto it = change.find(history); it != change.end() && it->is_object()) (*child)[history].push_back(*it);
-  return true;
+  auto children = doc.find("children");
+  if (children == doc.end() || !children->is_array()) return false;
+  for (json& child : *children) {
+    auto key = child.is_object() ? child.find("key") : child.end();
+    if (key == child.end() || *key != change["child"]) continue;
+    child["session_open"] = *session;
+    child["modules"] = *modules;
+    for (const char* history : {"times", "evaluations"})
+      if (auto it = change.find(history); it != change.end() && it->is_object()) child[history].push_back(*it);
+    return true;
+  }
+  return false;
 }
 
 std::vector<RecordedRequest> PlatformDouble::requests() const {

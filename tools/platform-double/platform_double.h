@@ -75,6 +75,10 @@ std::optional<nlohmann::json> load_document_file(const std::string& path, std::s
 // rename, so a reader sees the old file or the new one, never a part.
 bool write_file_atomically(const std::string& path, const std::string& text, std::string& error);
 
+// Applies one journalled change (a child's mutable fields and the history
+// entry it adds) to a state document; false for a change for no known child.
+bool apply_change(nlohmann::json& doc, const nlohmann::json& change);
+
 class PlatformDouble {
  public:
   // `data` is the data document as loaded (already normalised or not);
@@ -131,7 +135,6 @@ class PlatformDouble {
   nlohmann::json* child_by_key(const std::string& key);
   void apply_unlocks(nlohmann::json& child, const nlohmann::json& module);
   void persist(nlohmann::json& child, const char* history = nullptr, nlohmann::json entry = {});
-  bool replay(const nlohmann::json& change);
   void load_faults();
   std::optional<Fault> take_fault(const std::string& op);
 
