@@ -383,7 +383,8 @@ def prop_symbol(caption, frames):
             shown = {"picture": word, "box": [disc[0] + 12, disc[1] + 12, disc[2] - 24, disc[3] - 24]}
             return [{"ellipse": disc, "style": "prop"}, shown,
                     {"text": caption, "box": [0, 92, 90, 16], "style": "prop", "debug": True}]
-        return [{"ellipse": disc, "style": "prop"}, {"text": caption, "box": [0, 35, 90, 20], "style": "prop"}]
+        # A caption of its own (a title) wraps within the disc.
+        return [{"ellipse": disc, "style": "prop"}, {"text": caption, "box": [6, 22, 78, 46], "style": "prop"}]
     return {
         "frames": frames,
         "drawings": [

@@ -63,7 +63,9 @@ TEST_F(RoundsPage, TheTableHoldsTheSixRounds) {
   EXPECT_EQ(t.starts[0].clip, "aplausos_mc");
   EXPECT_EQ(t.starts[0].from.frame, 2);
   EXPECT_TRUE(t.slots.empty());
-  for (const char* name : {"casp", "loc1", "loc6", "mal_mc", "aplausos_mc"}) EXPECT_NE(w.obj(name), nullptr) << name;
+  for (const char* name : {"casp", "mal_mc", "aplausos_mc"}) EXPECT_NE(w.obj(name), nullptr) << name;
+  // No speaker that says nothing stands under the targets.
+  EXPECT_EQ(w.obj("loc1"), nullptr);
   EXPECT_NE(w.driver.findByClass("S_174"), nullptr);
   EXPECT_NE(w.driver.findByClass("S_204"), nullptr);
 }
