@@ -75,7 +75,7 @@ class CourseWorld {
     b.audio = mixer ? mixer : &audio;
     b.browser = &browser;
     b.dataDir = dataDir;
-    b.contentDir = COURSE_CONTENT_DIR;
+    b.contentDir = contentDir;
     course = std::make_unique<app::Course>(driver.stage(), b);
     return course->start(error);
   }
@@ -151,6 +151,7 @@ class CourseWorld {
   }
 
   std::string loadError;  // the demo data's, when it did not load
+  std::string contentDir = COURSE_CONTENT_DIR;  // set before startCourse to play other packages
   rt::Driver driver;
   rt::FakeHttpClient http{driver.stage().events()};
   rt::RecordingAudio audio{driver.clock()};

@@ -28,4 +28,21 @@ std::unique_ptr<Play> makeStepClickPlay(const nlohmann::json& tables);
 std::unique_ptr<Play> makeClickCountPlay(const nlohmann::json& tables);
 std::unique_ptr<Play> makeClickHuntPlay(const nlohmann::json& tables);
 
+// The listening plays, for the kinds whose knowing play reads right answers:
+// each chooses by what the child heard and sees.
+std::unique_ptr<Play> listenQuizPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> listenPickOnePlay(const nlohmann::json& tables);
+std::unique_ptr<Play> listenStarQuizPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> listenCardPickPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> listenListenRepeatPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> listenRunnerPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> listenMouseChasePlay(const nlohmann::json& tables);
+std::unique_ptr<Play> listenClickCountPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> listenClickHuntPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> listenPairMatchPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> listenCardPairsPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> listenDragDropPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> listenCountCheckPlay(const nlohmann::json& tables);
+std::unique_ptr<Play> listenSequencePlay(const nlohmann::json& tables);
+
 }  // namespace child

@@ -39,6 +39,32 @@ std::map<std::string, PlayMaker>& kinds() {
   return k;
 }
 
+// The listening child's plays. The kinds whose knowing play reads no right
+// answer keep it: the page's continue clip, click-all (every object), the
+// colouring (any colour on each part), the step clicks and the dodge game.
+std::map<std::string, PlayMaker>& listeningKinds() {
+  static std::map<std::string, PlayMaker> k = {
+      {"pickOne", listenPickOnePlay},
+      {"pairMatch", listenPairMatchPlay},
+      {"cardPairs", listenCardPairsPlay},
+      {"dragDrop", listenDragDropPlay},
+      {"starQuiz", listenStarQuizPlay},
+      {"cardPick", listenCardPickPlay},
+      {"listenRepeat", listenListenRepeatPlay},
+      {"clickAll", makeClickAllPlay},
+      {"countCheck", listenCountCheckPlay},
+      {"colouring", makeColouringPlay},
+      {"runner", listenRunnerPlay},
+      {"dodgeCollect", makeDodgePlay},
+      {"mouseChase", listenMouseChasePlay},
+      {"sequence", listenSequencePlay},
+      {"stepClick", makeStepClickPlay},
+      {"clickCount", listenClickCountPlay},
+      {"clickHunt", listenClickHuntPlay},
+  };
+  return k;
+}
+
 const nlohmann::json& noTables() {
   static const nlohmann::json none = nlohmann::json::object();
   return none;
@@ -61,19 +87,32 @@ void collect(rt::Container& c, const std::string& behaviour, bool deep, std::vec
 
 void ScriptedChild::addKind(const std::string& kind, PlayMaker make) { kinds()[kind] = std::move(make); }
 
+void ScriptedChild::listenBy(const Ears& ears, std::shared_ptr<const rt::Vocabulary> words) {
+  ears_ = &ears;
+  words_ = std::move(words);
+  movie_ = nullptr;  // the shown page is played afresh, by listening
+}
+
+void ScriptedChild::lost(const std::string& why) {
+  if (lostHere_) return;
+  lostHere_ = true;
+  lost_.push_back({path_, why});
+}
+
 ScriptedChild::ScriptedChild(rt::Driver& driver) : driver_(driver) {}
 ScriptedChild::~ScriptedChild() = default;
 
 bool ScriptedChild::meetsQuestion() { return ++questions_ % 3 == 0; }
 
-std::unique_ptr<Play> ScriptedChild::playFor(rt::Movie& movie) {
+std::unique_ptr<Play> ScriptedChild::playFor(rt::Movie& movie, bool listening) {
   const nlohmann::json& tables = tablesOf(movie);
-  if (quiz::playerOf(movie)) return makeQuizPlay(tables);
+  if (quiz::playerOf(movie)) return listening ? listenQuizPlay(tables) : makeQuizPlay(tables);
   if (!player::pagePlayerOf(movie)) return nullptr;
   auto kind = tables.find("activity");
   if (kind == tables.end() || !kind->is_string()) return makePagePlay(tables);
-  auto make = kinds().find(kind->get<std::string>());
-  if (make != kinds().end()) return make->second(tables);
+  auto& makers = listening ? listeningKinds() : kinds();
+  auto make = makers.find(kind->get<std::string>());
+  if (make != makers.end()) return make->second(tables);
   if (std::find(unknown_.begin(), unknown_.end(), kind->get<std::string>()) == unknown_.end())
     unknown_.push_back(kind->get<std::string>());
   return makePagePlay(tables);
@@ -89,8 +128,9 @@ void ScriptedChild::act(rt::Movie* shown) {
   if (shown != movie_ || shown->path() != path_) {
     movie_ = shown;
     path_ = shown->path();
-    play_ = playFor(*shown);
+    play_ = playFor(*shown, ears_ != nullptr);
     stoodAt_ = 0;
+    lostHere_ = false;
   }
   if (!play_) return;
   rt::Clip& root = *shown->root();
@@ -107,7 +147,9 @@ void ScriptedChild::act(rt::Movie* shown) {
     }
   }
   Look look{driver_, *shown, root, tablesOf(*shown), root.currentFrame(), root.isPlaying()};
+  const bool wasLost = lostHere_;
   play_->frame(look, *this);
+  if (lostHere_ && !wasLost) play_ = helped_ ? playFor(*shown, false) : nullptr;
 }
 
 std::vector<rt::DisplayObject*> withBehaviour(rt::Clip& root, const std::string& behaviour) {

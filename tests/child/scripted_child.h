@@ -5,6 +5,11 @@
 // params, its gate frames), so a table that changes moves the child too. It
 // waits through narration, answers a wrong option first on every third
 // question, and otherwise lets the page run and hand over.
+//
+// Told to listen (listenBy), it plays another way: it chooses only by what it
+// has heard and what is shown (the words the pictures show), never by a right
+// answer of the package, and it answers nothing wrong on purpose. Where what
+// it heard does not tell it what to touch, it is lost on that page.
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 namespace rt {
+class Vocabulary;
 class Clip;
 class DisplayObject;
 class Driver;
@@ -23,6 +29,7 @@ struct Symbol;
 
 namespace child {
 
+class Ears;
 class ScriptedChild;
 
 // What the child sees of the shown movie on one frame.
@@ -66,6 +73,21 @@ class ScriptedChild {
   // nothing for this many frames first (0: it acts at once).
   void waitAtStops(int frames) { waitAtStops_ = frames; }
 
+  // Plays by listening from now on: the ears must be fed the same movie.
+  void listenBy(const Ears& ears, std::shared_ptr<const rt::Vocabulary> words);
+  // A listening child, lost on a page, is told that page's answers (its
+  // knowing play takes over the rest of the page) in place of giving up.
+  void helpWhenLost(bool on) { helped_ = on; }
+  const Ears* ears() const { return ears_; }
+  const rt::Vocabulary* words() const { return words_.get(); }
+  // A listening play that cannot go on by what it heard says why; the child
+  // then does nothing more on the page (or is helped).
+  void lost(const std::string& why);
+  struct Lost {
+    std::string page, why;
+  };
+  const std::vector<Lost>& lostOn() const { return lost_; }
+
   // Kinds the child met but has no play for (it then only waits).
   const std::vector<std::string>& unknownKinds() const { return unknown_; }
 
@@ -74,7 +96,7 @@ class ScriptedChild {
   static void addKind(const std::string& kind, PlayMaker make);
 
  private:
-  std::unique_ptr<Play> playFor(rt::Movie& movie);
+  std::unique_ptr<Play> playFor(rt::Movie& movie, bool listening);
 
   rt::Driver& driver_;
   const rt::Movie* movie_ = nullptr;
@@ -84,6 +106,10 @@ class ScriptedChild {
   std::vector<std::string> unknown_;
   int waitAtStops_ = 0;
   int stoodAt_ = 0, stoodFor_ = 0;
+  const Ears* ears_ = nullptr;
+  std::shared_ptr<const rt::Vocabulary> words_;
+  bool helped_ = false, lostHere_ = false;
+  std::vector<Lost> lost_;
 };
 
 // ---- What plays share ----
