@@ -78,17 +78,6 @@ const std::vector<OpenFault> kOpen = {
     {"U1/L3P10", "the speaker  says nothing"},
     {"U1/L6P9", "the speaker audio says nothing"},
     {"U1/L6P9", "the speaker  says nothing"},
-    // A question's prompt touched at its wait shows its speaking look but
-    // starts no sound that says the question.
-    {"U1/evaluacion1", "the speaker audio_pregunta"},
-    {"U1/evaluacion2", "the speaker audio_pregunta"},
-    {"U1/evaluacion3", "the speaker audio_pregunta"},
-    {"U1/evaluacion4", "the speaker audio_pregunta"},
-    {"U1/evaluacion5", "the speaker audio_pregunta"},
-    {"U1/evaluacion6", "the speaker audio_pregunta"},
-    {"U1/evaluacion7", "the speaker audio_pregunta"},
-    {"U1/evaluacion8", "the speaker audio_pregunta"},
-    {"PRETEST/first_evaluation_1", "the speaker audio_pregunta"},
 };
 
 class EveryStop : public flowtest::UnitFlow {

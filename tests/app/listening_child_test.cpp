@@ -48,14 +48,11 @@ const std::map<std::string, std::string>& notYetByListening() {
   return pages;
 }
 
-// The quizzes and the pretest, which the listening child cannot answer yet:
-// their packages carry no sound, so no question is ever heard.
+// The quizzes and the pretest the listening child cannot answer yet (each
+// question speaks its right picture's word now, when asked and when its
+// speaker is touched).
 const std::map<std::string, std::string>& quizzesNotYetByListening() {
-  static const std::map<std::string, std::string> quizzes = [] {
-    std::map<std::string, std::string> q = {{"first_evaluation_1", "no question heard: the pretest carries no sound"}};
-    for (int n = 1; n <= 8; ++n) q["evaluacion" + std::to_string(n)] = "no question heard: the quiz carries no sound";
-    return q;
-  }();
+  static const std::map<std::string, std::string> quizzes;
   return quizzes;
 }
 

@@ -10,6 +10,7 @@ OWN_PROMPT_LAST = 36
 MODES = ("lesson", "pretest")
 QUIZ_KEYS = {"note", "title", "tag", "mode", "finalFrame", "exitFrame", "endLabel", "backLabel", "labelSuffix",
              "uses", "questions", "ownPictures", "symbols", "scene"}
+FRAME_RATE = 24
 QUESTION_FRAMES = ("setup", "promptStart", "wait", "rightFrame", "jump", "wrongFrame")
 QUESTION_KEYS = set(QUESTION_FRAMES) | {"jumpTo", "right", "prompt", "pictures", "promptClip", "words"}
 VOCABULARY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "shared",
@@ -90,15 +91,19 @@ def word_card(word):
                                       {"picture": word, "box": [20, 20, 140, 140]}]}
 
 
-def prompt_symbol(number, prompt, last):
+def prompt_symbol(number, prompt, last, sound):
     """A question's prompt: a speaker the child touches to hear it again; its
-    number and its words are the developer's caption (the title reads them)."""
+    number and its words are the developer's caption (the title reads them).
+    Its spoken part (from "in", where the quiz starts it and a touch sends it,
+    to its last frame) carries the question's sound, so the question is heard
+    when it is asked and again at every touch."""
     def rest():
         return [{"ellipse": [0, 0, 100, 100], "style": "speaker"}, {"picture": "speaker", "box": [25, 25, 50, 50]},
                 {"text": "%d" % number, "box": [0, 78, 100, 20], "style": "speaker", "debug": True}]
     return {
         "behaviour": "kit.prompt", "params": {"last": last}, "frames": last + 1,
         "labels": {"in": 2, "normal": last + 1},
+        "sounds": [{"frame": 2, "id": sound, "stream": True, "to": last}],
         "drawings": [
             {"from": 1, "to": 1, "ops": rest()},
             {"from": 2, "to": last, "ops": [{"ellipse": [-6, -6, 112, 112], "style": "speaking"},
@@ -308,6 +313,7 @@ def build_movie(title, tag, mode, rows, prompts, grids, clip_defs, final, exit_f
     pictures = 2 if pretest else 4
     total = back_frame
     symbols = dict(own_symbols)
+    sounds = {}
     labels = {}
     drawings = []
     placements = [
@@ -329,7 +335,11 @@ def build_movie(title, tag, mode, rows, prompts, grids, clip_defs, final, exit_f
         if i + 1 < n:
             labels[target] = rows[i + 1][0] - 2
         clip_name, last = clip_defs.get(k, ("audio_pregunta%d_mc_own" % k, OWN_PROMPT_LAST))
-        symbols[clip_name] = prompt_symbol(k, prompts[i], last)
+        # What the question says is the right picture's word, so the two cannot drift apart.
+        sound = "pregunta%d" % k
+        sounds[sound] = {"ms": round((last - 1) * 1000 / FRAME_RATE),
+                         "says": vocabulary()[word_lists[i][R - 1]]["en"]}
+        symbols[clip_name] = prompt_symbol(k, prompts[i], last, sound)
         placements.append({"symbol": clip_name, "name": "audio_pregunta%d_mc" % k, "from": S - 2, "to": W,
                            "x": 462, "y": 150, "depth": depth})
         depth += 1
@@ -378,6 +388,7 @@ def build_movie(title, tag, mode, rows, prompts, grids, clip_defs, final, exit_f
     return {
         "kind": "quiz",
         "uses": uses,
+        "sounds": sounds,
         "tables": {
             "tag": tag, "mode": mode, "pictures": pictures,
             "finalFrame": final, "exitFrame": exit_frame, "backFrame": back_frame,
