@@ -80,6 +80,13 @@ class Lines(unittest.TestCase):
         self.assertEqual(list(lib), ["narracion_2"])
         self.assertEqual(placed[0]["frame"], 80)
 
+    def test_a_question_is_asked_from_its_word(self):
+        d = {"ask": "Touch the {} one.", "words": {"q1": "red", "q2": "dog"},
+             "says": [{"ask": "=q1"}, "", {"frame": 60, "ask": "=q2", "as": "Where is the {}?"}, {"frame": 90, "ask": "cat"}]}
+        lib, placed = narration.sounds(Reader("L9P9.json"), d, SHEET, 3, 200)
+        self.assertEqual([(p["frame"], lib[p["id"]]["says"]) for p in placed],
+                         [(20, "Touch the red one."), (60, "Where is the dog?"), (90, "Touch the cat one.")])
+
     def test_faults_name_the_line(self):
         table = [
             ("a text on a page without spans", (["Hi!"], []), "L9P9.json: says[0]: needs its frame"),
@@ -92,6 +99,11 @@ class Lines(unittest.TestCase):
             ("no text", ([{"frame": 9}], []), "says[0].line: is missing"),
             ("nothing spoken", (["", ""], SHEET), "L9P9.json: says: must hold a line that is spoken"),
             ("neither text nor line", ([7], []), "says[0]: must be a line of English"),
+            ("a question of no word", ([{"frame": 9, "ask": "unicorn"}], []), "says[0].ask: is no word of the vocabulary"),
+            ("a question of no entry of words", ([{"frame": 9, "ask": "=q9"}], []), "says[0].ask: names no entry"),
+            ("a phrasing without its word", ([{"frame": 9, "ask": "dog", "as": "Touch it."}], []),
+             "says[0].as: must hold one {}"),
+            ("both a line and a question", ([{"frame": 9, "ask": "dog", "line": "Hi!"}], []), "not both"),
         ]
         for name, (says, sheet), want in table:
             with self.subTest(name):

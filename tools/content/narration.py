@@ -5,7 +5,9 @@ A line of `says` given as a text speaks in the next talking span of the cue
 sheet (a mouth talks from a MouthOpen to its next open or close); a line given
 as {"frame": F, "line": "..."} speaks from frame F, for a page or a stretch
 without mouth cues (a question's line on its question's frame, a closing line
-on the closing frame). Each line's sound is a stream from its frame to the
+on the closing frame). A line may ask a question instead of giving its text,
+{"ask": "=q1"} in a talking span or {"frame": F, "ask": "=q1"} on a frame:
+its words are written from the question's word (questions.py). Each line's sound is a stream from its frame to the
 frame before the next line begins (or its span closes), so a line begun when
 the page stops to wait plays to its end, the lines after it wait for their
 frames, and a page that jumps back to ask again says the line again.
@@ -13,6 +15,7 @@ frames, and a page that jumps back to ask again says the line again.
 import json
 import os
 
+import questions
 from descriptor import at
 
 FRAME_RATE = 24
@@ -69,13 +72,28 @@ def talking_spans(cues, first, last):
     return sorted(spans)
 
 
-def lines(r, says, cues, first, last):
+def in_span(e):
+    """A line that speaks in the next talking span: a text, or a question with no frame."""
+    return isinstance(e, str) or (isinstance(e, dict) and "ask" in e and "frame" not in e)
+
+
+def lines(r, says, cues, first, last, d=None):
     """The spoken lines of `says`, each (index in says, first frame, close
     frame, text, voice), in frame order; an empty text leaves its span to the
-    mouth alone and makes no line."""
+    mouth alone and makes no line. `d` is the descriptor whose words the
+    questions name."""
     spoken = voices()
     spans = talking_spans(cues or [], first, last)
-    texts = [(i, e) for i, e in enumerate(says) if isinstance(e, str)]
+
+    def text_of(i, e):
+        if isinstance(e, str):
+            return e
+        if "line" in e and "ask" in e:
+            r.fail(at("says", i), "gives its words either as a line or as the question it asks, not both")
+        if "ask" in e:
+            return questions.line(r, d or {}, e, at("says", i))
+        return r.str(e, "line", at("says", i))
+    texts = [(i, e) for i, e in enumerate(says) if in_span(e)]
     if texts and not spans:
         r.fail(at("says", texts[0][0]), "needs its frame: the page has no talking span for it "
                "({\"frame\": F, \"line\": \"...\"})")
@@ -83,18 +101,24 @@ def lines(r, says, cues, first, last):
         r.fail("says", "has %d lines for the %d talking spans of the cue sheet (a line outside them names "
                "its frame: {\"frame\": F, \"line\": \"...\"})" % (len(texts), len(spans)))
     out = []
-    for (i, text), (a, b, talker) in zip(texts, spans):
+    for (i, e), (a, b, talker) in zip(texts, spans):
+        if not isinstance(e, str):
+            r.keys(e, at("says", i), {"ask", "as", "voice"})
+        text = text_of(i, e)
         if text.strip():
-            out.append([i, a, b, text, spoken["talkers"].get(talker, spoken["default"])])
+            voice = spoken["talkers"].get(talker, spoken["default"])
+            if not isinstance(e, str):
+                voice = r.str(e, "voice", at("says", i), required=False, default=voice, choices=sorted(spoken["voices"]))
+            out.append([i, a, b, text, voice])
     for i, e in enumerate(says):
-        if isinstance(e, str):
+        if in_span(e):
             continue
         f = at("says", i)
         if not isinstance(e, dict):
             r.fail(f, "must be a line of English, or {\"frame\": F, \"line\": \"...\"}")
-        r.keys(e, f, {"frame", "line", "voice"})
+        r.keys(e, f, {"frame", "line", "voice", "ask", "as"})
         frame = r.int(e, "frame", f, low=first, high=last)
-        text = r.str(e, "line", f)
+        text = text_of(i, e)
         voice = r.str(e, "voice", f, required=False, default=spoken["default"], choices=sorted(spoken["voices"]))
         out.append([i, frame, None, text, voice])
     out.sort(key=lambda l: l[1])
@@ -116,7 +140,7 @@ def sounds(r, d, cues, first, last):
     if says is None:
         return {}, []
     library, placed = {}, []
-    for i, a, b, text, voice in lines(r, says, cues, first, last):
+    for i, a, b, text, voice in lines(r, says, cues, first, last, d):
         sid = "%s%d" % (SOUND_PREFIX, i + 1)
         library[sid] = {"ms": round((b - a) * 1000 / FRAME_RATE), "says": text, "voice": voice}
         placed.append({"frame": a, "id": sid, "stream": True, "to": b - 1})

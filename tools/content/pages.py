@@ -8,6 +8,7 @@ import figures
 import narration
 import pair_match
 import pick_one
+import questions
 import quizzes
 import runner
 import star_rounds
@@ -18,7 +19,7 @@ NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
 DESCRIPTOR_KEYS = {"note", "words", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
                    "activity", "activityTable", "tables", "says", "labels", "pairMatch", "backdrop", "sounds",
-                   "runner", "options", "cards", "sameTimelineAs"}
+                   "runner", "options", "cards", "sameTimelineAs", "ask"}
 FORMS = ("handOver", "closing", "resting")
 ROW_KEYS = {
     "handOver": {"form", "report", "withoutScript", "extraSteps"},
@@ -101,6 +102,13 @@ def scene(r, d, own_symbols, sounds):
             r.fail(f, "must be an object")
         # Options and other clips no script names stand unnamed.
         r.str(entry, "name", f, required="prop" in entry)
+        if "caption" in entry:
+            # A question's caption, written from its word as its line is.
+            text = questions.line(r, d, {"ask": r.str(entry, "caption", f)}, f)
+            name = "caption_" + questions.word_of(r, d, entry["caption"], join(f, "caption"))
+            own_symbols.setdefault(name, questions.caption(text))
+            out.append(dict({"symbol": name}, **{k: v for k, v in entry.items() if k != "caption"}))
+            continue
         if "prop" in entry:
             caption = r.str(entry, "prop", f)
             frames = r.int(entry, "frames", f, required=False, low=2, default=48)
@@ -163,31 +171,31 @@ def scene(r, d, own_symbols, sounds):
 SPEAKERS = {"parlante_mc": star_rounds.parlante}
 
 
-def word_of(r, d, word, field):
-    """A vocabulary word, or "=key" for the descriptor's own words table."""
-    if word.startswith("="):
-        words = r.obj(d, "words", "", required=False) or {}
-        if word[1:] not in words:
-            r.fail(field, "names no entry of the descriptor's words")
-        word = words[word[1:]]
-    if word not in quizzes.vocabulary():
-        r.fail(field, "is no word of the vocabulary")
-    return word
+word_of = questions.word_of
 
 
-def saying(name, symbol, word, sounds):
-    """The symbol with its word said from its "in" (or frame 2) to its last frame."""
+def saying(name, symbol, word, sounds, text=None):
+    """The symbol with its word (or the question `text`) said from its "in" (or
+    frame 2) to its last frame."""
     first = symbol.get("labels", {}).get("in", 2)
     params = symbol.get("params", {})
     last = params.get("last") or params.get("end") or symbol.get("frames", first)
     sound = "voz_" + name
-    sounds[sound] = quizzes.word_sound(word, first, last)
+    sounds[sound] = quizzes.word_sound(word, first, last) if text is None else questions.sound(text, first, last)
     return dict(symbol, sounds=[{"frame": first, "id": sound, "stream": True, "to": last}])
 
 
 def spoken_symbols(r, d, own, sounds):
-    """The page's own symbols that say a word ("saysWord"): each says it from its start."""
+    """The page's own symbols that say a word ("saysWord") or ask a question
+    ("asks": a question clip, which asks it again when touched): each speaks from its start."""
     for name, symbol in list(own.items()):
+        if isinstance(symbol, dict) and "asks" in symbol:
+            f = join("symbols", name)
+            if "sounds" in symbol or "saysWord" in symbol:
+                r.fail(join(f, "asks"), "a clip that asks a question has no other sound")
+            text = questions.line(r, d, {"ask": r.str(symbol, "asks", f)}, f)
+            own[name] = saying(name, {k: v for k, v in symbol.items() if k != "asks"}, None, sounds, text)
+            continue
         if isinstance(symbol, dict) and "saysWord" in symbol:
             f = join(join("symbols", name), "saysWord")
             word = word_of(r, d, r.str(symbol, "saysWord", join("symbols", name)), f)
