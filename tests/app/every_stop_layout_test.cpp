@@ -77,7 +77,6 @@ const std::vector<OpenFault> kOpen = {
     {"U1/L3P10", "the speaker parlante says nothing"},
     {"U1/L3P10", "the speaker  says nothing"},
     {"U1/L6P9", "the speaker audio says nothing"},
-    {"U1/L6P9", "the speaker  says nothing"},
 };
 
 class EveryStop : public flowtest::UnitFlow {

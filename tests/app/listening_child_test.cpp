@@ -24,38 +24,6 @@ namespace fs = std::filesystem;
 using flowtest::PageCase;
 using flowtest::unitPages;
 
-// The pages the listening child cannot finish yet, each with why it was lost:
-// their questions do not yet name their right picture. A page leaves this
-// list when it can be played by listening; the tests fail while a page here
-// passes, or a page not here fails.
-const std::map<std::string, std::string>& notYetByListening() {
-  static const std::map<std::string, std::string> pages = {
-      {"L2P9", "\"Where is the dog?\" does not say dog's word, \"It is a dog.\""},
-      {"L3P11", "\"Touch the bag.\" over a schoolbag and a pencil case"},
-      {"L4P4", "\"Where is the dog?\" does not say dog's word, \"It is a dog.\""},
-      {"L4P6", "no question heard: \"Hello! Look at the colours.\", \"Let's play!\" over red and blue"},
-      {"L4P10", "\"Where is the dog?\" does not say dog's word, \"It is a dog.\""},
-      {"L5P10", "\"Where is the dog?\" does not say dog's word, \"It is a dog.\""},
-      {"L6P1", "\"Word one.\" over a book and a pencil"},
-      {"L6P6", "no question heard: \"Listen and touch.\" over a dog, a tree and a house"},
-      {"L6P9", "\"What colour is it?\" over red, orange and purple"},
-      {"L6P10", "\"Where is the dog?\" does not say dog's word, \"It is a dog.\""},
-      {"L7P3", "no question heard: \"Listen and touch.\" over a dog, a tree and a house"},
-      {"L8P4", "\"Where is the dog?\" does not say dog's word, \"It is a dog.\""},
-      {"L8P5", "no question heard: \"Let's play!\" over a dog and a cat"},
-      {"L8P8", "\"Is it a dog?\" does not say dog's word, \"It is a dog.\""},
-  };
-  return pages;
-}
-
-// The quizzes and the pretest the listening child cannot answer yet (each
-// question speaks its right picture's word now, when asked and when its
-// speaker is touched).
-const std::map<std::string, std::string>& quizzesNotYetByListening() {
-  static const std::map<std::string, std::string> quizzes;
-  return quizzes;
-}
-
 // Gets a listening child on the page as the lesson's hand-over would show it.
 class ListeningChild : public flowtest::UnitFlow {
  protected:
@@ -97,14 +65,7 @@ TEST_P(ListeningChildOnAPage, PlaysItToItsReportByWhatItHears) {
   const PageCase p = GetParam();
   if (!fs::exists(fs::path(COURSE_CONTENT_DIR) / "U1" / (p.tag() + rt::kPackageExtension)))
     GTEST_SKIP() << p.tag() << " is still to come";
-  const std::string why = playPage(p);
-  auto known = notYetByListening().find(p.tag());
-  if (known == notYetByListening().end()) {
-    EXPECT_EQ(why, "") << p.tag() << " cannot be played by listening";
-  } else {
-    EXPECT_NE(why, "") << p.tag() << " is played by listening now: take it off the list";
-    std::cout << p.tag() << " not yet by listening: " << why << "\n";
-  }
+  EXPECT_EQ(playPage(p), "") << p.tag() << " cannot be played by listening";
   EXPECT_TRUE(kid.unknownKinds().empty()) << "no play for " << kid.unknownKinds().front();
 }
 
@@ -112,11 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Unit, ListeningChildOnAPage, ::testing::ValuesIn(unitPa
                          [](const ::testing::TestParamInfo<PageCase>& i) { return i.param.tag(); });
 
 // The whole unit once, from the login and the pretest to the medal, by a
-// listening child who is told the answers only on the pages it is lost on:
-// those must be the pages of the list, no more and no fewer.
+// listening child: it is lost nowhere.
 class WholeUnitByListening : public ListeningChild {};
 
-TEST_F(WholeUnitByListening, LoginPretestEveryLessonAndQuizLostOnlyOnTheListedPages) {
+TEST_F(WholeUnitByListening, LoginPretestEveryLessonAndQuizByWhatItHears) {
   for (const PageCase& p : unitPages())
     if (!fs::exists(fs::path(COURSE_CONTENT_DIR) / "U1" / (p.tag() + rt::kPackageExtension)))
       GTEST_SKIP() << p.tag() << " is still to come";
@@ -134,14 +94,7 @@ TEST_F(WholeUnitByListening, LoginPretestEveryLessonAndQuizLostOnlyOnTheListedPa
     if (HasFatalFailure()) return;
   }
   EXPECT_EQ(driver.frameOf("shell.medallas"), shell::medalFrame(8, 8));
-  std::map<std::string, std::string> lost;
-  for (const auto& l : kid.lostOn()) lost.emplace(l.page.substr(l.page.rfind('/') + 1), l.why);
-  std::map<std::string, std::string> listed = notYetByListening();
-  listed.insert(quizzesNotYetByListening().begin(), quizzesNotYetByListening().end());
-  for (const auto& [page, why] : lost)
-    EXPECT_TRUE(listed.count(page)) << page << " cannot be played by listening: " << why;
-  for (const auto& [page, why] : listed)
-    EXPECT_TRUE(lost.count(page)) << page << " is played by listening now: take it off the list";
+  for (const auto& l : kid.lostOn()) ADD_FAILURE() << l.page << " cannot be played by listening: " << l.why;
 }
 
 // Changed copies of real pages, played by the listening child: where the

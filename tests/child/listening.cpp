@@ -64,6 +64,15 @@ std::string plain(const std::string& text) {
   return out;
 }
 
+// How a line names a word: its English, plain, without a lead ("It is a dog."
+// is named "dog"), as the generator writes the questions.
+std::string nameOf(const std::string& english) {
+  std::string name = plain(english);
+  for (const char* lead : {"it is a ", "it is an ", "these are ", "a "})
+    if (name.rfind(lead, 0) == 0 && name.size() > std::string(lead).size()) return name.substr(std::string(lead).size());
+  return name;
+}
+
 }  // namespace
 
 std::vector<std::string> wordsShownBy(rt::Clip& root, rt::DisplayObject& o) {
@@ -100,7 +109,7 @@ std::string describe(const std::vector<Seen>& seen) {
 }
 
 bool says(const std::string& line, const std::string& english) {
-  const std::string word = plain(english);
+  const std::string word = nameOf(english);
   return !word.empty() && (" " + plain(line) + " ").find(" " + word + " ") != std::string::npos;
 }
 
@@ -112,7 +121,7 @@ Choice choose(const std::string& line, const std::vector<Seen>& options, const r
   std::vector<Named> named;
   for (const Seen& o : options)
     for (const std::string& id : o.words)
-      if (const rt::Word* w = words.find(id); w && says(line, w->english)) named.push_back({&o, id, plain(w->english)});
+      if (const rt::Word* w = words.find(id); w && says(line, w->english)) named.push_back({&o, id, nameOf(w->english)});
   std::vector<Named> apart;
   for (const Named& n : named)
     if (std::none_of(named.begin(), named.end(), [&](const Named& m) {
