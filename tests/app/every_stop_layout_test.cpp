@@ -20,6 +20,7 @@
 #include "runtime/stage.h"
 #include "tests/app/layout_check.h"
 #include "tests/app/unit_flow.h"
+#include "tests/font_caches.h"
 
 namespace {
 

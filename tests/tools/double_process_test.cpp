@@ -197,8 +197,12 @@ TEST_F(DoubleExecutable, AKillDuringABurstKeepsEveryAnsweredReport) {
   d->kill();
   for (auto& t : senders) t.join();
 
+  // The first snapshot is written by a compaction on its own thread, so a kill
+  // may come before there is one; a state file that is there is whole.
   std::string error;
-  EXPECT_TRUE(platform_double::load_document_file(state, error)) << error;
+  if (std::filesystem::exists(state)) {
+    EXPECT_TRUE(platform_double::load_document_file(state, error)) << error;
+  }
   auto again = launch({"--quiet"});
   json st = control_get(again->port(), "/control/state");
   std::set<std::string> kept;
