@@ -61,6 +61,8 @@ std::map<std::string, std::string> namesOf(const json& vocabulary) {
 struct Question {
   int number, start, wait;
   std::string label;
+  // A runner's question is asked by its prompt clip, placed from its setup to its stop.
+  bool askedByClip = false;
 };
 
 // The questions of the kinds whose child picks one option, with the frame each
@@ -83,6 +85,11 @@ std::vector<Question> questionsOf(const json& tables, const json& labels) {
   if (kind == "starQuiz")
     for (const auto& s : table.value("stops", json::array()))
       if (s.is_number()) add(s.get<int>(), "");
+  if (kind == "runner")
+    for (const auto& q : table.value("questions", json::array())) {
+      const int wait = q.value("wait", 0);
+      out.push_back({static_cast<int>(out.size()) + 1, std::min(q.value("setup", wait), wait), wait, "", true});
+    }
   return out;
 }
 
@@ -94,6 +101,8 @@ Verdict verdictOf(const json& symbol, const std::set<std::string>& questionLabel
   const std::string behaviour = symbol.value("behaviour", "");
   if (behaviour == "starQuiz.picture")
     return p.contains("flag") ? Verdict::Right : p.contains("replay") ? Verdict::Wrong : Verdict::Unknown;
+  if (behaviour == "runner.rightAnswer") return Verdict::Right;
+  if (behaviour == "runner.wrongAnswer") return Verdict::Wrong;
   auto starts = [](const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; };
   std::string label = p.value("label", ""), start = p.value("start", ""), from = p.value("labelFrom", "");
   if (questionLabels.count(label) || starts(label, "mal") || starts(start, "mal") || from == "nextMal" ||
@@ -160,19 +169,24 @@ std::vector<std::string> questionFaults(const json& package, const json& sounds,
     if (!named.count(right)) return "\"" + line + "\" names no option's word (its right one is " + right + ")";
     return std::string();
   };
+  std::vector<int> unseen;  // questions with no right option of a word to hold their line to
   for (const auto& q : questions) {
     const std::string at = "question " + std::to_string(q.number) + ": ";
     std::string right;
     std::set<std::string> others;
-    std::vector<std::string> replays;
+    std::vector<std::string> replays, asking;
     for (const auto& p : placements) {
       const json* s = symbols(p.value("symbol", ""));
       if (!s || !looks::onFrame(p, q.wait)) continue;
       const std::string behaviour = s->value("behaviour", "");
+      if (q.askedByClip && behaviour == "kit.prompt")
+        for (const auto& line : saysOf(*s, sounds)) asking.push_back(line);
       if (behaviour == "kit.prompt" && s->value("params", json::object()).value("park", "") == q.label &&
           !q.label.empty())
         replays.push_back(p.value("name", p.value("symbol", "")));
-      if (behaviour != "kit.answer" && behaviour != "starQuiz.picture") continue;
+      if (behaviour != "kit.answer" && behaviour != "starQuiz.picture" && behaviour != "runner.rightAnswer" &&
+          behaviour != "runner.wrongAnswer")
+        continue;
       const Verdict v = verdictOf(*s, labels);
       const std::string word = wordOf(p, q.wait);
       if (behaviour == "starQuiz.picture" && v == Verdict::Wrong)
@@ -183,11 +197,18 @@ std::vector<std::string> questionFaults(const json& package, const json& sounds,
       else if (word != right)
         others.insert(word);
     }
-    if (right.empty()) continue;  // no option of a word: nothing to name
+    if (right.empty()) {
+      unseen.push_back(q.number);
+      continue;
+    }
     others.erase(right);
     std::string heard;
-    for (const auto& [frame, line] : narration)
-      if (frame >= q.start && frame <= q.wait) heard = line;
+    if (q.askedByClip) {
+      if (!asking.empty()) heard = asking.back();
+    } else {
+      for (const auto& [frame, line] : narration)
+        if (frame >= q.start && frame <= q.wait) heard = line;
+    }
     if (heard.empty())
       faults.push_back(at + "no line is heard from frame " + std::to_string(q.start) + " to its stop " +
                        std::to_string(q.wait) + " (its right option is " + right + ")");
@@ -209,6 +230,14 @@ std::vector<std::string> questionFaults(const json& package, const json& sounds,
         if (std::string fault = judge(line, right, others); !fault.empty())
           faults.push_back(at + "its replay clip " + name + ": " + fault);
     }
+  }
+  // Every question of the page's table is held to its line, or the check proves nothing for it.
+  if (!unseen.empty()) {
+    std::string which;
+    for (int n : unseen) which += (which.empty() ? "" : ", ") + std::to_string(n);
+    faults.push_back("saw " + std::to_string(questions.size() - unseen.size()) + " of the " +
+                     std::to_string(questions.size()) + " questions of its table: no right option of a word found at question " +
+                     which);
   }
   return faults;
 }
@@ -312,5 +341,64 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"replayNamesTheWrongWord", "Touch the one.", "Touch the two.",
              "question 1: its replay clip pregunta1: \"Touch the two.\" names two"}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// A question whose right option shows no word is one the check cannot hold to
+// its line: it says so, with the count of the table's questions it saw.
+TEST(SpokenQuestions, CountsTheQuestionsItSawAgainstThePagesTable) {
+  json package = fixture({"unseen", "Touch the one.", "Touch the one.", ""});
+  package["symbols"].erase("cardOne");
+  auto& placements = package["symbols"]["main"]["placements"];
+  placements.erase(placements.begin());
+  looks::expectFirstFault(package, [](const json& p, const Symbols& s, const Vocabulary& v) {
+    std::map<std::string, std::string> names = {{"one", "one"}, {"two", "two"}};
+    return questionFaults(p, p["sounds"], s, v, names);
+  }, "saw 0 of the 1 questions of its table: no right option of a word found at question 1");
+}
+
+struct RunnerCase {
+  const char* name;
+  const char* prompt;  // what the question's prompt clip says, or "" for a silent prompt
+  const char* fault;
+};
+
+// A runner's question: from its setup on 10 to its stop on 16 the prompt clip
+// asks it, the right answer shows "one" and the wrong one "two".
+json runnerFixture(const RunnerCase& c) {
+  json package = json::parse(R"({
+    "tables": {"activity": "runner", "activityTable": {"questions": [{"setup": 10, "wait": 16, "resume": 20}]}},
+    "sounds": {"asked": {"ms": 900, "says": ""}},
+    "symbols": {
+      "right": {"behaviour": "runner.rightAnswer", "params": {"actAt": 40},
+                "draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "one", "box": [0,0,9,9]}]},
+      "wrong": {"behaviour": "runner.wrongAnswer", "params": {"last": 30},
+                "draw": [{"rect": [0,0,10,10], "style": "card"}, {"picture": "two", "box": [0,0,9,9]}]},
+      "prompt": {"behaviour": "kit.prompt", "params": {"last": 20}, "sounds": [{"frame": 2, "id": "asked"}]},
+      "main": {"placements": [
+        {"symbol": "prompt", "name": "p1", "x": 0, "y": 0, "from": 10, "to": 16},
+        {"symbol": "right", "x": 100, "y": 0, "from": 10, "to": 16},
+        {"symbol": "wrong", "x": 300, "y": 0, "from": 10, "to": 16}]}}})");
+  if (*c.prompt)
+    package["sounds"]["asked"]["says"] = c.prompt;
+  else
+    package["sounds"].erase("asked");
+  return package;
+}
+
+class SpokenRunnerQuestionCase : public ::testing::TestWithParam<RunnerCase> {};
+
+TEST_P(SpokenRunnerQuestionCase, HoldsTheRunnersPromptToItsRightAnswer) {
+  const RunnerCase& c = GetParam();
+  looks::expectFirstFault(runnerFixture(c), [](const json& p, const Symbols& s, const Vocabulary& v) {
+    std::map<std::string, std::string> names = {{"one", "one"}, {"two", "two"}};
+    return questionFaults(p, p["sounds"], s, v, names);
+  }, c.fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SpokenRunnerQuestionCase,
+    ::testing::Values(RunnerCase{"namesItsRightWord", "Where is the one?", ""},
+                      RunnerCase{"silentPrompt", "", "question 1: no line is heard from frame 10 to its stop 16"},
+                      RunnerCase{"namesTheWrongWord", "Where is the two?", "question 1: \"Where is the two?\" names two, a wrong option's word"}),
+    [](const ::testing::TestParamInfo<RunnerCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

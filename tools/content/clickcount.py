@@ -1,5 +1,6 @@
 """The click-count games' shared clips: the roll-over options (L3P8's, also
 placed by the click hunt) and the classes of L1P10, which L7P8 runs too."""
+import questions
 from figures import rect, text
 from star_rounds import STYLES as STAR_STYLES, star_meter
 
@@ -61,15 +62,14 @@ CLICK_STYLES = {"option": OPTION, "optionOver": OPTION_OVER, "panel": PANEL, "fi
                 "meter": METER, "meterOn": METER_ON, "prompt": PROMPT}
 
 # The questions of L1P10 (and L7P8): class, stop, end of the wrong run, end of
-# the right run, the spoken question's class and the frame it ends on, its
-# words, the right word and the wrong one.
+# the right run, the spoken question's class and the frame it ends on, the
+# right word (which the question asks for) and the wrong one.
 L1P10_QUESTIONS = [
-    ("pregunta1_mccopia2_88", 15, 51, 75, "p1_mccopia_91", 49, "Where is Hello?", "hello", "goodbye"),
-    ("pregunta2_mc_102", 15, 50, 77, "p2_mc_105", 34, "Where is Good morning?", "good_morning", "good_night"),
-    ("pregunta3_mc_110", 15, 48, 75, "p3_mc_113", 40, "Where is Thank you?", "thank_you", "please"),
-    ("pregunta4_mc_117", 15, 49, 76, "p4_mc_120", 38, "Where is Bye?", "bye", "how_are_you"),
-    ("pregunta5_mccopia_123", 19, 54, 81, "p5_mc_126", 44, "Where is Nice to meet you?", "nice_to_meet_you",
-     "good_afternoon"),
+    ("pregunta1_mccopia2_88", 15, 51, 75, "p1_mccopia_91", 49, "hello", "goodbye"),
+    ("pregunta2_mc_102", 15, 50, 77, "p2_mc_105", 34, "good_morning", "good_night"),
+    ("pregunta3_mc_110", 15, 48, 75, "p3_mc_113", 40, "thank_you", "please"),
+    ("pregunta4_mc_117", 15, 49, 76, "p4_mc_120", 38, "bye", "how_are_you"),
+    ("pregunta5_mccopia_123", 19, 54, 81, "p5_mc_126", 44, "nice_to_meet_you", "good_afternoon"),
 ]
 RIGHT_OPTION, WRONG_OPTION = "p1_opcion1_mc_97", "p1_opcion1_mccopia_128"
 PANEL_W, PANEL_H = 640, 360
@@ -156,9 +156,9 @@ def clickcount_clips():
     s[RIGHT_OPTION] = classed(RIGHT_OPTION, plain_option("bien"))
     s[WRONG_OPTION] = classed(WRONG_OPTION, plain_option("mal"))
     sounds = {}
-    for k, (cls, stop, wrong_end, right_end, p_cls, last, says, right, wrong) in enumerate(L1P10_QUESTIONS, start=1):
+    for k, (cls, stop, wrong_end, right_end, p_cls, last, right, wrong) in enumerate(L1P10_QUESTIONS, start=1):
         says_id = "pregunta%d" % k
-        sounds[says_id] = {"ms": round((last - 1) * 1000 / 24), "says": says}
+        sounds[says_id] = {"ms": round((last - 1) * 1000 / 24), "says": questions.said(right, "Where is {}?")}
         s[p_cls] = classed(p_cls, prompt(last, says_id))
         # The right card stands left on odd questions, right on even ones.
         words, options = [right, wrong], [RIGHT_OPTION, WRONG_OPTION]

@@ -1,6 +1,7 @@
 """The mouse chase's clips (L1P4): the mouse, the nine questions' right options
 and the one wrong option, the right answer's stars, the feedback and sound
 clips, the score text, the prompt and each question's spoken caption."""
+import questions
 from figures import PAGE_STYLES, rect, text
 
 MOUSE_FRAMES, MOUSE_WIRE, MOUSE_NEXT = 40, 11, 29
@@ -11,9 +12,13 @@ QUESTIONS = [("pregunta1_mc_93", "hello"), ("pregunta2a_mc_106", "goodbye"), ("p
              ("pregunta6bien_mc_125", "thank_you"), ("pregunta7bien_mc_128", "please"),
              ("pregunta8bien_mc_131", "boy"), ("pregunta9bienl_mc_134", "girl")]
 WRONG, WRONG_WORD = "pregunta1b_mc_96", "cat"
-SPOKEN = {"hello": "Hello!", "goodbye": "Goodbye!", "good_morning": "Good morning!",
-          "good_afternoon": "Good afternoon!", "good_night": "Good night!", "thank_you": "Thank you!",
-          "please": "Please!", "boy": "A boy!", "girl": "A girl!"}
+# A question says its word as a call ("Hello!"); a person is called by the word's article ("A boy!").
+ASKED, ASKED_PERSON = "{}!", "A {}!"
+
+
+def spoken(word):
+    """The question and caption for a word, written from the word."""
+    return questions.said(word, ASKED_PERSON if word in ("boy", "girl") else ASKED)
 
 STYLES = {
     "prop": PAGE_STYLES["prop"],
@@ -96,8 +101,8 @@ def mouse_chase_clips():
         s[cls] = option(cls, "mouseChase.rightOption", word, {"question": k})
         s["pregunta%d_texto" % k] = {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 1,
                                      "sounds": [{"frame": 1, "id": "pregunta%d" % k}],
-                                     "draw": [rect(0, 0, 420, 44, "score"), text(SPOKEN[word], [0, 10, 420, 24], "score")]}
-        sounds["pregunta%d" % k] = {"ms": 1200, "says": SPOKEN[word]}
+                                     "draw": [rect(0, 0, 420, 44, "score"), text(spoken(word), [0, 10, 420, 24], "score")]}
+        sounds["pregunta%d" % k] = {"ms": 1200, "says": spoken(word)}
     return {"_note": "The mouse chase's clips (L1P4): the mouse animacionSaleRaton_mc_89 (hit from frame 11, the next "
                      "mouse at 29), question K's right option and the one wrong option pregunta1b_mc_96, the stars "
                      "estrellasBien_mc_99 (the game on at 50), the wrong stars, the sound clips, a question's blocker, "

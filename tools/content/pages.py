@@ -325,7 +325,7 @@ def build(r, movie, d, reader_for=None):
     doc["sounds"].update(runner_sounds)
     doc["sounds"].update(scene_sounds)
     # The page's own sounds beside the narration, as a package writes them.
-    for k, v in (r.obj(d, "sounds", "", required=False) or {}).items():
+    for k, v in questions.sounds(r, d, r.obj(d, "sounds", "", required=False) or {}, "sounds").items():
         if k in doc["sounds"]:
             r.fail(join("sounds", k), "is a sound the generator makes")
         doc["sounds"][k] = v

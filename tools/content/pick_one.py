@@ -1,4 +1,5 @@
 """The shared option and feedback definitions of the pick-one pages."""
+import questions
 from figures import PAGE_STYLES, clear_option
 
 FEED = [("audio_drag_nok_mc_75", 1), ("audio_drag_nok_mc2_88", 2), ("audio_drag_nok_mc3_99", 3), ("audio_drag_nok_mc4_108", 4),
@@ -86,7 +87,6 @@ def options(r, d, own):
     kind, and on an animation's frames the frame; an animation runs from "in"
     (frame 2) to its last frame."""
     from descriptor import at, join
-    import quizzes
     for i, entry in enumerate(r.list(d, "options", "", required=False) or []):
         f = at("options", i)
         if not isinstance(entry, dict):
@@ -96,8 +96,9 @@ def options(r, d, own):
         kind = r.str(entry, "kind", f, choices=tuple(OPTION_STYLES))
         frames = r.int(entry, "frames", f, required=False, low=1, default=1)
         word = r.str(entry, "word", f, required=False)
-        if word is not None and word not in quizzes.vocabulary():
-            r.fail(join(f, "word"), "is no word of the vocabulary")
+        if word is not None:
+            # "=key": the descriptor's words, the table its questions are asked from.
+            word = questions.word_of(r, d, word, join(f, "word"))
         if name in own:
             r.fail(join(f, "class"), "a symbol '%s' is defined twice" % name)
         # Right and wrong alike but for the word's picture; the class and kind

@@ -52,11 +52,29 @@ def phrase(r, d, entry, field):
     return text
 
 
+def said(word, phrasing=PHRASE):
+    """A question asked for a vocabulary word in a phrasing ("Where is the {}?")."""
+    text = phrasing.replace("{}", name(word))
+    return text[:1].upper() + text[1:]
+
+
 def line(r, d, entry, field):
     """The words that ask the question `entry` names (its `ask`)."""
     word = word_of(r, d, r.str(entry, "ask", field), join(field, "ask"))
-    text = phrase(r, d, entry, field).replace("{}", name(word))
-    return text[:1].upper() + text[1:]
+    return said(word, phrase(r, d, entry, field))
+
+
+def sounds(r, d, table, field):
+    """A page's own sounds as a package writes them, each one that asks a
+    question ({"ms": 1500, "ask": "=q1"}, optional "as") given its words."""
+    out = {}
+    for k, v in table.items():
+        f = join(field, k)
+        if isinstance(v, dict) and "ask" in v:
+            r.keys(v, f, {"ms", "ask", "as"})
+            v = {"ms": r.int(v, "ms", f, low=1), "says": line(r, d, v, f)}
+        out[k] = v
+    return out
 
 
 def caption(text, width=420):

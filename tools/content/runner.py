@@ -5,6 +5,7 @@ the game's instances and each question's segment (prompt, answers, blocker)
 on the frames of the page's activity table."""
 from descriptor import at, join
 import figures
+import questions
 import quizzes
 import star_rounds
 from figures import PAGE_STYLES, rect, text
@@ -94,12 +95,14 @@ SOUNDS = {
 # again, what it asks; the right class (star meter frame, label at its act
 # frame 40) with its word; the wrong class with its word.
 QUESTIONS = [
-    ("p1_mc_135", 58, "Where is the dog?", "S_137", 2, "bien1", "dog", "S_139", "bird"),
-    ("p2_pregunta_mc", 50, "Where is the cat?", "S_154", 3, "bien2", "cat", "mal2_mc", "ball"),
-    ("p3_pregunta_mc", 52, "Where is the tree?", "S_157", 4, "bien3", "tree", "mal3_mc", "house"),
-    ("p4_mc_159", 61, "Where is the sun?", "S_160", 5, "bien4", "sun", "mal4_mc", "star"),
-    ("p5_pregunta_mc", 48, "Where is the book?", "S_164", 6, "fin_plataforma", "book", "mal5_mc", "pencil"),
+    ("p1_mc_135", 58, "S_137", 2, "bien1", "dog", "S_139", "bird"),
+    ("p2_pregunta_mc", 50, "S_154", 3, "bien2", "cat", "mal2_mc", "ball"),
+    ("p3_pregunta_mc", 52, "S_157", 4, "bien3", "tree", "mal3_mc", "house"),
+    ("p4_mc_159", 61, "S_160", 5, "bien4", "sun", "mal4_mc", "star"),
+    ("p5_pregunta_mc", 48, "S_164", 6, "fin_plataforma", "book", "mal5_mc", "pencil"),
 ]
+# How the shared prompts ask for their right answer's word.
+ASKED = "Where is the {}?"
 RIGHT_ACT = 40
 WRONG_LAST = 32
 
@@ -324,9 +327,9 @@ def runner_clips():
                                                                     text("bloqueado", [0, 60, 410, 20], "blocker", debug=True)]}]},
     }
     sounds = dict(SOUNDS)
-    for k, (prompt, last, says, right, star, label, word, wrong, wrong_word) in enumerate(QUESTIONS, start=1):
+    for k, (prompt, last, right, star, label, word, wrong, wrong_word) in enumerate(QUESTIONS, start=1):
         sound = "pregunta_runner_%d" % k
-        sounds[sound] = {"ms": prompt_ms(last), "says": says}
+        sounds[sound] = {"ms": prompt_ms(last), "says": questions.said(word, ASKED)}
         s[prompt] = dict(prompt_clip(last, sound), **{"class": prompt})
         s[right] = dict(right_clip({"actAt": RIGHT_ACT, "starAt": 2, "star": star, "label": label}, word, right + " · bien"),
                         **{"class": right})
@@ -348,9 +351,11 @@ def shared_classes():
     return set(runner_clips()["symbols"])
 
 
-def own_class(r, field, name, entry, sounds):
-    """One of the page's own classes: a right answer, a wrong answer or a prompt."""
-    r.keys(entry, field, {"right", "wrong", "prompt", "says", "word"})
+def own_class(r, d, field, name, entry, sounds):
+    """One of the page's own classes: a right answer, a wrong answer or a prompt
+    (asking its question's word, "ask", in the shared prompts' phrasing unless
+    it gives its own "as")."""
+    r.keys(entry, field, {"right", "wrong", "prompt", "ask", "as", "word"})
     word = r.str(entry, "word", field, required=False)
     if word is not None and word not in quizzes.vocabulary():
         r.fail(join(field, "word"), "is no word of the vocabulary")
@@ -363,7 +368,9 @@ def own_class(r, field, name, entry, sounds):
     if "prompt" in entry:
         last = r.int(entry, "prompt", field, low=3)
         sound = "pregunta_" + name
-        sounds[sound] = {"ms": prompt_ms(last), "says": r.str(entry, "says", field)}
+        if "as" not in entry:
+            entry = dict(entry, **{"as": ASKED})
+        sounds[sound] = {"ms": prompt_ms(last), "says": questions.line(r, d, entry, field)}
         return prompt_clip(last, sound)
     r.fail(field, "names what the class is: right, wrong, prompt, or a course's coins")
 
@@ -398,7 +405,7 @@ def expand(r, d, row, uses, own):
             r.keys(entry, cf, {"coins"})
             own[name] = course(name, sorted(set(COINS) | set(r.wholes(entry, "coins", cf, low=BEFORE + 1, high=FRAMES - AFTER))))
         else:
-            own[name] = dict(own_class(r, cf, name, entry, sounds), **{"class": name})
+            own[name] = dict(own_class(r, d, cf, name, entry, sounds), **{"class": name})
     known = shared | set(own)
     everything = dict(runner_clips()["symbols"], **own)
 

@@ -1,6 +1,7 @@
 """The shared clips of the star-round games: the star meter and the star quiz's
 answer pictures, question replay clips and resting head."""
 import figures
+import questions
 import quizzes
 from figures import PAGE_STYLES
 
@@ -26,7 +27,7 @@ RIGHT_REST, WRONG_REST = 35, 65
 
 def question(word):
     """The star quiz's question for a thing: "Where is the pencil?"."""
-    return "Where is the %s?" % quizzes.vocabulary()[word]["en"].rstrip(".!").lower()
+    return questions.said(word, "Where is the {}?")
 
 STYLES = {
     **{k: PAGE_STYLES[k] for k in ("optionRight", "optionWrong", "card", "optionCaption", "face", "mouthShut", "mouthOpen", "girlHair",
