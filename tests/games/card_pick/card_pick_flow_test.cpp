@@ -89,14 +89,6 @@ TEST_F(CardPickFlow, TheIntroductionShowsNoFeedbackAndEachRoundsSpeakerSaysItsWo
   }
 }
 
-// What the sound service is asked to say from the frame the log was cleared.
-std::vector<std::string> saidSince(const World& w) {
-  std::vector<std::string> said;
-  for (const auto& e : w.audio.log())
-    if (e.kind == rt::RecordingAudio::Entry::Play) said.insert(said.end(), e.says.begin(), e.says.end());
-  return said;
-}
-
 // The round's prompt clip: the page's scripts give it no name, so it is found by its class.
 rt::DisplayObject* promptOf(const World& w) {
   for (int i = 0; i < w.root()->numChildren(); ++i) {
@@ -120,20 +112,20 @@ TEST_F(CardPickFlow, ATouchOnTheSpeakerSaysTheRoundsWordAgainAndThePromptAsksFor
     w.audio.clearLog();
     ASSERT_TRUE(w.click("parlante"));
     w.step();
-    EXPECT_EQ(saidSince(w), std::vector<std::string>{english}) << "touched as it begins";
+    EXPECT_EQ(playertest::saidSince(w.audio), std::vector<std::string>{english}) << "touched as it begins";
     w.step(40);
     EXPECT_EQ(w.frameOf("parlante"), 1) << "it rests once it has spoken";
     w.audio.clearLog();
     ASSERT_TRUE(w.click("parlante"));
     w.step(30);
-    EXPECT_EQ(saidSince(w), std::vector<std::string>{english}) << "touched at rest";
+    EXPECT_EQ(playertest::saidSince(w.audio), std::vector<std::string>{english}) << "touched at rest";
     EXPECT_EQ(w.frameOf("parlante"), 1);
     rt::DisplayObject* prompt = promptOf(w);
     ASSERT_NE(prompt, nullptr);
     w.audio.clearLog();
     ASSERT_TRUE(w.driver.click(prompt));
     w.step(30);
-    EXPECT_EQ(saidSince(w), std::vector<std::string>{"Touch the " + words[round - 1] + "."});
+    EXPECT_EQ(playertest::saidSince(w.audio), std::vector<std::string>{"Touch the " + words[round - 1] + "."});
     EXPECT_EQ(w.frame(), kRounds[round - 1].word) << "neither moves the page";
     win(round);
   }
