@@ -54,7 +54,12 @@ void bindPrompt(rt::DisplayObject& object, rt::Movie&, const json& p) {
   rt::Clip* clip = object.asClip();
   if (!clip) return;
   PromptParams params = readPrompt(paramsReader(), p);
-  auto presionado = guard(object, [](rt::Clip& self) { self.gotoAndPlay("in"); });
+  auto presionado = guard(object, [](rt::Clip& self) {
+    // Touched on the very frame its prompt begins, it begins it again: a jump
+    // to the frame it stands on would leave the sound as it is.
+    if (self.frameOfLabel("in") == self.currentFrame()) self.gotoAndStop(1);
+    self.gotoAndPlay("in");
+  });
   object.addEventListener(rt::EventType::Click, "presionado", presionado);
   onRestFrame(*clip, 1, [presionado](rt::Clip& self) {
     self.addEventListener(rt::EventType::Click, "presionado", presionado);

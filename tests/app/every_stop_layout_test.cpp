@@ -66,19 +66,7 @@ bool shownOnStage(const rt::DisplayObject& o) {
 struct OpenFault {
   std::string path, fault;
 };
-const std::vector<OpenFault> kOpen = {
-    // The listen-and-repeat word clips rest on their last frame once they have
-    // spoken and take no touch; a touch should say their word again.
-    {"U1/L5P3", "the speaker audio0"},
-    {"U1/L5P3", "the speaker audio10 says nothing"},
-    {"U1/L6P1", "the speaker audio0"},
-    {"U1/L6P1", "the speaker audio10 says nothing"},
-    // The card pick's round speaker speaks only when the round starts it, and
-    // its replay says nothing the sound service can name.
-    {"U1/L3P10", "the speaker parlante says nothing"},
-    {"U1/L3P10", "the speaker  says nothing"},
-    {"U1/L6P9", "the speaker audio says nothing"},
-};
+const std::vector<OpenFault> kOpen = {};
 
 class EveryStop : public flowtest::UnitFlow {
  protected:

@@ -18,6 +18,7 @@
 #include "player/register.h"
 #include "runtime/driver.h"
 #include "runtime/fake_http.h"
+#include "runtime/graphics.h"
 #include "runtime/movie.h"
 #include "runtime/package.h"
 #include "runtime/sound.h"
@@ -180,6 +181,25 @@ inline void TestHost::exitMovie(const std::string& tag) {
   if (!unloadOnLeave) return;
   world_.container->unload();
   calls.push_back("menu unidad1");
+}
+
+// Whether the object, as it stands now, draws the picture of that word (such
+// as "speaker", the look of something that speaks when touched).
+inline bool drawsPicture(const rt::DisplayObject& o, const std::string& word) {
+  std::vector<const rt::Graphics*> drawings;
+  o.collectDrawing(drawings);
+  for (const rt::Graphics* g : drawings)
+    for (const rt::DrawOp& op : g->ops())
+      if (op.kind == rt::DrawOp::Picture && op.word == word) return true;
+  return false;
+}
+
+// The lines the sound service was asked to say since its log was cleared.
+inline std::vector<std::string> saidSince(const rt::RecordingAudio& audio) {
+  std::vector<std::string> said;
+  for (const auto& e : audio.log())
+    if (e.kind == rt::RecordingAudio::Entry::Play) said.insert(said.end(), e.says.begin(), e.says.end());
+  return said;
 }
 
 // A registraTiempo answer whose return element holds res and, if given, modulo_pasos.

@@ -120,15 +120,21 @@ def scene(r, d, own_symbols, sounds):
             out.append(dict({"symbol": name}, **placed))
         else:
             r.str(entry, "symbol", f)
-            if "saysWord" in entry:
-                # A shared speaker saying the word of the frames it stands on.
+            spoken = [k for k in ("saysWord", "asks") if k in entry]
+            if spoken:
+                # A shared speaker saying the word, or asking the question, of
+                # the frames it stands on.
+                key = spoken[0]
+                if len(spoken) > 1:
+                    r.fail(join(f, "asks"), "a speaker says a word or asks a question, not both")
                 if entry["symbol"] not in SPEAKERS:
-                    r.fail(join(f, "saysWord"), "'%s' is no speaker a page gives its own word" % entry["symbol"])
-                word = word_of(r, d, r.str(entry, "saysWord", f), join(f, "saysWord"))
+                    r.fail(join(f, key), "'%s' is no speaker a page gives its own word" % entry["symbol"])
+                word = word_of(r, d, r.str(entry, key, f), join(f, key))
+                text = questions.line(r, d, {"ask": entry[key]}, f) if key == "asks" else None
                 name = "%s_%s" % (entry["symbol"], word)
                 if name not in own_symbols:
-                    own_symbols[name] = saying(name, SPEAKERS[entry["symbol"]](), word, sounds)
-                out.append(dict({k: v for k, v in entry.items() if k != "saysWord"}, symbol=name))
+                    own_symbols[name] = saying(name, SPEAKERS[entry["symbol"]](), word, sounds, text)
+                out.append(dict({k: v for k, v in entry.items() if k != key}, symbol=name))
                 continue
             word = r.str(entry, "word", f, required=False)
             if word is None:
@@ -166,9 +172,9 @@ def scene(r, d, own_symbols, sounds):
     return out
 
 
-# Shared clips a page may place saying a word of its own: the page gets a copy
-# of the class that says it.
-SPEAKERS = {"parlante_mc": star_rounds.parlante}
+# Shared clips a page may place saying a word, or asking a question, of its
+# own: the page gets a copy of the class that says it.
+SPEAKERS = {"parlante_mc": star_rounds.parlante, "pregunta2_mc_73": star_rounds.card_prompt}
 
 
 word_of = questions.word_of

@@ -120,9 +120,18 @@ def speaker(caption):
 
 
 def parlante():
-    """The card pick's speaker: rests on frame 1 and, started from frame 2, says
-    a word; a page gives each round's word a speaker of its own."""
-    return {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 24, "draw": speaker("parlante")}
+    """The card pick's speaker: rests on frame 1 and, started from frame 2 by its
+    round or by a touch, says a word, then rests on frame 1 again; a page gives
+    each round's word a speaker of its own."""
+    return {"behaviour": "kit.prompt", "params": {"last": 24}, "frames": 24, "labels": {"in": 2, "normal": 1},
+            "draw": speaker("parlante")}
+
+
+def card_prompt():
+    """The card pick's prompt clip: a touch replays its "in" part, which asks
+    the round's question; a page gives each round's question a prompt of its own."""
+    return {"behaviour": "kit.prompt", "params": {"last": 29}, "frames": 30, "labels": {"in": 2, "normal": 30},
+            "draw": speaker("¿qué?")}
 
 
 def card_pick_clips():
@@ -142,9 +151,7 @@ def card_pick_clips():
                                                 {"picture": "star", "box": [10, 10, 40, 40]},
                                                 {"text": "${frame}", "box": [0, 20, 60, 20], "style": "replay",
                                                  "debug": True}]},
-        "pregunta2_mc_73": {"behaviour": "kit.prompt", "params": {"last": 29}, "frames": 30,
-                            "labels": {"in": 2, "normal": 30},
-                            "draw": speaker("¿qué?")},
+        "pregunta2_mc_73": card_prompt(),
         "parlante_mc": parlante(),
         "audio_mc": {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 48,
                      "draw": [{"text": "audio ${frame}", "box": [0, 0, 90, 20], "style": "replay", "debug": True}]},

@@ -159,6 +159,33 @@ TEST(ListenRepeatPage, RepiteSaysEachStopsWordAgain) {
   }
 }
 
+// The word clips are no controls: only repite starts them. At each word stop
+// every word clip shown rests without a speaker's look, and a touch on it
+// neither says a word nor moves the page.
+TEST(ListenRepeatPage, AWordClipAtRestLooksLikeNoSpeakerAndATouchSaysNothing) {
+  for (const PageFacts* p : {&kL5P3, &kL6P1}) {
+    ListenWorld w;
+    ASSERT_TRUE(w.open(std::string("U1/") + p->tag)) << w.lastError;
+    for (int k = 1; k <= 10; ++k) {
+      SCOPED_TRACE(std::string(p->tag) + " word " + std::to_string(k));
+      const int stop = p->stops[static_cast<std::size_t>(k - 1)];
+      ASSERT_TRUE(w.stepTo(stop));
+      for (int j = 1; j <= 10; ++j) {
+        rt::Clip* c = w.word(j);
+        if (!c || !c->stage()) continue;
+        EXPECT_FALSE(c->isPlaying()) << "word clip " << j;
+        EXPECT_FALSE(playertest::drawsPicture(*c, "speaker")) << "word clip " << j;
+        w.audio.clearLog();
+        w.driver.click(c);
+        w.step(30);
+        EXPECT_TRUE(playertest::saidSince(w.audio).empty()) << "word clip " << j;
+        EXPECT_EQ(w.frame(), stop);
+      }
+      ASSERT_TRUE(w.click("opcion_bien" + std::to_string(k)));
+    }
+  }
+}
+
 // The try-again clip reads pregunta at its end: after play carried the page
 // to the next stop, the newer word is said.
 TEST(ListenRepeatPage, TheTryAgainClipEndingAfterTheNextStopSaysTheNewerWord) {

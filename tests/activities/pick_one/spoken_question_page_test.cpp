@@ -116,6 +116,28 @@ TEST_F(SpokenQuestionPage, EachLeadInStartsTheQuestionsSound) {
   }
 }
 
+// At each stop the audio clip, which has no behaviour of its own, rests on
+// its frame 1 without a speaker's look; the speaker there is the question
+// clip, and its touch says the question again, naming the right option's word.
+TEST_F(SpokenQuestionPage, AtEachStopOnlyTheQuestionClipLooksLikeASpeakerAndItsTouchAsksTheQuestion) {
+  const std::vector<std::string> words{"red", "blue", "green", "yellow"};
+  for (std::size_t k = 0; k < kWaits.size(); ++k) {
+    SCOPED_TRACE(k + 1);
+    ASSERT_TRUE(waitingOn(k));
+    EXPECT_EQ(w.frameOf("audio"), 1);
+    EXPECT_FALSE(playertest::drawsPicture(*w.clip("audio"), "speaker"));
+    ASSERT_NE(prompt(k), nullptr);
+    EXPECT_TRUE(playertest::drawsPicture(*prompt(k), "speaker"));
+    w.audio.clearLog();
+    ASSERT_TRUE(w.clickClass(kPrompts[k].cls));
+    w.step(kPrompts[k].last);
+    const std::vector<std::string> said = playertest::saidSince(w.audio);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(words[k]), std::string::npos) << said[0];
+    ASSERT_TRUE(w.clickClass(kRights[k]));
+  }
+}
+
 TEST_F(SpokenQuestionPage, ATouchAtTheStopParksThePageOnItsLabel) {
   ASSERT_TRUE(waitingOn(0));
   ASSERT_TRUE(w.clickClass(kPrompts[0].cls));

@@ -89,6 +89,48 @@ TEST_F(CardPickFlow, TheIntroductionShowsNoFeedbackAndEachRoundsSpeakerSaysItsWo
   }
 }
 
+// The round's prompt clip: the page's scripts give it no name, so it is found by its class.
+rt::DisplayObject* promptOf(const World& w) {
+  for (int i = 0; i < w.root()->numChildren(); ++i) {
+    rt::DisplayObject* o = w.root()->getChildAt(i);
+    const rt::Clip* c = o ? o->asClip() : nullptr;
+    if (c && c->symbol() && c->symbol()->id.rfind("pregunta2_mc_73", 0) == 0) return o;
+  }
+  return nullptr;
+}
+
+// Touched once it has spoken, or on the very frame its round starts it, the
+// speaker says the round's word again and rests; the prompt asks for that word.
+TEST_F(CardPickFlow, ATouchOnTheSpeakerSaysTheRoundsWordAgainAndThePromptAsksForIt) {
+  auto vocabulary = rt::Vocabulary::load(playertest::realContentDir());
+  const std::vector<std::string> words{"book", "pencil", "ruler", "eraser", "scissors", "notebook"};
+  for (int round = 1; round <= 6; ++round) {
+    SCOPED_TRACE(round);
+    const std::string english = vocabulary->find(words[round - 1])->english;
+    ASSERT_TRUE(w.stepTo(kRounds[round - 1].word));
+    ASSERT_EQ(w.frameOf("parlante"), 2);
+    w.audio.clearLog();
+    ASSERT_TRUE(w.click("parlante"));
+    w.step();
+    EXPECT_EQ(playertest::saidSince(w.audio), std::vector<std::string>{english}) << "touched as it begins";
+    w.step(40);
+    EXPECT_EQ(w.frameOf("parlante"), 1) << "it rests once it has spoken";
+    w.audio.clearLog();
+    ASSERT_TRUE(w.click("parlante"));
+    w.step(30);
+    EXPECT_EQ(playertest::saidSince(w.audio), std::vector<std::string>{english}) << "touched at rest";
+    EXPECT_EQ(w.frameOf("parlante"), 1);
+    rt::DisplayObject* prompt = promptOf(w);
+    ASSERT_NE(prompt, nullptr);
+    w.audio.clearLog();
+    ASSERT_TRUE(w.driver.click(prompt));
+    w.step(30);
+    EXPECT_EQ(playertest::saidSince(w.audio), std::vector<std::string>{"Touch the " + words[round - 1] + "."});
+    EXPECT_EQ(w.frame(), kRounds[round - 1].word) << "neither moves the page";
+    win(round);
+  }
+}
+
 TEST_F(CardPickFlow, AWrongCardLocksTheCardsUntilTheWrongFeedbackEnds) {
   ASSERT_TRUE(w.stepTo(kRounds[0].word));
   std::string wrong = w.wrongCard(), right = w.rightCard();
