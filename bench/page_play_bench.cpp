@@ -51,9 +51,9 @@ void playToReport(benchmark::State& state, const std::string& tag, const Child& 
     rt::BehaviourRegistry registry;
     player::ActivityRegistry activities;
     pair_match::registerKind(registry, activities, ctx);
-    clickcontinue::registerKind(registry, activities, ctx);
+    click_continue::registerKind(registry, activities, ctx);
     drag::registerKind(registry, activities, ctx);
-    pickone::registerKind(registry, activities, ctx);
+    pick_one::registerKind(registry, activities, ctx);
     colouring::registerKind(registry, activities, ctx);
     mousechase::registerKind(registry, activities, ctx);
     listen_repeat::registerKind(registry, activities, ctx);

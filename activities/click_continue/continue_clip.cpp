@@ -6,7 +6,7 @@
 #include "kit/params.h"
 #include "runtime/clip.h"
 
-namespace clickcontinue {
+namespace click_continue {
 
 namespace {
 
@@ -31,4 +31,4 @@ void registerContinueClip(rt::BehaviourRegistry& registry) {
   registry.registerBehaviour(kContinueClip, bindContinueClip, kit::paramsCheck(readParams));
 }
 
-}  // namespace clickcontinue
+}  // namespace click_continue

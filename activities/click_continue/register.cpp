@@ -2,10 +2,10 @@
 
 #include "activities/click_continue/continue_clip.h"
 
-namespace clickcontinue {
+namespace click_continue {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry&, platform::Context&) {
   registerContinueClip(behaviours);
 }
 
-}  // namespace clickcontinue
+}  // namespace click_continue

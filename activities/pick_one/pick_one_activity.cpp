@@ -10,7 +10,7 @@
 #include "runtime/fields.h"
 #include "runtime/symbol.h"
 
-namespace pickone {
+namespace pick_one {
 
 namespace {
 
@@ -173,4 +173,4 @@ void PickOneActivity::askAgain(const std::string& label) {
   main.gotoAndPlay(label);
 }
 
-}  // namespace pickone
+}  // namespace pick_one

@@ -20,7 +20,7 @@ class Clip;
 class FieldStore;
 }  // namespace rt
 
-namespace pickone {
+namespace pick_one {
 
 class PickOneActivity : public player::Activity {
  public:
@@ -54,4 +54,4 @@ class PickOneActivity : public player::Activity {
   std::vector<int> labelFrames_;  // each question's label frame
 };
 
-}  // namespace pickone
+}  // namespace pick_one

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace pickone {
+namespace pick_one {
 
 using nlohmann::json;
 
@@ -97,4 +97,4 @@ Table readTable(const json& t) {
   return out;
 }
 
-}  // namespace pickone
+}  // namespace pick_one

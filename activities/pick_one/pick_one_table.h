@@ -18,7 +18,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace pickone {
+namespace pick_one {
 
 struct Question {
   std::string label;  // where the question is asked from; "" when it is asked on from the stretch before it
@@ -50,4 +50,4 @@ struct Table {
 // Reads tables.activityTable; throws std::runtime_error naming the field.
 Table readTable(const nlohmann::json& table);
 
-}  // namespace pickone
+}  // namespace pick_one

@@ -4,7 +4,7 @@
 
 #include "activities/pick_one/pick_one_activity.h"
 
-namespace pickone {
+namespace pick_one {
 
 void registerKind(rt::BehaviourRegistry&, player::ActivityRegistry& activities, platform::Context&) {
   activities.add(kPickOneKind, [](const player::ActivitySite& site) -> std::unique_ptr<player::Activity> {
@@ -12,4 +12,4 @@ void registerKind(rt::BehaviourRegistry&, player::ActivityRegistry& activities, 
   });
 }
 
-}  // namespace pickone
+}  // namespace pick_one

@@ -9,7 +9,7 @@
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 
-namespace cardpick {
+namespace card_pick {
 
 namespace {
 
@@ -106,4 +106,4 @@ void registerClips(rt::BehaviourRegistry& registry) {
   registry.registerBehaviour(kSelfRight, bindSelfRight, kit::paramsCheck(readSelfRight));
 }
 
-}  // namespace cardpick
+}  // namespace card_pick

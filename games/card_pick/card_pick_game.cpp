@@ -3,7 +3,7 @@
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 
-namespace cardpick {
+namespace card_pick {
 
 using rt::TableReader;
 
@@ -34,9 +34,9 @@ void CardPickGame::check(const TableReader& reader) const {
   for (const auto& [key, name] : {std::pair<const char*, const std::string&>{"deal", table_.deal},
                                   {"speaker", table_.speaker},
                                   {"meter", table_.meter}}) {
-    if (!starrounds::placesByName(main_, name)) reader.fail(TableReader::join(at, key), "the main timeline places no " + name);
+    if (!star_rounds::placesByName(main_, name)) reader.fail(TableReader::join(at, key), "the main timeline places no " + name);
   }
-  if (!starrounds::placesByName(main_, table_.soundClip))
+  if (!star_rounds::placesByName(main_, table_.soundClip))
     reader.fail(TableReader::join(at, "sound.clip"), "the main timeline places no " + table_.soundClip);
 }
 
@@ -76,4 +76,4 @@ CardPickGame* CardPickGame::of(const rt::DisplayObject& clip) {
   return dynamic_cast<CardPickGame*>(StarRoundGame::of(clip));
 }
 
-}  // namespace cardpick
+}  // namespace card_pick

@@ -12,11 +12,11 @@ namespace platform {
 struct Context;
 }  // namespace platform
 
-namespace cardpick {
+namespace card_pick {
 
 inline constexpr const char* kCardPickKind = "cardPick";
 
-class CardPickGame : public starrounds::StarCountGame {
+class CardPickGame : public star_rounds::StarCountGame {
  public:
   // Refuses (naming the field) a table whose labels, frames or clips the page lacks.
   explicit CardPickGame(const player::ActivitySite& site);
@@ -40,4 +40,4 @@ class CardPickGame : public starrounds::StarCountGame {
   bool bloquearboton_ = false;
 };
 
-}  // namespace cardpick
+}  // namespace card_pick

@@ -5,7 +5,7 @@
 #include "games/star_rounds/star_rounds.h"
 #include "player/activity.h"
 
-namespace cardpick {
+namespace card_pick {
 
 using rt::TableReader;
 
@@ -34,8 +34,8 @@ Table readTable(const TableReader& r, const nlohmann::json& t) {
     before = round.word;
     out.rounds.push_back(round);
   }
-  out.arrayLabels = starrounds::readArrayLabels(r, t, at, out.rounds.size());
+  out.arrayLabels = star_rounds::readArrayLabels(r, t, at, out.rounds.size());
   return out;
 }
 
-}  // namespace cardpick
+}  // namespace card_pick

@@ -17,7 +17,7 @@
 
 #include "runtime/table_reader.h"
 
-namespace cardpick {
+namespace card_pick {
 
 struct Round {
   int dealWait = 0;
@@ -34,4 +34,4 @@ struct Table {
 // Reads the kind's table; a fault names the field.
 Table readTable(const rt::TableReader& r, const nlohmann::json& t);
 
-}  // namespace cardpick
+}  // namespace card_pick

@@ -5,14 +5,14 @@
 #include "games/card_pick/card_pick_clips.h"
 #include "games/card_pick/card_pick_game.h"
 
-namespace cardpick {
+namespace card_pick {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  starrounds::registerRightAnswer(behaviours);
+  star_rounds::registerRightAnswer(behaviours);
   activities.add(kCardPickKind, [](const player::ActivitySite& site) -> std::unique_ptr<player::Activity> {
     return std::make_unique<CardPickGame>(site);
   });
 }
 
-}  // namespace cardpick
+}  // namespace card_pick

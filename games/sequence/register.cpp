@@ -9,7 +9,7 @@ namespace sequence {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  starrounds::registerRightAnswer(behaviours);
+  star_rounds::registerRightAnswer(behaviours);
   activities.add(kSequenceKind, [](const player::ActivitySite& site) -> std::unique_ptr<player::Activity> {
     return std::make_unique<SequenceGame>(site);
   });

@@ -40,7 +40,7 @@ Table readTable(const TableReader& r, const nlohmann::json& t) {
     before = round.stop;
     out.rounds.push_back(round);
   }
-  out.arrayLabels = starrounds::readArrayLabels(r, t, at, out.rounds.size());
+  out.arrayLabels = star_rounds::readArrayLabels(r, t, at, out.rounds.size());
   return out;
 }
 
@@ -72,7 +72,7 @@ void SequenceGame::check(const TableReader& reader, int report) const {
   if (table_.rounds.back().stop >= report)
     reader.fail(TableReader::join(at, "rounds"), "the rounds must end before the report frame");
   auto placed = [&](const std::string& key, const std::string& name) {
-    if (!starrounds::placesByName(main_, name)) reader.fail(TableReader::join(at, key), "the main timeline places no " + name);
+    if (!star_rounds::placesByName(main_, name)) reader.fail(TableReader::join(at, key), "the main timeline places no " + name);
   };
   placed("meter", table_.meter);
   placed("words", table_.words);

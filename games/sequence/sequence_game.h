@@ -60,7 +60,7 @@ struct Slot {
   std::string name;  // btn_press, the step's letter (none in a one-step round), the button's number
 };
 
-class SequenceGame : public starrounds::StarCountGame {
+class SequenceGame : public star_rounds::StarCountGame {
  public:
   // Refuses (naming the field) a table whose labels, frames or clips the page lacks.
   explicit SequenceGame(const player::ActivitySite& site);

@@ -5,7 +5,7 @@
 #include "games/star_quiz/star_quiz_clips.h"
 #include "games/star_quiz/star_quiz_game.h"
 
-namespace starquiz {
+namespace star_quiz {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
@@ -14,4 +14,4 @@ void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& a
   });
 }
 
-}  // namespace starquiz
+}  // namespace star_quiz

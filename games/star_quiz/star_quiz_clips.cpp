@@ -8,7 +8,7 @@
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 
-namespace starquiz {
+namespace star_quiz {
 
 namespace {
 
@@ -112,4 +112,4 @@ void registerClips(rt::BehaviourRegistry& registry) {
   registry.registerBehaviour(kReplay, bindReplay, kit::paramsCheck(readReplay));
 }
 
-}  // namespace starquiz
+}  // namespace star_quiz

@@ -5,7 +5,7 @@
 #include "games/star_rounds/star_rounds.h"
 #include "player/activity.h"
 
-namespace starquiz {
+namespace star_quiz {
 
 Table readTable(const rt::TableReader& r, const nlohmann::json& t) {
   const std::string at = player::ActivitySite::kTableField;
@@ -25,8 +25,8 @@ Table readTable(const rt::TableReader& r, const nlohmann::json& t) {
     before = stops[i].get<int>();
     out.stops.push_back(before);
   }
-  out.arrayLabels = starrounds::readArrayLabels(r, t, at, out.stops.size());
+  out.arrayLabels = star_rounds::readArrayLabels(r, t, at, out.stops.size());
   return out;
 }
 
-}  // namespace starquiz
+}  // namespace star_quiz

@@ -19,7 +19,7 @@
 
 #include "runtime/table_reader.h"
 
-namespace starquiz {
+namespace star_quiz {
 
 struct Table {
   int start = 0;
@@ -33,4 +33,4 @@ struct Table {
 // Reads the kind's table; a fault names the field ("tables.activityTable.stops[2]: ...").
 Table readTable(const rt::TableReader& r, const nlohmann::json& t);
 
-}  // namespace starquiz
+}  // namespace star_quiz

@@ -10,11 +10,11 @@
 #include "runtime/debug.h"
 #include "runtime/movie.h"
 
-namespace starrounds {
+namespace star_rounds {
 
 StarRoundGame::StarRoundGame(const player::ActivitySite& site) : main_(site.root()) {}
 
-void StarRoundGame::showStars(int stars) { starrounds::showStars(main_, meter_, stars, rounds_); }
+void StarRoundGame::showStars(int stars) { star_rounds::showStars(main_, meter_, stars, rounds_); }
 
 StarRoundGame* StarRoundGame::of(const rt::DisplayObject& clip) {
   rt::Movie* movie = clip.movie();
@@ -81,4 +81,4 @@ void registerRightAnswer(rt::BehaviourRegistry& registry) {
   registry.registerBehaviour(kRightAnswer, bindRightAnswer, kit::paramsCheck(readAt));
 }
 
-}  // namespace starrounds
+}  // namespace star_rounds

@@ -26,7 +26,7 @@ class Clip;
 class DisplayObject;
 }  // namespace rt
 
-namespace starrounds {
+namespace star_rounds {
 
 inline constexpr const char* kRightAnswer = "starRounds.rightAnswer";
 inline constexpr int kRoundStars = 6;
@@ -79,4 +79,4 @@ class StarCountGame : public StarRoundGame {
 
 void registerRightAnswer(rt::BehaviourRegistry& registry);
 
-}  // namespace starrounds
+}  // namespace star_rounds

@@ -7,7 +7,7 @@
 #include "runtime/symbol.h"
 #include "runtime/table_reader.h"
 
-namespace starrounds {
+namespace star_rounds {
 
 void RoundLabels::enterRound(int round) {
   if (round >= 0 && static_cast<std::size_t>(round) < arrayLabels.size()) nextLabel = arrayLabels[round];
@@ -44,4 +44,4 @@ void showStars(rt::Clip& main, const std::string& meter, int stars, int maxStars
   clip->gotoAndStop(stars + 1);
 }
 
-}  // namespace starrounds
+}  // namespace star_rounds

@@ -17,25 +17,7 @@ namespace child {
 namespace {
 
 std::map<std::string, PlayMaker>& kinds() {
-  static std::map<std::string, PlayMaker> k = {
-      {"pickOne", makePickOnePlay},
-      {"pairMatch", makePairMatchPlay},
-      {"cardPairs", makeCardPairsPlay},
-      {"dragDrop", makeDragDropPlay},
-      {"starQuiz", makeStarQuizPlay},
-      {"cardPick", makeCardPickPlay},
-      {"listenRepeat", makeListenRepeatPlay},
-      {"clickAll", makeClickAllPlay},
-      {"countCheck", makeCountCheckPlay},
-      {"colouring", makeColouringPlay},
-      {"runner", makeRunnerPlay},
-      {"dodgeCollect", makeDodgePlay},
-      {"mouseChase", makeMouseChasePlay},
-      {"sequence", makeSequencePlay},
-      {"stepClick", makeStepClickPlay},
-      {"clickCount", makeClickCountPlay},
-      {"clickHunt", makeClickHuntPlay},
-  };
+  static std::map<std::string, PlayMaker> k = kindPlays();
   return k;
 }
 
@@ -60,6 +42,8 @@ void collect(rt::Container& c, const std::string& behaviour, bool deep, std::vec
 }  // namespace
 
 void ScriptedChild::addKind(const std::string& kind, PlayMaker make) { kinds()[kind] = std::move(make); }
+
+bool ScriptedChild::hasPlay(const std::string& kind) { return kinds().count(kind) != 0; }
 
 ScriptedChild::ScriptedChild(rt::Driver& driver) : driver_(driver) {}
 ScriptedChild::~ScriptedChild() = default;
