@@ -107,6 +107,18 @@ using ActivityFactory = std::function<std::unique_ptr<Activity>(const ActivitySi
 class ActivityRegistry {
  public:
   void add(const std::string& kind, ActivityFactory factory) { factories_[kind] = std::move(factory); }
+  // A kind whose engine is made from the site alone, or from the site and
+  // what `read` makes of it (its table).
+  template <class Engine>
+  void addEngine(const std::string& kind) {
+    add(kind, [](const ActivitySite& site) -> std::unique_ptr<Activity> { return std::make_unique<Engine>(site); });
+  }
+  template <class Engine, class Read>
+  void addEngine(const std::string& kind, Read read) {
+    add(kind, [read](const ActivitySite& site) -> std::unique_ptr<Activity> {
+      return std::make_unique<Engine>(site, read(site));
+    });
+  }
   const ActivityFactory* find(const std::string& kind) const {
     auto it = factories_.find(kind);
     return it == factories_.end() ? nullptr : &it->second;

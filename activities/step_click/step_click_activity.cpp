@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "activities/step_click/register.h"
+#include "activities/step_click/step_click_clips.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"

@@ -6,6 +6,7 @@
 
 #include "activities/pair_match/pair_match_activity.h"
 #include "activities/pair_match/pair_match_table.h"
+#include "activities/pair_match/pair_match_clips.h"
 #include "activities/pair_match/register.h"
 #include "tests/player/page_world.h"
 
