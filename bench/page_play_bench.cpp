@@ -14,7 +14,7 @@
 #include "activities/click_all/register.h"
 #include "activities/click_continue/register.h"
 #include "activities/colouring/register.h"
-#include "activities/drag/drag_drop_activity.h"
+#include "activities/drag/drag_activity.h"
 #include "activities/drag/register.h"
 #include "activities/listen_repeat/register.h"
 #include "activities/pair_match/register.h"

@@ -1,6 +1,6 @@
 #include "activities/click_continue/register.h"
 
-#include "activities/click_continue/continue_clip.h"
+#include "activities/click_continue/click_continue_clips.h"
 
 namespace click_continue {
 

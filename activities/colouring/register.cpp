@@ -1,12 +1,13 @@
 #include "activities/colouring/register.h"
 
-#include "activities/colouring/colouring.h"
+#include "activities/colouring/colouring_activity.h"
+#include "activities/colouring/colouring_clips.h"
 #include "kit/clip_kinds.h"
 
 namespace colouring {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
-  activities.addEngine<ColouringActivity>(kColouringKind, readPageTable);
+  activities.addEngine<ColouringActivity>(kColouringKind, readColouringTable);
   registerClips(behaviours);
   kit::registerKit(behaviours);
 }

@@ -1,6 +1,6 @@
 #include "activities/drag/register.h"
 
-#include "activities/drag/drag_drop_activity.h"
+#include "activities/drag/drag_activity.h"
 #include "kit/clip_kinds.h"
 
 namespace drag {

@@ -1,4 +1,4 @@
-#include "activities/colouring/colouring.h"
+#include "activities/colouring/colouring_clips.h"
 
 #include <memory>
 
@@ -6,7 +6,6 @@
 
 #include "kit/clip_helpers.h"
 #include "kit/params.h"
-#include "player/page_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 #include "runtime/movie.h"
@@ -154,47 +153,6 @@ Drawing readDrawing(const TableReader& r, const json& p) {
   d.brush = r.text(p, "brush", "", "pincel");
   d.names = r.text(p, "names", "", {});
   return d;
-}
-
-PageTable readPageTable(const player::ActivitySite& site) {
-  const TableReader& r = site.reader;
-  const json& t = site.table;
-  std::string top = player::ActivitySite::field("");
-  r.requireObject(t, top);
-  r.keys(t, top, {"flagFrame", "waitFrame", "starts"});
-  PageTable out;
-  int last = site.page.row().report - 1;
-  out.flagFrame = r.frameBetween(t, "flagFrame", top, 3, last);
-  out.waitFrame = r.frameBetween(t, "waitFrame", top, out.flagFrame + 1, last);
-  auto final = site.root().frameOfLabel(kFinalLabel);
-  if (!final || *final <= out.waitFrame || *final > last)
-    site.refuse("", "the main timeline must label \"final\" between the wait frame and the report frame");
-  if (const json* starts = r.optionalList(t, "starts", top)) {
-    for (std::size_t i = 0; i < starts->size(); ++i) {
-      std::string f = player::ActivitySite::field(TableReader::at("starts", i));
-      const json& s = (*starts)[i];
-      r.requireObject(s, f);
-      r.keys(s, f, {"frame", "clip", "from"});
-      out.starts.push_back({r.frameBetween(s, "frame", f, 3, last), r.requiredText(s, "clip", f),
-                            r.integer(s, "from", f, 2)});
-    }
-  }
-  return out;
-}
-
-ColouringActivity::ColouringActivity(const player::ActivitySite& site, PageTable table)
-    : page_(site.page), table_(std::move(table)) {}
-
-void ColouringActivity::frame(int frame) {
-  rt::Clip& main = page_.page();
-  if (frame == table_.flagFrame) page_.fields().setText(kFlag, "false");
-  if (frame == table_.waitFrame) main.stop();
-  for (const PageTable::Start& s : table_.starts) {
-    if (s.frame != frame) continue;
-    rt::DisplayObject* o = main.getChildByName(s.clip);
-    if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndPlay(s.from);
-    else rt::debugLine(s.clip, "not on the page");
-  }
 }
 
 void registerClips(rt::BehaviourRegistry& behaviours) {

@@ -1,4 +1,4 @@
-#include "activities/drag/drag_drop_activity.h"
+#include "activities/drag/drag_activity.h"
 
 #include <cmath>
 #include <cstdint>

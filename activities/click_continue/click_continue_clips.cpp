@@ -1,4 +1,4 @@
-#include "activities/click_continue/continue_clip.h"
+#include "activities/click_continue/click_continue_clips.h"
 
 #include <nlohmann/json.hpp>
 
