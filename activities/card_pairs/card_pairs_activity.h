@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/card_pairs/card_pairs_table.h"
 #include "player/activity.h"
 
 namespace rt {
@@ -34,16 +35,6 @@ namespace card_pairs {
 
 inline constexpr const char* kKind = "cardPairs";
 
-struct CardPairsTable {
-  int setUp = 0, stop = 0;
-  struct Card {
-    std::string name, keyField;
-  };
-  std::vector<Card> cards;
-  std::map<std::string, std::string> words;  // key field -> word
-};
-
-CardPairsTable readCardPairsTable(const player::ActivitySite& site);
 
 class CardPairsActivity : public player::Activity {
  public:

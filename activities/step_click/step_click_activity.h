@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/step_click/step_click_table.h"
 #include "player/activity.h"
 
 namespace rt {
@@ -32,18 +33,6 @@ class Movie;
 namespace step_click {
 
 inline constexpr const char* kKind = "stepClick";
-
-struct Companion {
-  std::string clip, follower;
-  std::vector<int> holds;
-  int end = 0;
-};
-
-struct StepClickTable {
-  int from = 0, to = 0;  // the run frames
-  std::vector<int> playOn;
-  std::optional<Companion> companion;
-};
 
 class StepClickActivity : public player::Activity {
  public:
@@ -72,7 +61,5 @@ class StepClickActivity : public player::Activity {
   player::PagePlayer& page_;
   StepClickTable table_;
 };
-
-StepClickTable readStepClickTable(const player::ActivitySite& site);
 
 }  // namespace step_click
