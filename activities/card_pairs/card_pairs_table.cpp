@@ -9,7 +9,7 @@
 
 namespace card_pairs {
 
-CardPairsTable readCardPairsTable(const player::ActivitySite& site) {
+CardPairsTable readTable(const player::ActivitySite& site) {
   const rt::TableReader& r = site.reader;
   const nlohmann::json& t = site.table;
   std::string top = player::ActivitySite::field("");

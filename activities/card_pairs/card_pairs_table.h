@@ -19,6 +19,6 @@ struct CardPairsTable {
 
 inline constexpr int kPairs = 6;
 
-CardPairsTable readCardPairsTable(const player::ActivitySite& site);
+CardPairsTable readTable(const player::ActivitySite& site);
 
 }  // namespace card_pairs

@@ -7,7 +7,7 @@ namespace card_pairs {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  activities.addEngine<CardPairsActivity>(kKind, readCardPairsTable);
+  activities.addEngine<CardPairsActivity>(kKind, readTable);
 }
 
 }  // namespace card_pairs

@@ -7,7 +7,7 @@
 
 namespace click_all {
 
-ClickAllTable readClickAllTable(const player::ActivitySite& site) {
+ClickAllTable readTable(const player::ActivitySite& site) {
   const rt::TableReader& r = site.reader;
   const nlohmann::json& t = site.table;
   std::string top = player::ActivitySite::field("");

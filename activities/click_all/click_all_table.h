@@ -14,6 +14,6 @@ struct ClickAllTable {
   int wait = 0;     // the frame whose Wait the objects' clicks end
 };
 
-ClickAllTable readClickAllTable(const player::ActivitySite& site);
+ClickAllTable readTable(const player::ActivitySite& site);
 
 }  // namespace click_all

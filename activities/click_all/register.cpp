@@ -7,7 +7,7 @@ namespace click_all {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  activities.addEngine<ClickAllActivity>(kKind, readClickAllTable);
+  activities.addEngine<ClickAllActivity>(kKind, readTable);
 }
 
 }  // namespace click_all

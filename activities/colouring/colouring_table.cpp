@@ -11,7 +11,7 @@ namespace colouring {
 using nlohmann::json;
 using rt::TableReader;
 
-ColouringTable readColouringTable(const player::ActivitySite& site) {
+ColouringTable readTable(const player::ActivitySite& site) {
   const TableReader& r = site.reader;
   const json& t = site.table;
   std::string top = player::ActivitySite::field("");

@@ -19,6 +19,6 @@ struct ColouringTable {
   std::vector<Start> starts;
 };
 
-ColouringTable readColouringTable(const player::ActivitySite& site);
+ColouringTable readTable(const player::ActivitySite& site);
 
 }  // namespace colouring

@@ -9,7 +9,7 @@
 
 namespace count_check {
 
-CountCheckTable readCountCheckTable(const player::ActivitySite& site) {
+CountCheckTable readTable(const player::ActivitySite& site) {
   const rt::TableReader& r = site.reader;
   const nlohmann::json& t = site.table;
   const rt::Clip& main = site.root();

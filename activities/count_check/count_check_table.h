@@ -21,6 +21,6 @@ struct CountCheckTable {
   std::vector<Round> rounds;
 };
 
-CountCheckTable readCountCheckTable(const player::ActivitySite& site);
+CountCheckTable readTable(const player::ActivitySite& site);
 
 }  // namespace count_check

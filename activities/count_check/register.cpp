@@ -7,7 +7,7 @@ namespace count_check {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  activities.addEngine<CountCheckActivity>(kKind, readCountCheckTable);
+  activities.addEngine<CountCheckActivity>(kKind, readTable);
 }
 
 }  // namespace count_check

@@ -6,7 +6,7 @@
 namespace drag {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
-  activities.addEngine<DragDropActivity>(kDragKind, readDragTable);
+  activities.addEngine<DragDropActivity>(kDragKind, readTable);
   kit::registerKit(behaviours);
 }
 

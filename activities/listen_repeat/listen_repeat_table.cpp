@@ -13,7 +13,7 @@
 
 namespace listen_repeat {
 
-ListenRepeatTable readListenRepeatTable(const player::ActivitySite& site) {
+ListenRepeatTable readTable(const player::ActivitySite& site) {
   const rt::TableReader& r = site.reader;
   const nlohmann::json& t = site.table;
   std::string top = player::ActivitySite::field("");

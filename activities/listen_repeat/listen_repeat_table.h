@@ -18,6 +18,6 @@ struct ListenRepeatTable {
   std::vector<Word> words;
 };
 
-ListenRepeatTable readListenRepeatTable(const player::ActivitySite& site);
+ListenRepeatTable readTable(const player::ActivitySite& site);
 
 }  // namespace listen_repeat

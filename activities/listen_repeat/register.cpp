@@ -7,7 +7,7 @@ namespace listen_repeat {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  activities.addEngine<ListenRepeatActivity>(kKind, readListenRepeatTable);
+  activities.addEngine<ListenRepeatActivity>(kKind, readTable);
 }
 
 }  // namespace listen_repeat

@@ -29,7 +29,7 @@ const std::string& pairKey(int pair) {
 std::string PairMatchTable::promptField(int pair) const { return withPair(promptKey, pair); }
 std::string PairMatchTable::pictureField(int pair) const { return withPair(pictureKey, pair); }
 
-PairMatchTable readPairMatchTable(const player::ActivitySite& site) {
+PairMatchTable readTable(const player::ActivitySite& site) {
   const rt::TableReader& r = site.reader;
   const nlohmann::json& t = site.table;
   std::string top = player::ActivitySite::field("");

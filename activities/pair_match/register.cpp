@@ -7,7 +7,7 @@ namespace pair_match {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  activities.addEngine<PairMatchActivity>(kKind, readPairMatchTable);
+  activities.addEngine<PairMatchActivity>(kKind, readTable);
 }
 
 }  // namespace pair_match

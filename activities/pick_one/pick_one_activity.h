@@ -42,8 +42,8 @@ class PickOneActivity : public player::Activity {
   void askAgain(const std::string& label);
 
  private:
-  void check(const rt::Clip& main) const;
-  void checkOptions(const rt::Clip& main) const;
+  void check(const rt::TableReader& reader) const;
+  void checkOptions(const rt::TableReader& reader) const;
   void blockerOff();
 
   rt::Clip& main_;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "player/activity.h"
 
 namespace pick_one {
 
@@ -47,7 +47,7 @@ struct Table {
   std::vector<Jump> jumps;
 };
 
-// Reads tables.activityTable; throws std::runtime_error naming the field.
-Table readTable(const nlohmann::json& table);
+// Reads tables.activityTable; a fault refuses the page naming its field.
+Table readTable(const player::ActivitySite& site);
 
 }  // namespace pick_one

@@ -7,7 +7,7 @@ namespace step_click {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  activities.addEngine<StepClickActivity>(kKind, readStepClickTable);
+  activities.addEngine<StepClickActivity>(kKind, readTable);
 }
 
 }  // namespace step_click

@@ -33,7 +33,7 @@ Companion readCompanion(const player::ActivitySite& site, const std::string& nam
 
 }  // namespace
 
-StepClickTable readStepClickTable(const player::ActivitySite& site) {
+StepClickTable readTable(const player::ActivitySite& site) {
   const rt::TableReader& r = site.reader;
   const nlohmann::json& t = site.table;
   const std::string top = player::ActivitySite::field("");

@@ -20,6 +20,6 @@ struct StepClickTable {
   std::optional<Companion> companion;
 };
 
-StepClickTable readStepClickTable(const player::ActivitySite& site);
+StepClickTable readTable(const player::ActivitySite& site);
 
 }  // namespace step_click

@@ -8,7 +8,7 @@ namespace card_pick {
 using rt::TableReader;
 
 CardPickGame::CardPickGame(const player::ActivitySite& site)
-    : StarCountGame(site), table_(readTable(site.reader, site.table)) {
+    : StarCountGame(site), table_(readTable(site)) {
   check(site.reader);
   setMeter(table_.meter);
   for (std::size_t k = 0; k < table_.rounds.size(); ++k) starts_.push_back(*main_.frameOfLabel(table_.arrayLabels[k]));

@@ -9,7 +9,9 @@ namespace card_pick {
 
 using rt::TableReader;
 
-Table readTable(const TableReader& r, const nlohmann::json& t) {
+Table readTable(const player::ActivitySite& site) {
+  const rt::TableReader& r = site.reader;
+  const nlohmann::json& t = site.table;
   const std::string at = player::ActivitySite::kTableField;
   r.keys(t, at, {"arrayLabels", "rounds", "deal", "speaker", "meter", "sound"});
   Table out;

@@ -13,7 +13,7 @@
 namespace clickcount {
 
 ClickCountGame::ClickCountGame(const player::ActivitySite& site)
-    : main_(site.root()), fields_(site.fields()), ctx_(site.context), table_(readTable(site.reader, site.table)) {
+    : main_(site.root()), fields_(site.fields()), ctx_(site.context), table_(readTable(site)) {
   check(site);
   defineOperation(operationName(), [this](const std::string&) { cuentaClic(); });
 }

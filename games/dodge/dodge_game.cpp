@@ -68,7 +68,7 @@ DodgeCollectGame::DodgeCollectGame(const player::ActivitySite& site)
       movie_(site.movie),
       main_(site.root()),
       ctx_(site.context),
-      table_(readTable(site.reader, site.table)),
+      table_(readTable(site)),
       parts_(std::make_unique<Parts>()) {
   if (main_.frameOfLabel(page_.row().backLabel).value_or(0) == 0)
     site.refuse("", "the page has no back label " + page_.row().backLabel);

@@ -21,7 +21,7 @@ std::string promptOf(int question) { return "p" + std::to_string(question); }
 }  // namespace
 
 RunnerGame::RunnerGame(const player::ActivitySite& site)
-    : main_(site.root()), fields_(site.fields()), ctx_(site.context), table_(readTable(site.reader, site.table)) {
+    : main_(site.root()), fields_(site.fields()), ctx_(site.context), table_(readTable(site)) {
   check(site);
   defineOperation("goTo", [this](const std::string& label) { goTo(label); });
   defineOperation("goAccion", [this](const std::string&) { goAccion(); });

@@ -11,7 +11,9 @@ namespace sequence {
 
 using rt::TableReader;
 
-Table readTable(const TableReader& r, const nlohmann::json& t) {
+Table readTable(const player::ActivitySite& site) {
+  const rt::TableReader& r = site.reader;
+  const nlohmann::json& t = site.table;
   const std::string at = player::ActivitySite::kTableField;
   r.requireObject(t, at);
   r.keys(t, at, {"start", "arrayLabels", "rounds", "meter", "words", "turns", "right", "wrong"});
@@ -45,7 +47,7 @@ Table readTable(const TableReader& r, const nlohmann::json& t) {
 }
 
 SequenceGame::SequenceGame(const player::ActivitySite& site)
-    : StarCountGame(site), table_(readTable(site.reader, site.table)) {
+    : StarCountGame(site), table_(readTable(site)) {
   check(site.reader, site.page.row().report);
   setMeter(table_.meter);
   starts_.push_back(table_.start);

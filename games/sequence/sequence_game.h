@@ -32,6 +32,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "games/star_rounds/star_round_game.h"
+#include "player/activity.h"
 
 namespace sequence {
 
@@ -50,7 +51,7 @@ struct Table {
 };
 
 // Reads the kind's table; a fault names the field.
-Table readTable(const rt::TableReader& r, const nlohmann::json& t);
+Table readTable(const player::ActivitySite& site);
 
 // What a press on a button does, set by the step frame its round clip stands on.
 enum class Action { Next, Right, Wrong };

@@ -10,7 +10,7 @@
 namespace star_quiz {
 
 StarQuizGame::StarQuizGame(const player::ActivitySite& site)
-    : StarRoundGame(site), ctx_(site.context), table_(readTable(site.reader, site.table)) {
+    : StarRoundGame(site), ctx_(site.context), table_(readTable(site)) {
   check(site.reader);
   setMeter(table_.meter, table_.rounds());
   endFrame_ = *main_.frameOfLabel(table_.arrayLabels.back());

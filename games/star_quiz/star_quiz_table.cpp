@@ -7,7 +7,9 @@
 
 namespace star_quiz {
 
-Table readTable(const rt::TableReader& r, const nlohmann::json& t) {
+Table readTable(const player::ActivitySite& site) {
+  const rt::TableReader& r = site.reader;
+  const nlohmann::json& t = site.table;
   const std::string at = player::ActivitySite::kTableField;
   r.requireObject(t, at);
   r.keys(t, at, {"start", "arrayLabels", "stops", "meter"});

@@ -17,7 +17,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "runtime/table_reader.h"
+#include "player/activity.h"
 
 namespace star_quiz {
 
@@ -31,6 +31,6 @@ struct Table {
 };
 
 // Reads the kind's table; a fault names the field ("tables.activityTable.stops[2]: ...").
-Table readTable(const rt::TableReader& r, const nlohmann::json& t);
+Table readTable(const player::ActivitySite& site);
 
 }  // namespace star_quiz
