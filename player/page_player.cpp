@@ -1,7 +1,5 @@
 #include "player/page_player.h"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
 
 #include "kit/guard.h"
@@ -43,18 +41,19 @@ std::vector<std::string> split(const std::string& s, char sep) {
 PagePlayer::PagePlayer(rt::Movie& movie, const nlohmann::json& tables, const platform::Context& ctx,
                        const ActivityRegistry* activities)
     : movie_(movie), root_(movie.root()), ctx_(ctx) {
-  if (!root_) throw std::runtime_error("page: the movie has no main timeline");
-  if (!tables.is_object() || !tables.contains("page")) throw std::runtime_error("page: the page table row is missing");
-  row_ = readPageRow(tables["page"]);
+  const rt::TableReader reader = rt::tablesReader(movie);
+  if (!root_) reader.fail("main", "the movie has no main timeline");
+  if (!tables.is_object() || !tables.contains("page")) reader.fail("tables.page", "the page table row is missing");
+  row_ = readPageRow(tables["page"], reader);
   if (root_->totalFrames() < row_.exit)
-    throw std::runtime_error("page.exit: the main timeline ends before frame " + std::to_string(row_.exit));
+    reader.fail("tables.page.exit", "the main timeline ends before frame " + std::to_string(row_.exit));
   auto labelled = root_->frameOfLabel(row_.backLabel);
   if (!labelled || *labelled != row_.exit)
-    throw std::runtime_error("page.backLabel: the main timeline must carry " + row_.backLabel + " on frame " +
-                             std::to_string(row_.exit));
-  cues_ = CueRunner(readCueSheet(tables.contains("cues") ? tables["cues"] : nlohmann::json()));
+    reader.fail("tables.page.backLabel",
+                "the main timeline must carry " + row_.backLabel + " on frame " + std::to_string(row_.exit));
+  cues_ = CueRunner(readCueSheet(tables.contains("cues") ? tables["cues"] : nlohmann::json(), reader));
   if (!cues_.sheet().empty() && cues_.sheet().frames.back().frame > root_->totalFrames())
-    throw std::runtime_error("cues: a cue frame lies beyond the main timeline");
+    reader.fail("tables.cues", "a cue frame lies beyond the main timeline");
 
   if (ctx_.http && stage()) client_ = std::make_unique<platform::PlatformClient>(*ctx_.http, stage()->events());
 
