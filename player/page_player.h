@@ -28,6 +28,7 @@
 
 #include "platform/host.h"
 #include "platform/platform_call.h"
+#include "platform/time_report.h"
 #include "player/activity.h"
 #include "player/cue_sheet.h"
 #include "player/page_row.h"
@@ -35,8 +36,8 @@
 
 namespace player {
 
-// Whole seconds of a millisecond reading, halves upwards (1499 ms: 1, 1500 ms: 2).
-std::int64_t wholeSeconds(std::uint64_t ms);
+// Whole seconds of a millisecond reading, halves upwards: the time report's one rule.
+using platform::wholeSeconds;
 
 class PagePlayer : public rt::Engine {
  public:
@@ -108,6 +109,7 @@ class PagePlayer : public rt::Engine {
   rt::Stage* stage() const;
   // A field holding a whole number (0 when unset or no number).
   std::int64_t wholeField(const std::string& name) const;
+  platform::ReportFields reportFields() const;
   platform::Host* host() const { return ctx_.host; }
   std::string n() const { return std::to_string(row_.number); }
 
