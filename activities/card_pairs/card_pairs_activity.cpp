@@ -55,8 +55,7 @@ bool CardPairsActivity::locked() const { return page_.fields().text(kLock) == "t
 
 bool CardPairsActivity::cardPresionado(rt::Clip& c) {
   if (!open_ || locked() || inTry_ >= 2 || c.currentFrame() != 1) return false;
-  rt::DisplayObject* o = c.getChildByName(kFlip);
-  rt::Clip* flip = o ? o->asClip() : nullptr;
+  rt::Clip* flip = kit::clipAt(c, kFlip);
   if (!flip || flip->isPlaying() || flip->currentFrame() != 1) return false;
   ++inTry_;
   flip->gotoAndPlay("in");
@@ -113,8 +112,7 @@ void CardPairsActivity::turnFaceDown(const std::string& name) {
   rt::Clip* c = card(name);
   if (!c) return;
   c->gotoAndStop(1);
-  rt::DisplayObject* o = c->getChildByName(kFlip);
-  if (rt::Clip* flip = o ? o->asClip() : nullptr) flip->gotoAndPlay("out");
+  if (rt::Clip* flip = kit::clipAt(*c, kFlip)) flip->gotoAndPlay("out");
 }
 
 void CardPairsActivity::cartaOK(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "activities/colouring/colouring_clips.h"
+#include "kit/clip_helpers.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
@@ -18,8 +19,7 @@ void ColouringActivity::frame(int frame) {
   if (frame == table_.waitFrame) main.stop();
   for (const ColouringTable::Start& s : table_.starts) {
     if (s.frame != frame) continue;
-    rt::DisplayObject* o = main.getChildByName(s.clip);
-    if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndPlay(s.from);
+    if (rt::Clip* c = kit::clipAt(main, s.clip)) c->gotoAndPlay(s.from);
     else rt::debugLine(s.clip, "not on the page");
   }
 }

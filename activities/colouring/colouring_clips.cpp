@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/clip_helpers.h"
+#include "kit/guard.h"
 #include "kit/params.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
@@ -35,11 +36,6 @@ struct DrawingState {
 };
 
 using Weak = std::weak_ptr<rt::DisplayObject>;
-
-rt::Clip* alive(const Weak& weak) {
-  auto o = weak.lock();
-  return o && !o->destroyed() ? o->asClip() : nullptr;
-}
 
 void setCursor(rt::DisplayObject& o, const char* form) {
   if (rt::Stage* s = o.stage()) s->setCursor(form);
@@ -77,7 +73,7 @@ void setUp(rt::Clip& drawing, const std::shared_ptr<DrawingState>& st) {
     }
     button->colorTransform = st->current;
     button->addEventListener(rt::EventType::Click, "valueColor", [weak, st](rt::Event& e) {
-      if (rt::Clip* d = alive(weak); d && e.currentTarget) valueColor(*d, *st, e.currentTarget->name);
+      if (rt::Clip* d = kit::live(weak); d && e.currentTarget) valueColor(*d, *st, e.currentTarget->name);
     });
   }
   for (const std::string& name : st->drawing.parts) {
@@ -89,13 +85,13 @@ void setUp(rt::Clip& drawing, const std::shared_ptr<DrawingState>& st) {
     // The part takes the pointer as a whole: the click names the part itself.
     if (rt::Container* c = part->asContainer()) c->mouseChildren = false;
     part->addEventListener(rt::EventType::Click, "changeColor", [weak, st](rt::Event& e) {
-      if (rt::Clip* d = alive(weak); d && e.currentTarget) changeColor(*d, *st, e.currentTarget->name);
+      if (rt::Clip* d = kit::live(weak); d && e.currentTarget) changeColor(*d, *st, e.currentTarget->name);
     });
     part->addEventListener(rt::EventType::RollOver, "btn_over", [weak](rt::Event&) {
-      if (rt::Clip* d = alive(weak)) setCursor(*d, "button");
+      if (rt::Clip* d = kit::live(weak)) setCursor(*d, "button");
     });
     part->addEventListener(rt::EventType::RollOut, "btn_out", [weak](rt::Event&) {
-      if (rt::Clip* d = alive(weak)) setCursor(*d, "auto");
+      if (rt::Clip* d = kit::live(weak)) setCursor(*d, "auto");
     });
   }
 }
@@ -123,8 +119,7 @@ void bindCheck(rt::DisplayObject& object, rt::Movie&, const json&) {
       page->gotoAndPlay(kFinalLabel);
       return;
     }
-    rt::DisplayObject* reminder = page->getChildByName(kReminder);
-    if (rt::Clip* c = reminder ? reminder->asClip() : nullptr) c->gotoAndPlay(2);
+    if (rt::Clip* c = kit::clipAt(*page, kReminder)) c->gotoAndPlay(2);
     else rt::debugLine(kReminder, "not on the page");
   });
 }

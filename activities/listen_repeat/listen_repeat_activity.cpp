@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/clip_helpers.h"
 #include "player/cue_sheet.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
@@ -45,8 +46,7 @@ int ListenRepeatActivity::wordOf(const std::string& n) const {
 void ListenRepeatActivity::repite(const std::string& n) {
   rt::Clip& main = page_.page();
   if (int k = wordOf(n)) {
-    rt::DisplayObject* o = main.find(table_.words[static_cast<std::size_t>(k - 1)].clip);
-    if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndPlay(2);
+    if (rt::Clip* c = kit::clipAt(main, table_.words[static_cast<std::size_t>(k - 1)].clip)) c->gotoAndPlay(2);
     else rt::debugLine("repite", "no " + table_.words[static_cast<std::size_t>(k - 1)].clip);
   }
   player::Cue talk;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/clip_helpers.h"
 #include "kit/clip_kinds.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
@@ -145,8 +146,7 @@ void PickOneActivity::frame(int f) {
 
 void PickOneActivity::blockerOff() {
   if (table_.blocker.empty()) return;
-  rt::DisplayObject* o = main_.find(table_.blocker);
-  if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndStop(1);
+  if (rt::Clip* c = kit::clipAt(main_, table_.blocker)) c->gotoAndStop(1);
 }
 
 void PickOneActivity::goOn(const std::string& label) {

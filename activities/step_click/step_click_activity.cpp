@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "activities/step_click/step_click_clips.h"
+#include "kit/clip_helpers.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
@@ -36,10 +37,7 @@ bool StepClickActivity::step() {
 }
 
 rt::Clip* StepClickActivity::clip(const std::string& name) const {
-  rt::DisplayObject* o = page_.page().find(name);
-  rt::Clip* c = o ? o->asClip() : nullptr;
-  if (!c) rt::debugLine(name, "no clip on the page");
-  return c;
+  return kit::clipOrSay(page_.page(), name, "stepClick");
 }
 
 bool StepClickActivity::companionHolding() const {

@@ -74,14 +74,6 @@ StepClickActivity* activityOf(rt::Movie* movie, rt::Clip& self) {
   return a;
 }
 
-rt::Clip* pageClip(rt::Clip& self, const std::string& path) {
-  rt::Clip* main = self.root();
-  rt::DisplayObject* o = main ? main->find(path) : nullptr;
-  rt::Clip* c = o ? o->asClip() : nullptr;
-  if (!c) rt::debugLine(self.className(), "no clip " + path + " on the page");
-  return c;
-}
-
 bool within(rt::Clip& clip, int frame) {
   if (frame <= clip.totalFrames()) return true;
   rt::debugLine(clip.className(), "a scripted frame lies past its last frame");
@@ -95,7 +87,7 @@ void bindNumber(rt::DisplayObject& object, rt::Movie& movie, const json& params)
   kit::clickOnRestFrame(*clip, 1, "presionado", [](rt::Clip& self) { self.play(); });
   if (!p->words.empty())
     clip->addFrameScript(2, kit::guard(*clip, [p](rt::Clip& self) {
-      if (rt::Clip* words = pageClip(self, p->words)) words->gotoAndPlay(p->label);
+      if (rt::Clip* words = kit::pageClip(self, p->words)) words->gotoAndPlay(p->label);
     }));
   if (!within(*clip, p->end)) return;
   rt::Movie* m = &movie;
@@ -129,10 +121,10 @@ void bindTalk(rt::DisplayObject& object, rt::Movie&, const json& params) {
   auto p = std::make_shared<const TalkParams>(readTalk(kit::paramsReader(), params));
   if (!within(*clip, p->stop)) return;
   clip->addFrameScript(2, kit::guard(*clip, [p](rt::Clip& self) {
-    if (rt::Clip* mouth = pageClip(self, p->mouth)) mouth->play();
+    if (rt::Clip* mouth = kit::pageClip(self, p->mouth)) mouth->play();
   }));
   auto halt = [p](rt::Clip& self) {
-    if (rt::Clip* mouth = pageClip(self, p->mouth)) mouth->stop();
+    if (rt::Clip* mouth = kit::pageClip(self, p->mouth)) mouth->stop();
   };
   if (p->halt == p->stop) {
     kit::onRestFrame(*clip, p->stop, halt);

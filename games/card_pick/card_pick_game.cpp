@@ -1,5 +1,6 @@
 #include "games/card_pick/card_pick_game.h"
 
+#include "kit/clip_helpers.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 
@@ -47,8 +48,7 @@ int CardPickGame::roundStartingAt(int f) const {
 }
 
 void CardPickGame::play(const std::string& name, int from) {
-  rt::DisplayObject* o = main_.find(name);
-  if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndPlay(from);
+  if (rt::Clip* c = kit::clipAt(main_, name)) c->gotoAndPlay(from);
   else rt::debugLine(name, "no clip on the page");
 }
 

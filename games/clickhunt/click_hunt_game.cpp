@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "kit/clip_helpers.h"
 #include "platform/host.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
@@ -119,8 +120,7 @@ void ClickHuntGame::comprobarEstrellas() {
   int total = std::accumulate(numEstrellas_.begin(), numEstrellas_.end(), 0);
   fields_.setNumber(kTotalEstrellas, total);
   if (total >= 1 && total <= rounds) {
-    rt::DisplayObject* o = main_.getChildByName(table_.meter);
-    if (rt::Clip* meter = o ? o->asClip() : nullptr) meter->gotoAndStop(total + 1);
+    if (rt::Clip* meter = kit::clipAt(main_, table_.meter)) meter->gotoAndStop(total + 1);
     else rt::debugLine(table_.meter, "no star meter on this frame");
   }
   if (total >= rounds) main_.gotoAndPlay(table_.arrayLabels.back());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kit/clip_helpers.h"
 #include "platform/host.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
@@ -64,8 +65,7 @@ int MouseChaseGame::randomRango(int min, int max) {
 void MouseChaseGame::goNewRaton() { startMouse(randomRango(1, kMice)); }
 
 void MouseChaseGame::startMouse(int n) {
-  rt::DisplayObject* o = main_.getChildByName(mouseName(n));
-  rt::Clip* mouse = o ? o->asClip() : nullptr;
+  rt::Clip* mouse = kit::clipAt(main_, mouseName(n));
   if (mouse) mouse->gotoAndPlay(2);
   else rt::debugLine(mouseName(n), "no such mouse on this frame");
 }

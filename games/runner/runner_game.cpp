@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "kit/clip_helpers.h"
 #include "kit/guard.h"
 #include "platform/host.h"
 #include "runtime/clip.h"
@@ -63,10 +64,7 @@ void RunnerGame::check(const player::ActivitySite& site) const {
 }
 
 rt::Clip* RunnerGame::clip(const char* name) const {
-  rt::DisplayObject* o = main_.getChildByName(name);
-  rt::Clip* c = o ? o->asClip() : nullptr;
-  if (!c) rt::debugLine("runner", std::string("no clip ") + name + " on the page");
-  return c;
+  return kit::clipOrSay(main_, name, "runner");
 }
 
 int RunnerGame::miFrame() const { return static_cast<int>(fields_.number("miFrame")); }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "games/star_rounds/star_rounds.h"
+#include "kit/clip_helpers.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
@@ -87,10 +88,7 @@ void SequenceGame::check(const TableReader& reader, int report) const {
 }
 
 rt::Clip* SequenceGame::clip(const std::string& name) const {
-  rt::DisplayObject* o = main_.find(name);
-  rt::Clip* c = o ? o->asClip() : nullptr;
-  if (!c) rt::debugLine(name, "no clip on the page");
-  return c;
+  return kit::clipOrSay(main_, name, "sequence");
 }
 
 void SequenceGame::setTurn(bool rose) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/clip_helpers.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 #include "runtime/symbol.h"
@@ -35,8 +36,7 @@ bool placesByName(const rt::Clip& main, const std::string& name) {
 
 void showStars(rt::Clip& main, const std::string& meter, int stars, int maxStars) {
   if (stars < 1 || stars > maxStars) return;
-  rt::DisplayObject* o = main.find(meter);
-  rt::Clip* clip = o ? o->asClip() : nullptr;
+  rt::Clip* clip = kit::clipAt(main, meter);
   if (!clip) {
     rt::debugLine(meter, "no star meter on the page");
     return;
