@@ -32,6 +32,7 @@
 #include "player/activity.h"
 #include "player/cue_sheet.h"
 #include "player/page_row.h"
+#include "runtime/display_object.h"
 #include "runtime/movie.h"
 
 namespace player {
@@ -141,5 +142,18 @@ class PagePlayer : public rt::Engine {
 
 // The page player of a movie bound by the "page" engine, or nullptr.
 PagePlayer* pagePlayerOf(rt::Movie& movie);
+
+// The activity of the movie's page as a kind's engine, or nullptr when the
+// page hosts none of that kind; the same for the movie a clip plays in.
+template <class Engine>
+Engine* activityOf(rt::Movie& movie) {
+  PagePlayer* page = pagePlayerOf(movie);
+  return page ? dynamic_cast<Engine*>(page->activity()) : nullptr;
+}
+template <class Engine>
+Engine* activityOf(const rt::DisplayObject& clip) {
+  rt::Movie* movie = clip.movie();
+  return movie ? activityOf<Engine>(*movie) : nullptr;
+}
 
 }  // namespace player

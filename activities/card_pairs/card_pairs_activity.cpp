@@ -26,11 +26,6 @@ CardPairsActivity::CardPairsActivity(const player::ActivitySite& site, CardPairs
   defineOperation("cartaOK", [this](const std::string& name) { cartaOK(name); });
 }
 
-CardPairsActivity* CardPairsActivity::of(rt::Movie& movie) {
-  player::PagePlayer* page = player::pagePlayerOf(movie);
-  return page ? dynamic_cast<CardPairsActivity*>(page->activity()) : nullptr;
-}
-
 void CardPairsActivity::frame(int frame) {
   rt::FieldStore& f = page_.fields();
   if (frame == table_.setUp) {

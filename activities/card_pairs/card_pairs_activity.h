@@ -28,18 +28,15 @@
 
 namespace rt {
 class Clip;
-class Movie;
-}  // namespace rt
+}
 
 namespace card_pairs {
 
 inline constexpr const char* kKind = "cardPairs";
 
-
 class CardPairsActivity : public player::Activity {
  public:
   CardPairsActivity(const player::ActivitySite& site, CardPairsTable table);
-  static CardPairsActivity* of(rt::Movie& movie);
 
   void frame(int frame) override;
   void leaving(player::Leaving how) override;

@@ -44,14 +44,14 @@ void bindCard(rt::DisplayObject& object, rt::Movie& movie, const json& p) {
   rt::Movie* m = &movie;
   auto fields = std::make_shared<CardFields>();
   auto presionado = kit::guard(*clip, [m](rt::Clip& self) {
-    if (CardPairsActivity* a = CardPairsActivity::of(*m)) a->cardPresionado(self);
+    if (CardPairsActivity* a = player::activityOf<CardPairsActivity>(*m)) a->cardPresionado(self);
   });
   kit::onRestFrame(*clip, 1, [presionado](rt::Clip& self) {
     setCursor(self, "button");
     self.addEventListener(rt::EventType::Click, "presionado", presionado);
   });
   kit::onRestFrame(*clip, 2, [m, keyField, fields](rt::Clip& self) {
-    CardPairsActivity* a = CardPairsActivity::of(*m);
+    CardPairsActivity* a = player::activityOf<CardPairsActivity>(*m);
     if (!a) return;
     fields->carta = player::pagePlayerOf(*m)->fields().text(keyField);
     fields->mipelicula = self.name;
@@ -76,7 +76,7 @@ void bindDelay(rt::DisplayObject& object, rt::Movie& movie, const json&) {
   rt::Movie* m = &movie;
   kit::restOn(*clip, {1});
   kit::onRestFrame(*clip, kDelayEnd, [m](rt::Clip& self) {
-    if (CardPairsActivity* a = CardPairsActivity::of(*m)) a->delayEnded();
+    if (CardPairsActivity* a = player::activityOf<CardPairsActivity>(*m)) a->delayEnded();
     self.gotoAndStop(1);
   });
 }

@@ -12,11 +12,6 @@ ClickAllActivity::ClickAllActivity(const player::ActivitySite& site, ClickAllTab
   defineOperation("validarP9", [this](const std::string&) { validarP9(); });
 }
 
-ClickAllActivity* ClickAllActivity::of(rt::Movie& movie) {
-  player::PagePlayer* page = player::pagePlayerOf(movie);
-  return page ? dynamic_cast<ClickAllActivity*>(page->activity()) : nullptr;
-}
-
 void ClickAllActivity::frame(int frame) {
   // After the cue sheet's Wait: what was clicked before the wait is forgotten.
   if (frame != table_.wait) return;

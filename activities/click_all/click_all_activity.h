@@ -18,10 +18,6 @@
 #include "activities/click_all/click_all_table.h"
 #include "player/activity.h"
 
-namespace rt {
-class Movie;
-}
-
 namespace click_all {
 
 inline constexpr const char* kKind = "clickAll";
@@ -29,9 +25,6 @@ inline constexpr const char* kKind = "clickAll";
 class ClickAllActivity : public player::Activity {
  public:
   ClickAllActivity(const player::ActivitySite& site, ClickAllTable table);
-
-  // The activity of the movie's page, or nullptr when it hosts none of this kind.
-  static ClickAllActivity* of(rt::Movie& movie);
 
   void frame(int frame) override;
 

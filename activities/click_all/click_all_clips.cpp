@@ -9,6 +9,7 @@
 #include "kit/guard.h"
 #include "kit/params.h"
 #include "player/cue_sheet.h"
+#include "player/page_player.h"
 #include "runtime/clip.h"
 
 namespace click_all {
@@ -45,7 +46,7 @@ void bindObject(rt::DisplayObject& object, rt::Movie& movie, const json& p) {
   ClipParams params = readParams(kit::paramsReader(), p, true);
   rt::Movie* m = &movie;
   kit::clickOnRestFrame(*clip, 1, "presionado", [m, flag = params.flag](rt::Clip& self) {
-    if (ClickAllActivity* a = ClickAllActivity::of(*m)) a->presionado(flag);
+    if (ClickAllActivity* a = player::activityOf<ClickAllActivity>(*m)) a->presionado(flag);
     self.gotoAndPlay("in");
   });
   std::string mouth = params.mouth;

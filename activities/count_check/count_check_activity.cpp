@@ -29,11 +29,6 @@ CountCheckActivity::CountCheckActivity(const player::ActivitySite& site, CountCh
                     [this, label = table_.rounds[k].label](const std::string&) { valida(label); });
 }
 
-CountCheckActivity* CountCheckActivity::of(rt::Movie& movie) {
-  player::PagePlayer* page = player::pagePlayerOf(movie);
-  return page ? dynamic_cast<CountCheckActivity*>(page->activity()) : nullptr;
-}
-
 void CountCheckActivity::frame(int frame) {
   rt::FieldStore& f = page_.fields();
   for (std::size_t k = 0; k < table_.rounds.size(); ++k) {

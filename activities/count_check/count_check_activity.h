@@ -30,10 +30,6 @@
 #include "activities/count_check/count_check_table.h"
 #include "player/activity.h"
 
-namespace rt {
-class Movie;
-}
-
 namespace count_check {
 
 inline constexpr const char* kKind = "countCheck";
@@ -41,8 +37,6 @@ inline constexpr const char* kKind = "countCheck";
 class CountCheckActivity : public player::Activity {
  public:
   CountCheckActivity(const player::ActivitySite& site, CountCheckTable table);
-
-  static CountCheckActivity* of(rt::Movie& movie);
 
   void frame(int frame) override;
 

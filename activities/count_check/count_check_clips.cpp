@@ -7,6 +7,7 @@
 #include "activities/count_check/count_check_activity.h"
 #include "kit/clip_helpers.h"
 #include "kit/params.h"
+#include "player/page_player.h"
 #include "runtime/clip.h"
 
 namespace count_check {
@@ -18,7 +19,7 @@ void bindItem(rt::DisplayObject& object, rt::Movie& movie, const nlohmann::json&
   if (!clip) return;
   rt::Movie* m = &movie;
   kit::clickOnRestFrame(*clip, 1, "presionado", [m](rt::Clip& self) {
-    if (CountCheckActivity* a = CountCheckActivity::of(*m)) a->countItem();
+    if (CountCheckActivity* a = player::activityOf<CountCheckActivity>(*m)) a->countItem();
     self.gotoAndStop(2);
   });
   kit::restOn(*clip, {2});

@@ -26,11 +26,6 @@ ListenRepeatActivity::ListenRepeatActivity(const player::ActivitySite& site, Lis
   defineOperation("sigue", [this](const std::string& n) { sigue(n); });
 }
 
-ListenRepeatActivity* ListenRepeatActivity::of(rt::Movie& movie) {
-  player::PagePlayer* page = player::pagePlayerOf(movie);
-  return page ? dynamic_cast<ListenRepeatActivity*>(page->activity()) : nullptr;
-}
-
 void ListenRepeatActivity::frame(int frame) {
   if (frame == table_.blank) page_.fields().setText(kWordField, "");
   for (std::size_t k = 0; k < table_.words.size(); ++k)

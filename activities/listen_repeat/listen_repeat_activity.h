@@ -19,10 +19,6 @@
 #include "activities/listen_repeat/listen_repeat_table.h"
 #include "player/activity.h"
 
-namespace rt {
-class Movie;
-}
-
 namespace listen_repeat {
 
 inline constexpr const char* kKind = "listenRepeat";
@@ -30,8 +26,6 @@ inline constexpr const char* kKind = "listenRepeat";
 class ListenRepeatActivity : public player::Activity {
  public:
   ListenRepeatActivity(const player::ActivitySite& site, ListenRepeatTable table);
-
-  static ListenRepeatActivity* of(rt::Movie& movie);
 
   void frame(int frame) override;
 

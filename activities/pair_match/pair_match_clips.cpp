@@ -8,6 +8,7 @@
 #include "kit/clip_helpers.h"
 #include "kit/guard.h"
 #include "kit/params.h"
+#include "player/page_player.h"
 #include "runtime/clip.h"
 
 namespace pair_match {
@@ -40,7 +41,7 @@ template <class Touch>
 void wireOnFirstFrame(rt::Clip& clip, rt::Movie& movie, Touch touch) {
   rt::Movie* m = &movie;
   kit::clickOnRestFrame(clip, 1, "presionado", [m, touch](rt::Clip& self) {
-    PairMatchActivity* activity = PairMatchActivity::of(*m);
+    PairMatchActivity* activity = player::activityOf<PairMatchActivity>(*m);
     if (activity && touch(*activity, self)) self.gotoAndPlay("in");
   });
 }

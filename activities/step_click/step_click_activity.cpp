@@ -16,11 +16,6 @@ namespace step_click {
 StepClickActivity::StepClickActivity(const player::ActivitySite& site, StepClickTable table)
     : page_(site.page), table_(std::move(table)) {}
 
-StepClickActivity* StepClickActivity::of(rt::Movie& movie) {
-  player::PagePlayer* page = player::pagePlayerOf(movie);
-  return page ? dynamic_cast<StepClickActivity*>(page->activity()) : nullptr;
-}
-
 void StepClickActivity::frame(int frame) {
   if (std::find(table_.playOn.begin(), table_.playOn.end(), frame) != table_.playOn.end()) page_.page().play();
 }

@@ -27,8 +27,7 @@
 
 namespace rt {
 class Clip;
-class Movie;
-}  // namespace rt
+}
 
 namespace step_click {
 
@@ -37,9 +36,6 @@ inline constexpr const char* kKind = "stepClick";
 class StepClickActivity : public player::Activity {
  public:
   StepClickActivity(const player::ActivitySite& site, StepClickTable table);
-
-  // The activity of the movie's page, or nullptr when it hosts none of this kind.
-  static StepClickActivity* of(rt::Movie& movie);
 
   void frame(int frame) override;
 

@@ -8,6 +8,7 @@
 #include "kit/clip_helpers.h"
 #include "kit/guard.h"
 #include "kit/params.h"
+#include "player/page_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 
@@ -69,7 +70,7 @@ TalkParams readTalk(const rt::TableReader& r, const json& p) {
 void readArea(const rt::TableReader& r, const json& p) { r.keys(p, "", {}); }
 
 StepClickActivity* activityOf(rt::Movie* movie, rt::Clip& self) {
-  StepClickActivity* a = movie ? StepClickActivity::of(*movie) : nullptr;
+  StepClickActivity* a = movie ? player::activityOf<StepClickActivity>(*movie) : nullptr;
   if (!a) rt::debugLine(self.name.empty() ? self.className() : self.name, "no step-click page");
   return a;
 }

@@ -72,8 +72,4 @@ void CardPickGame::frame(int f) {
   }
 }
 
-CardPickGame* CardPickGame::of(const rt::DisplayObject& clip) {
-  return dynamic_cast<CardPickGame*>(StarRoundGame::of(clip));
-}
-
 }  // namespace card_pick

@@ -29,8 +29,6 @@ class CardPickGame : public star_rounds::StarCountGame {
   // The round (from 1) whose start frame is the frame, or 0.
   int roundStartingAt(int frame) const;
 
-  static CardPickGame* of(const rt::DisplayObject& clip);
-
  private:
   void check(const rt::TableReader& reader) const;
   void play(const std::string& clip, int from);

@@ -21,11 +21,6 @@ ClickHuntGame::ClickHuntGame(const player::ActivitySite& site)
     defineOperation("comprobarVariables" + std::to_string(n), [this, n](const std::string&) { comprobarVariables(n); });
 }
 
-ClickHuntGame* ClickHuntGame::of(rt::Movie& movie) {
-  player::PagePlayer* page = player::pagePlayerOf(movie);
-  return page ? dynamic_cast<ClickHuntGame*>(page->activity()) : nullptr;
-}
-
 void ClickHuntGame::frame(int f) {
   // Any road off the try's wait frame ends its checks.
   if (attachedRound_ && f != table_.rounds[attachedRound_ - 1].tries[attachedAttempt_]) detach();

@@ -81,12 +81,6 @@ DodgeCollectGame::DodgeCollectGame(const player::ActivitySite& site)
 
 DodgeCollectGame::~DodgeCollectGame() { stopRun(); }
 
-DodgeCollectGame* DodgeCollectGame::of(const rt::DisplayObject& clip) {
-  rt::Movie* movie = clip.movie();
-  player::PagePlayer* page = movie ? player::pagePlayerOf(*movie) : nullptr;
-  return page ? dynamic_cast<DodgeCollectGame*>(page->activity()) : nullptr;
-}
-
 // ---------------------------------------------------------------- helpers
 
 rt::DisplayObject* DodgeCollectGame::object(const std::string& name) const { return main_.getChildByName(name); }

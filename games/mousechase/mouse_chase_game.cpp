@@ -20,11 +20,6 @@ MouseChaseGame::MouseChaseGame(const player::ActivitySite& site)
   defineOperation("cuentaClic", [this](const std::string&) { cuentaClic(); });
 }
 
-MouseChaseGame* MouseChaseGame::of(rt::Movie& movie) {
-  player::PagePlayer* page = player::pagePlayerOf(movie);
-  return page ? dynamic_cast<MouseChaseGame*>(page->activity()) : nullptr;
-}
-
 void MouseChaseGame::frame(int f) {
   for (std::size_t k = 0; k < table_.rounds.size(); ++k) {
     const Round& round = table_.rounds[k];

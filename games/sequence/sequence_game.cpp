@@ -173,8 +173,4 @@ void SequenceGame::starCounted() {
   if (repeatMovie_) won_.insert(*repeatMovie_);
 }
 
-SequenceGame* SequenceGame::of(const rt::DisplayObject& clip) {
-  return dynamic_cast<SequenceGame*>(StarRoundGame::of(clip));
-}
-
 }  // namespace sequence

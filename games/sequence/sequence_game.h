@@ -91,8 +91,6 @@ class SequenceGame : public star_rounds::StarCountGame {
   // A press on a button of the round clip: its word, then its action.
   void press(rt::Clip& roundClip, const std::string& button);
 
-  static SequenceGame* of(const rt::DisplayObject& clip);
-
  protected:
   void starCounted() override;
 

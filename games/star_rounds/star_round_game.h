@@ -37,9 +37,6 @@ class StarRoundGame : public player::Activity {
 
   const RoundLabels& labels() const { return labels_; }
 
-  // The star-round game of the page the clip stands on, or nullptr.
-  static StarRoundGame* of(const rt::DisplayObject& clip);
-
  protected:
   // The instance name of the page's star meter, and the game's rounds: the meter shows 1 to that many stars.
   void setMeter(std::string meter, int rounds = kRoundStars) {
@@ -66,9 +63,6 @@ class StarCountGame : public StarRoundGame {
   void extrellas();
   // The right-answer clip's acting frame: a star more, shown, and the page on to nextLabel.
   void countStar();
-
-  // The game of the page the clip stands on, or nullptr.
-  static StarCountGame* of(const rt::DisplayObject& clip);
 
  protected:
   void startGame(std::vector<std::string> arrayLabels);
