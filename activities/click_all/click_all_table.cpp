@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "activities/click_all/click_all_clips.h"
 #include "player/page_player.h"
+#include "runtime/symbol.h"
 #include "runtime/clip.h"
 
 namespace click_all {
@@ -21,6 +23,13 @@ ClickAllTable readTable(const player::ActivitySite& site) {
   if (out.wait < 3 || out.wait >= site.page.row().report)
     site.refuse("wait", "the wait frame must lie between the setup frame and the report frame " +
                             std::to_string(site.page.row().report));
+  // An object clip's flag is one of the objects the table counts.
+  for (const rt::Symbol* object : site.placedOfKind(kObjectClip)) {
+    auto flag = object->params->find("flag");
+    if (flag != object->params->end() && flag->is_number_integer() && flag->get<int>() > out.objects)
+      site.refuseClip(*object, "flag", "objects",
+                      "object " + std::to_string(flag->get<int>()) + " of a page of " + std::to_string(out.objects));
+  }
   return out;
 }
 

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "activities/pair_match/pair_match_clips.h"
 #include "player/page_player.h"
+#include "runtime/symbol.h"
 
 namespace pair_match {
 
@@ -53,6 +55,14 @@ PairMatchTable readTable(const player::ActivitySite& site) {
         site.refuse(std::string("keyFields.") + side, "must hold {K} where the pair's number goes");
     if (out.promptKey == out.pictureKey) site.refuse("keyFields", "the two sides need fields of their own");
   }
+  // A prompt's, picture's or cloud's pair is one of the pairs the table counts.
+  for (const char* kind : {kPromptClip, kPictureClip, kCloudClip})
+    for (const rt::Symbol* clip : site.placedOfKind(kind)) {
+      auto pair = clip->params->find("pair");
+      if (pair != clip->params->end() && pair->is_number_integer() && pair->get<int>() > out.pairs)
+        site.refuseClip(*clip, "pair", "pairs",
+                        "pair " + std::to_string(pair->get<int>()) + " of a page of " + std::to_string(out.pairs));
+    }
   return out;
 }
 
