@@ -215,25 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoTable", [](nlohmann::json& t) { t.erase("activityTable"); }, "tables.activityTable.questions"}),
     [](const testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
 
-}  // namespace
-
-namespace {
-
 // The page's own row and cue sheet are refused in the shape every table fault
 // has: the package file, the field's path from the package's top, the reason.
-class RefusedPageTable : public ::testing::TestWithParam<Refusal> {};
-
-TEST_P(RefusedPageTable, RefusesTheLoadNamingTheFileAndTheField) {
-  ChangedPage page(GetParam().change);
-  World w(page.dir());
-  playertest::TestActivityJournal journal;
-  playertest::registerTestActivity(w.registry, w.activities, journal);
-  EXPECT_FALSE(w.open("U1/L4P2"));
-  EXPECT_THAT(w.lastError, HasSubstr(page.file() + ": " + GetParam().field + ": "));
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Row, RefusedPageTable,
+    Row, RefusedActivity,
     testing::Values(
         Refusal{"ReportMissing", [](nlohmann::json& t) { t["page"].erase("report"); }, "tables.page.report"},
         Refusal{"ReportNotANumber", [](nlohmann::json& t) { t["page"]["report"] = "ten"; }, "tables.page.report"},
