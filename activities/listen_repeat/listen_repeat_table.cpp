@@ -5,10 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "activities/listen_repeat/listen_repeat_clips.h"
 #include "player/cue_sheet.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
+#include "runtime/symbol.h"
 #include "runtime/value.h"
 
 namespace listen_repeat {
@@ -37,6 +39,13 @@ ListenRepeatTable readTable(const player::ActivitySite& site) {
     w.stop = r.frameBetween(words[i], "stop", f, after + 1, report - 1);
     after = w.stop;
     out.words.push_back(w);
+  }
+  // A word clip closes the mouth the page speaks with.
+  for (const rt::Symbol* word : site.placedOfKind(kWordClip)) {
+    auto mouth = word->params->find("mouth");
+    if (mouth != word->params->end() && mouth->is_string() && mouth->get<std::string>() != out.mouth)
+      site.refuseClip(*word, "mouth", "mouth",
+                      "the word closes " + mouth->get<std::string>() + ", the page speaks with " + out.mouth);
   }
   return out;
 }

@@ -1,7 +1,8 @@
 // A page whose clips and activity table disagree on what they share (a
 // pair-matching clip's pair, a click-all object's flag, beyond the pairs or
-// objects the table counts) is refused at load, naming the clip's param and
-// the table's field together.
+// objects the table counts; a listen-and-repeat word closing another mouth
+// than the page's) is refused at load, naming the clip's param and the
+// table's field together.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "activities/click_all/register.h"
+#include "activities/listen_repeat/register.h"
 #include "activities/pair_match/register.h"
 #include "tests/player/page_world.h"
 
@@ -59,6 +61,7 @@ TEST_P(ClipAndTable, ARealPageWhoseClipAndTableDisagreeIsRefusedNamingBoth) {
   playertest::World w(page.dir());
   pair_match::registerKind(w.registry, w.activities, w.ctx);
   click_all::registerKind(w.registry, w.activities, w.ctx);
+  listen_repeat::registerKind(w.registry, w.activities, w.ctx);
   EXPECT_FALSE(w.open(std::string("U1/") + d.tag));
   EXPECT_THAT(w.lastError, HasSubstr(page.file() + ": " + d.clipField + ": "));
   EXPECT_THAT(w.lastError, HasSubstr(d.tableField));
@@ -68,8 +71,8 @@ TEST(ClipAndTable, TheRealPagesAgree) {
   playertest::World w(PLAYER_CONTENT_DIR);
   pair_match::registerKind(w.registry, w.activities, w.ctx);
   click_all::registerKind(w.registry, w.activities, w.ctx);
-  EXPECT_TRUE(w.open("U1/L1P9")) << w.lastError;
-  EXPECT_TRUE(w.open("U1/L3P9")) << w.lastError;
+  listen_repeat::registerKind(w.registry, w.activities, w.ctx);
+  for (const char* page : {"U1/L1P9", "U1/L3P9", "U1/L5P3", "U1/L6P1"}) EXPECT_TRUE(w.open(page)) << w.lastError;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         Disagreement{"FlagBeyondTheObjects", "L3P9",
                      [](nlohmann::json& d) { d["tables"]["activityTable"]["objects"] = 4; },
                      "symbols.lapiz_mc_18.params.flag",
-                     "tables.activityTable.objects"}),
+                     "tables.activityTable.objects"},
+        // L5P3's words close cabeza.boca, the mouth its table names.
+        Disagreement{"WordClosingAnotherMouth", "L5P3",
+                     [](nlohmann::json& d) { d["tables"]["activityTable"]["mouth"] = "casp.cara.boca"; },
+                     "symbols.S_67.params.mouth", "tables.activityTable.mouth"}),
     [](const testing::TestParamInfo<Disagreement>& i) { return std::string(i.param.name); });
 
 }  // namespace
