@@ -30,7 +30,7 @@ void loadReal(benchmark::State& state, const std::string& path) {
   kit::registerRetryButton(registry);
   player::ActivityRegistry activities;
   pair_match::registerKind(registry, activities, ctx);
-  pickone::registerKind(registry, activities, ctx);
+  pick_one::registerKind(registry, activities, ctx);
   listen_repeat::registerKind(registry, activities, ctx);
   player::registerPlayer(registry, ctx, &activities);
   quiz::registerQuiz(registry, ctx);

@@ -43,8 +43,8 @@ struct GameWorld {
     rt::setDebugSink([](const std::string&) {});
     host.state.urlIxoSoapApp = "http://127.0.0.1:8642/ws";
     player::registerPlayer(registry, ctx, &activities);
-    starquiz::registerKind(registry, activities, ctx);
-    cardpick::registerKind(registry, activities, ctx);
+    star_quiz::registerKind(registry, activities, ctx);
+    card_pick::registerKind(registry, activities, ctx);
     runner::registerKind(registry, activities, ctx);
     sequence::registerKind(registry, activities, ctx);
     driver.stage().addChild(container);

@@ -14,7 +14,7 @@
 #include "activities/click_all/register.h"
 #include "activities/click_continue/register.h"
 #include "activities/colouring/register.h"
-#include "activities/drag/drag_drop_activity.h"
+#include "activities/drag/drag_activity.h"
 #include "activities/drag/register.h"
 #include "activities/listen_repeat/register.h"
 #include "activities/pair_match/register.h"
@@ -51,9 +51,9 @@ void playToReport(benchmark::State& state, const std::string& tag, const Child& 
     rt::BehaviourRegistry registry;
     player::ActivityRegistry activities;
     pair_match::registerKind(registry, activities, ctx);
-    clickcontinue::registerKind(registry, activities, ctx);
+    click_continue::registerKind(registry, activities, ctx);
     drag::registerKind(registry, activities, ctx);
-    pickone::registerKind(registry, activities, ctx);
+    pick_one::registerKind(registry, activities, ctx);
     colouring::registerKind(registry, activities, ctx);
     mousechase::registerKind(registry, activities, ctx);
     listen_repeat::registerKind(registry, activities, ctx);

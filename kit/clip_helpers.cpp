@@ -36,6 +36,17 @@ rt::Clip* childClip(rt::Clip& clip, const std::string& name) {
   return o ? o->asClip() : nullptr;
 }
 
+rt::Clip* clipAt(const rt::Container& from, const std::string& path) {
+  rt::DisplayObject* o = from.find(path);
+  return o ? o->asClip() : nullptr;
+}
+
+rt::Clip* clipOrSay(const rt::Container& from, const std::string& path, const std::string& asker) {
+  rt::Clip* c = clipAt(from, path);
+  if (!c) rt::debugLine(asker, "no clip " + path);
+  return c;
+}
+
 void onChildClick(rt::Clip& clip, const std::string& child, const std::string& id, std::function<void(rt::Clip&)> fn) {
   rt::DisplayObject* target = clip.getChildByName(child);
   if (!target) {
@@ -56,7 +67,7 @@ void callPage(rt::Clip& self, const std::string& op, const std::string& arg) {
 
 rt::Clip* pageClip(rt::Clip& self, const std::string& name) {
   rt::Clip* main = self.root();
-  rt::Clip* c = main ? childClip(*main, name) : nullptr;
+  rt::Clip* c = main ? clipAt(*main, name) : nullptr;
   if (!c) rt::debugLine(asker(self), "no " + name + " on the page");
   return c;
 }

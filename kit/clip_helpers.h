@@ -23,14 +23,19 @@ void clickOnRestFrame(rt::Clip& clip, int frame, const std::string& id, std::fun
 
 // A named child of the clip as a clip, on the frame shown now; nullptr if none.
 rt::Clip* childClip(rt::Clip& clip, const std::string& name);
+// A clip by instance name or dotted path ("casp.cara.boca") below `from`, on
+// the frames shown now; nullptr when there is none or it is no clip.
+rt::Clip* clipAt(const rt::Container& from, const std::string& path);
+// The same, and a missing clip writes a debug line naming the asker and the path.
+rt::Clip* clipOrSay(const rt::Container& from, const std::string& path, const std::string& asker);
 // Wires a click of the clip's named child (on the frame shown now) to fn with
 // the clip. The same id wired again wires nothing more. A missing child writes
 // a debug line naming it.
 void onChildClick(rt::Clip& clip, const std::string& child, const std::string& id, std::function<void(rt::Clip&)> fn);
 
 // The clip's page (its movie's main timeline): an operation of it run by
-// name, and one of its clips by instance name on the frame it shows now. A
-// missing operation or clip writes a debug line naming the clip that asked.
+// name, and one of its clips by instance name or path on the frame it shows
+// now. A missing operation or clip writes a debug line naming the clip that asked.
 void callPage(rt::Clip& self, const std::string& op, const std::string& arg = {});
 rt::Clip* pageClip(rt::Clip& self, const std::string& name);
 

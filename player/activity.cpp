@@ -1,5 +1,7 @@
 #include "player/activity.h"
 
+#include <algorithm>
+
 #include "player/page_player.h"
 #include "runtime/symbol.h"
 
@@ -13,6 +15,22 @@ bool ActivitySite::places(const std::string& name) const {
   for (const auto& p : main->placements)
     if (p.name == name) return true;
   return false;
+}
+
+std::vector<const rt::Symbol*> ActivitySite::placedOfKind(const std::string& behaviour) const {
+  std::vector<const rt::Symbol*> out;
+  const rt::Symbol* main = root().symbol();
+  if (!main) return out;
+  for (const auto& p : main->placements)
+    if (p.symbol && p.symbol->behaviour == behaviour && p.symbol->params &&
+        std::find(out.begin(), out.end(), p.symbol.get()) == out.end())
+      out.push_back(p.symbol.get());
+  return out;
+}
+
+void ActivitySite::refuseClip(const rt::Symbol& definition, const std::string& param, const std::string& inTable,
+                              const std::string& reason) const {
+  reader.fail("symbols." + definition.id + ".params." + param, reason + " (" + field(inTable) + ")");
 }
 
 rt::FieldStore& ActivitySite::fields() const { return movie.fields(); }

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -28,6 +29,7 @@ namespace rt {
 class Clip;
 class FieldStore;
 class Movie;
+struct Symbol;
 }  // namespace rt
 
 namespace platform {
@@ -93,6 +95,13 @@ struct ActivitySite {
   rt::FieldStore& fields() const;
   // Whether the page's main timeline places an instance of that name (on any of its frames).
   bool places(const std::string& name) const;
+  // The definitions of a clip kind the main timeline places, each once: a kind
+  // checks against its table the names and numbers its clips share with it.
+  std::vector<const rt::Symbol*> placedOfKind(const std::string& behaviour) const;
+  // Refuses the page where one of those clips and the table disagree, naming
+  // both: "<file>: symbols.<id>.params.<param>: <reason> (tables.activityTable.<field>)".
+  [[noreturn]] void refuseClip(const rt::Symbol& definition, const std::string& param, const std::string& inTable,
+                               const std::string& reason) const;
   // The field name of a member of the kind's table: "tables.activityTable.questions[1]".
   static std::string field(const std::string& inTable);
   // Refuses the page's load: "<file>: tables.activityTable.<field>: <reason>".
@@ -107,6 +116,18 @@ using ActivityFactory = std::function<std::unique_ptr<Activity>(const ActivitySi
 class ActivityRegistry {
  public:
   void add(const std::string& kind, ActivityFactory factory) { factories_[kind] = std::move(factory); }
+  // A kind whose engine is made from the site alone, or from the site and
+  // what `read` makes of it (its table).
+  template <class Engine>
+  void addEngine(const std::string& kind) {
+    add(kind, [](const ActivitySite& site) -> std::unique_ptr<Activity> { return std::make_unique<Engine>(site); });
+  }
+  template <class Engine, class Read>
+  void addEngine(const std::string& kind, Read read) {
+    add(kind, [read](const ActivitySite& site) -> std::unique_ptr<Activity> {
+      return std::make_unique<Engine>(site, read(site));
+    });
+  }
   const ActivityFactory* find(const std::string& kind) const {
     auto it = factories_.find(kind);
     return it == factories_.end() ? nullptr : &it->second;

@@ -1,7 +1,5 @@
 #include "player/cue_sheet.h"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
 
 #include "runtime/clip.h"
@@ -22,9 +20,6 @@ constexpr KindName kKinds[] = {
     {CueKind::ClipStart, "ClipStart"}, {CueKind::ClipSet, "ClipSet"},       {CueKind::Wait, "Wait"},
 };
 
-[[noreturn]] void bad(const std::string& where, const std::string& what) {
-  throw std::runtime_error("cues" + where + ": " + what);
-}
 }  // namespace
 
 const char* cueKindName(CueKind k) {
@@ -48,7 +43,8 @@ std::size_t CueSheet::cueCount() const {
   return n;
 }
 
-CueSheet readCueSheet(const json& cues) {
+CueSheet readCueSheet(const json& cues, const rt::TableReader& reader) {
+  auto bad = [&](const std::string& where, const std::string& what) { reader.fail("tables.cues" + where, what); };
   CueSheet sheet;
   if (cues.is_null()) return sheet;
   if (!cues.is_array()) bad("", "must be a list of cue frames");

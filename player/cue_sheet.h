@@ -8,6 +8,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "runtime/table_reader.h"
+
 namespace rt {
 class Clip;
 class DisplayObject;
@@ -44,8 +46,9 @@ struct CueSheet {
 
 // Reads tables.cues: [ { "frame": 3, "cues": [ ["MouthClose", "casp.cara.boca"],
 // ["ArmPose", "casp.brazo1", "celu"], ["ClipStart", "brillo", 2], ["Wait"] ] } ].
-// A missing or null value is an empty sheet. Throws std::runtime_error naming the entry.
-CueSheet readCueSheet(const nlohmann::json& cues);
+// A missing or null value is an empty sheet. A fault throws rt::PackageError
+// "<file>: tables.cues[i]...: <reason>", the file the reader's.
+CueSheet readCueSheet(const nlohmann::json& cues, const rt::TableReader& reader = rt::TableReader("(cue sheet)"));
 
 // Carries out a sheet on a page's main timeline: enter(N) runs frame N's cues
 // in their listed order, each resolving its target now.

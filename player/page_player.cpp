@@ -1,18 +1,15 @@
 #include "player/page_player.h"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
 
 #include "kit/guard.h"
 #include "platform/records.h"
+#include "platform/time_report.h"
 #include "runtime/debug.h"
 #include "runtime/package.h"
 #include "runtime/stage.h"
 
 namespace player {
-
-std::int64_t wholeSeconds(std::uint64_t ms) { return static_cast<std::int64_t>((ms + 500) / 1000); }
 
 namespace {
 
@@ -43,18 +40,19 @@ std::vector<std::string> split(const std::string& s, char sep) {
 PagePlayer::PagePlayer(rt::Movie& movie, const nlohmann::json& tables, const platform::Context& ctx,
                        const ActivityRegistry* activities)
     : movie_(movie), root_(movie.root()), ctx_(ctx) {
-  if (!root_) throw std::runtime_error("page: the movie has no main timeline");
-  if (!tables.is_object() || !tables.contains("page")) throw std::runtime_error("page: the page table row is missing");
-  row_ = readPageRow(tables["page"]);
+  const rt::TableReader reader = rt::tablesReader(movie);
+  if (!root_) reader.fail("main", "the movie has no main timeline");
+  if (!tables.is_object() || !tables.contains("page")) reader.fail("tables.page", "the page table row is missing");
+  row_ = readPageRow(tables["page"], reader);
   if (root_->totalFrames() < row_.exit)
-    throw std::runtime_error("page.exit: the main timeline ends before frame " + std::to_string(row_.exit));
+    reader.fail("tables.page.exit", "the main timeline ends before frame " + std::to_string(row_.exit));
   auto labelled = root_->frameOfLabel(row_.backLabel);
   if (!labelled || *labelled != row_.exit)
-    throw std::runtime_error("page.backLabel: the main timeline must carry " + row_.backLabel + " on frame " +
-                             std::to_string(row_.exit));
-  cues_ = CueRunner(readCueSheet(tables.contains("cues") ? tables["cues"] : nlohmann::json()));
+    reader.fail("tables.page.backLabel",
+                "the main timeline must carry " + row_.backLabel + " on frame " + std::to_string(row_.exit));
+  cues_ = CueRunner(readCueSheet(tables.contains("cues") ? tables["cues"] : nlohmann::json(), reader));
   if (!cues_.sheet().empty() && cues_.sheet().frames.back().frame > root_->totalFrames())
-    throw std::runtime_error("cues: a cue frame lies beyond the main timeline");
+    reader.fail("tables.cues", "a cue frame lies beyond the main timeline");
 
   if (ctx_.http && stage()) client_ = std::make_unique<platform::PlatformClient>(*ctx_.http, stage()->events());
 
@@ -129,10 +127,10 @@ PagePlayer::~PagePlayer() {
   for (auto& c : calls_) c->cancel();
 }
 
-std::int64_t PagePlayer::wholeField(const std::string& name) const {
-  double v = fields().number(name);
-  return v == v ? static_cast<std::int64_t>(v) : 0;
-}
+std::int64_t PagePlayer::wholeField(const std::string& name) const { return platform::wholeField(fields(), name); }
+
+// The page's report fields carry GrabarAvance; its step is the page's number.
+platform::ReportFields PagePlayer::reportFields() const { return {"GrabarAvance", n()}; }
 
 rt::Stage* PagePlayer::stage() const {
   if (ctx_.stage) return ctx_.stage;
@@ -157,16 +155,9 @@ void PagePlayer::setupFrame() {
   rt::FieldStore& f = fields();
   const platform::SessionState* s = host() ? &host()->session() : nullptr;
   // The endpoint and the ids the report sends, copied once.
-  if (s) {
-    f.setText("urlIxoSoap", s->urlIxoSoapApp);
-    f.setText("idUsuarioAppGrabarAvance", s->idUsuarioApp);
-    f.setText("v_cursoAppGrabarAvance", s->v_cursoApp);
-    f.setText("v_id_unidadAppGrabarAvance", s->v_id_unidadApp);
-    f.setText("v_id_moduloAppGrabarAvance", s->v_id_moduloApp);
-    f.setText("v_id_unidad_moduloAppEval", s->v_id_unidad_moduloApp);
-  }
+  if (s) platform::copyReportIds(f, *s, reportFields());
   // The start mark; the clock counts from the application's start.
-  f.setNumber("Tini", static_cast<double>(ctx_.clock ? wholeSeconds(ctx_.clock->nowMs()) : 0));
+  platform::markTimeStart(f, ctx_.clock ? ctx_.clock->nowMs() : 0);
   // A page starts audible, whatever the page before it left.
   if (ctx_.mixer) ctx_.mixer->setVolume(1);
   // Back and the twelve page buttons.
@@ -224,13 +215,7 @@ void PagePlayer::wire(const std::string& path, const std::string& id, std::funct
 
 void PagePlayer::reportFrame() {
   rt::FieldStore& f = fields();
-  std::int64_t tfin = ctx_.clock ? wholeSeconds(ctx_.clock->nowMs()) : 0;
-  std::int64_t total = tfin - wholeField("Tini");
-  if (total < 0) total = 0;  // the clock never runs back; no sign is ever sent
-  f.setNumber("Tfin", static_cast<double>(tfin));
-  f.setNumber("Ttotal", static_cast<double>(total));
-  f.setText("paso", "1");
-  f.setText("nombrepaso", n());
+  platform::markTimeEnd(f, ctx_.clock ? ctx_.clock->nowMs() : 0, reportFields());
   if (client_) {
     guardarAvance();
   } else {
@@ -248,13 +233,7 @@ void PagePlayer::guardarAvance() {
        .unreadable = [](const platform::SoapAnswer&) { rt::debugLine("completeHandlerGrabarAvance", "unreadable answer"); },
        .failed = [this](const rt::HttpResult& r) { ioErrorHandlerGrabarAvance(r); },
        .refused = [] { rt::debugLine("guardarAvance", "send refused"); }})));
-  calls_.back()->send(platform::envelopeRegistraTiempo({.usuario_id = f.text("idUsuarioAppGrabarAvance"),
-                                                        .curso = f.text("v_cursoAppGrabarAvance"),
-                                                        .id_modulo = f.text("v_id_moduloAppGrabarAvance"),
-                                                        .id_unidad = f.text("v_id_unidadAppGrabarAvance"),
-                                                        .paso = f.text("paso"),
-                                                        .nombre_paso = f.text("nombrepaso"),
-                                                        .Ttotal = std::to_string(wholeField("Ttotal"))}),
+  calls_.back()->send(platform::envelopeRegistraTiempo(platform::timeReportOf(f, reportFields())),
                       life_.watch());
 }
 

@@ -28,15 +28,17 @@
 
 #include "platform/host.h"
 #include "platform/platform_call.h"
+#include "platform/time_report.h"
 #include "player/activity.h"
 #include "player/cue_sheet.h"
 #include "player/page_row.h"
+#include "runtime/display_object.h"
 #include "runtime/movie.h"
 
 namespace player {
 
-// Whole seconds of a millisecond reading, halves upwards (1499 ms: 1, 1500 ms: 2).
-std::int64_t wholeSeconds(std::uint64_t ms);
+// Whole seconds of a millisecond reading, halves upwards: the time report's one rule.
+using platform::wholeSeconds;
 
 class PagePlayer : public rt::Engine {
  public:
@@ -108,6 +110,7 @@ class PagePlayer : public rt::Engine {
   rt::Stage* stage() const;
   // A field holding a whole number (0 when unset or no number).
   std::int64_t wholeField(const std::string& name) const;
+  platform::ReportFields reportFields() const;
   platform::Host* host() const { return ctx_.host; }
   std::string n() const { return std::to_string(row_.number); }
 
@@ -139,5 +142,18 @@ class PagePlayer : public rt::Engine {
 
 // The page player of a movie bound by the "page" engine, or nullptr.
 PagePlayer* pagePlayerOf(rt::Movie& movie);
+
+// The activity of the movie's page as a kind's engine, or nullptr when the
+// page hosts none of that kind; the same for the movie a clip plays in.
+template <class Engine>
+Engine* activityOf(rt::Movie& movie) {
+  PagePlayer* page = pagePlayerOf(movie);
+  return page ? dynamic_cast<Engine*>(page->activity()) : nullptr;
+}
+template <class Engine>
+Engine* activityOf(const rt::DisplayObject& clip) {
+  rt::Movie* movie = clip.movie();
+  return movie ? activityOf<Engine>(*movie) : nullptr;
+}
 
 }  // namespace player

@@ -1,7 +1,5 @@
 #include "player/page_row.h"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
 
 namespace player {
@@ -10,50 +8,37 @@ using nlohmann::json;
 
 namespace {
 
-[[noreturn]] void bad(const std::string& field, const std::string& what) {
-  throw std::runtime_error("page." + field + ": " + what);
-}
-
-std::string text(const json& o, const char* key, bool required) {
-  auto it = o.find(key);
-  if (it == o.end() || it->is_null()) {
-    if (required) bad(key, "is missing");
-    return {};
-  }
-  if (!it->is_string()) bad(key, "must be a text");
-  return it->get<std::string>();
-}
-
-int whole(const json& o, const char* key, bool required, int dflt = 0) {
-  auto it = o.find(key);
-  if (it == o.end() || it->is_null()) {
-    if (required) bad(key, "is missing");
-    return dflt;
-  }
-  if (!it->is_number_integer()) bad(key, "must be a whole number");
-  return it->get<int>();
-}
+constexpr const char* kRowField = "tables.page";
 
 }  // namespace
 
-PageRow readPageRow(const json& row) {
-  if (!row.is_object()) throw std::runtime_error("page: the page table row is missing");
+PageRow readPageRow(const json& row, const rt::TableReader& reader) {
+  auto bad = [&](const std::string& field, const std::string& what) {
+    reader.fail(rt::TableReader::join(kRowField, field), what);
+  };
+  auto text = [&](const char* key, bool required) {
+    return required ? reader.requiredText(row, key, kRowField) : reader.text(row, key, kRowField, {});
+  };
+  auto whole = [&](const char* key, bool required) {
+    return required ? reader.requiredInteger(row, key, kRowField) : reader.integer(row, key, kRowField, 0);
+  };
+  if (!row.is_object()) reader.fail(kRowField, "the page table row is missing");
   PageRow r;
-  r.LEX = text(row, "LEX", true);
-  r.PACTUAL = text(row, "PACTUAL", true);
-  r.number = whole(row, "number", true);
-  std::string form = text(row, "form", false);
+  r.LEX = text("LEX", true);
+  r.PACTUAL = text("PACTUAL", true);
+  r.number = whole("number", true);
+  std::string form = text("form", false);
   if (form.empty() || form == "handOver") r.form = PageForm::HandOver;
   else if (form == "closing") r.form = PageForm::Closing;
   else if (form == "resting") r.form = PageForm::Resting;
   else bad("form", "must be \"handOver\", \"closing\" or \"resting\"");
-  r.PNEXT = text(row, "PNEXT", r.form == PageForm::HandOver);
-  r.report = whole(row, "report", true);
-  r.withoutScript = whole(row, "withoutScript", false);
-  r.nextPage = whole(row, "nextPage", r.form == PageForm::HandOver);
-  r.rest = whole(row, "rest", r.form == PageForm::Resting);
-  r.exit = whole(row, "exit", true);
-  r.backLabel = text(row, "backLabel", true);
+  r.PNEXT = text("PNEXT", r.form == PageForm::HandOver);
+  r.report = whole("report", true);
+  r.withoutScript = whole("withoutScript", false);
+  r.nextPage = whole("nextPage", r.form == PageForm::HandOver);
+  r.rest = whole("rest", r.form == PageForm::Resting);
+  r.exit = whole("exit", true);
+  r.backLabel = text("backLabel", true);
 
   if (r.LEX.size() != 2 || r.LEX[0] != 'L' || r.LEX[1] < '1' || r.LEX[1] > '8') bad("LEX", "must be L1 to L8");
   if (r.number < 1 || r.number > 12) bad("number", "must be 1 to 12");
@@ -84,7 +69,7 @@ PageRow readPageRow(const json& row) {
     if (!it->is_array()) bad("extraSteps", "must be a list");
     for (std::size_t i = 0; i < it->size(); ++i) {
       const json& s = (*it)[i];
-      std::string f = "extraSteps[" + std::to_string(i) + "]";
+      std::string f = rt::TableReader::at("extraSteps", i);
       if (!s.is_object()) bad(f, "must be an object");
       ExtraStep step;
       const json& at = s.contains("at") ? s["at"] : json();

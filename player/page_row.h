@@ -7,6 +7,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "runtime/table_reader.h"
+
 namespace player {
 
 // How a page ends.
@@ -52,7 +54,8 @@ struct PageRow {
   std::string nextTag() const { return LEX + PNEXT; }
 };
 
-// Reads and checks tables.page; throws std::runtime_error naming the field.
-PageRow readPageRow(const nlohmann::json& row);
+// Reads and checks tables.page; a fault throws rt::PackageError
+// "<file>: tables.page.<field>: <reason>", the file the reader's.
+PageRow readPageRow(const nlohmann::json& row, const rt::TableReader& reader = rt::TableReader("(page row)"));
 
 }  // namespace player

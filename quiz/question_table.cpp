@@ -8,78 +8,55 @@ namespace quiz {
 
 using nlohmann::json;
 
-namespace {
-
-[[noreturn]] void fail(const std::string& field, const std::string& what) { throw TableError(field + ": " + what); }
-
-const json& member(const json& o, const char* key, const std::string& field) {
-  auto it = o.find(key);
-  if (it == o.end()) fail(field + "." + key, "is missing");
-  return *it;
-}
-
-int integer(const json& o, const char* key, const std::string& field) {
-  const json& v = member(o, key, field);
-  if (!v.is_number_integer()) fail(field + "." + key, "must be a whole number");
-  return v.get<int>();
-}
-
-std::string text(const json& o, const char* key, const std::string& field) {
-  const json& v = member(o, key, field);
-  if (!v.is_string()) fail(field + "." + key, "must be a text");
-  return v.get<std::string>();
-}
-
-}  // namespace
-
 std::string pictureName(int position) { return "Imagen " + std::to_string(position); }
 
-QuestionTable parseQuestionTable(const json& tables) {
+QuestionTable readQuestionTable(const rt::TableReader& r, const json& tables) {
+  using rt::TableReader;
   const std::string top = "tables";
-  if (!tables.is_object()) fail(top, "must be an object");
+  r.requireObject(tables, top);
   QuestionTable t;
-  t.tag = text(tables, "tag", top);
-  std::string mode = text(tables, "mode", top);
+  t.tag = r.requiredText(tables, "tag", top);
+  std::string mode = r.requiredText(tables, "mode", top);
   if (mode == "lesson") t.mode = Mode::Lesson;
   else if (mode == "pretest") t.mode = Mode::Pretest;
-  else fail(top + ".mode", "must be \"lesson\" or \"pretest\"");
-  t.pictureCount = integer(tables, "pictures", top);
-  if (t.pictureCount < 2 || t.pictureCount > 4) fail(top + ".pictures", "must be 2 to 4");
-  t.finalFrame = integer(tables, "finalFrame", top);
-  t.exitFrame = integer(tables, "exitFrame", top);
-  t.backFrame = integer(tables, "backFrame", top);
-  const json& adv = member(tables, "advanceOnExit", top);
-  if (!adv.is_boolean()) fail(top + ".advanceOnExit", "must be true or false");
+  else r.fail(TableReader::join(top, "mode"), "must be \"lesson\" or \"pretest\"");
+  t.pictureCount = r.requiredInteger(tables, "pictures", top);
+  if (t.pictureCount < 2 || t.pictureCount > 4) r.fail(TableReader::join(top, "pictures"), "must be 2 to 4");
+  t.finalFrame = r.requiredInteger(tables, "finalFrame", top);
+  t.exitFrame = r.requiredInteger(tables, "exitFrame", top);
+  t.backFrame = r.requiredInteger(tables, "backFrame", top);
+  const json& adv = r.member(tables, "advanceOnExit", top);
+  if (!adv.is_boolean()) r.fail(TableReader::join(top, "advanceOnExit"), "must be true or false");
   t.advanceOnExit = adv.get<bool>();
-  t.endLabel = text(tables, "endLabel", top);
-  t.backLabel = text(tables, "backLabel", top);
-  const json& qs = member(tables, "questions", top);
-  if (!qs.is_array() || qs.empty()) fail(top + ".questions", "must be a list of questions");
+  t.endLabel = r.requiredText(tables, "endLabel", top);
+  t.backLabel = r.requiredText(tables, "backLabel", top);
+  const json& qs = r.member(tables, "questions", top);
+  if (!qs.is_array() || qs.empty()) r.fail(TableReader::join(top, "questions"), "must be a list of questions");
   for (std::size_t i = 0; i < qs.size(); ++i) {
-    std::string f = top + ".questions[" + std::to_string(i) + "]";
+    std::string f = TableReader::at(TableReader::join(top, "questions"), i);
     const json& q = qs[i];
-    if (!q.is_object()) fail(f, "must be an object");
+    if (!q.is_object()) r.fail(f, "must be an object");
     Question k;
     k.number = static_cast<int>(i) + 1;
-    k.prompt = text(q, "prompt", f);
-    k.right = integer(q, "right", f);
-    if (k.right < 1 || k.right > t.pictureCount) fail(f + ".right", "not a picture position");
-    k.setup = integer(q, "setup", f);
-    k.promptStart = integer(q, "promptStart", f);
-    k.wait = integer(q, "wait", f);
-    k.rightFrame = integer(q, "rightFrame", f);
-    k.rightLabel = text(q, "rightLabel", f);
-    k.jump = integer(q, "jump", f);
-    k.jumpTo = text(q, "jumpTo", f);
-    k.wrongFrame = integer(q, "wrongFrame", f);
-    k.wrongLabel = text(q, "wrongLabel", f);
-    k.promptClip = text(q, "promptClip", f);
-    k.promptLast = integer(q, "promptLast", f);
-    const json& pics = member(q, "pictures", f);
+    k.prompt = r.requiredText(q, "prompt", f);
+    k.right = r.requiredInteger(q, "right", f);
+    if (k.right < 1 || k.right > t.pictureCount) r.fail(TableReader::join(f, "right"), "not a picture position");
+    k.setup = r.requiredInteger(q, "setup", f);
+    k.promptStart = r.requiredInteger(q, "promptStart", f);
+    k.wait = r.requiredInteger(q, "wait", f);
+    k.rightFrame = r.requiredInteger(q, "rightFrame", f);
+    k.rightLabel = r.requiredText(q, "rightLabel", f);
+    k.jump = r.requiredInteger(q, "jump", f);
+    k.jumpTo = r.requiredText(q, "jumpTo", f);
+    k.wrongFrame = r.requiredInteger(q, "wrongFrame", f);
+    k.wrongLabel = r.requiredText(q, "wrongLabel", f);
+    k.promptClip = r.requiredText(q, "promptClip", f);
+    k.promptLast = r.requiredInteger(q, "promptLast", f);
+    const json& pics = r.member(q, "pictures", f);
     if (!pics.is_array() || static_cast<int>(pics.size()) != t.pictureCount)
-      fail(f + ".pictures", "must name one definition per picture position");
+      r.fail(TableReader::join(f, "pictures"), "must name one definition per picture position");
     for (const auto& p : pics) {
-      if (!p.is_string()) fail(f + ".pictures", "must name definitions");
+      if (!p.is_string()) r.fail(TableReader::join(f, "pictures"), "must name definitions");
       k.pictures.push_back(p.get<std::string>());
     }
     t.questions.push_back(std::move(k));
@@ -87,9 +64,10 @@ QuestionTable parseQuestionTable(const json& tables) {
   return t;
 }
 
-std::vector<std::string> checkQuestionTable(const QuestionTable& t, const rt::Symbol& main) {
-  std::vector<std::string> problems;
-  auto problem = [&](const std::string& s) { problems.push_back(s); };
+std::vector<TableProblem> checkQuestionTable(const QuestionTable& t, const rt::Symbol& main) {
+  std::vector<TableProblem> problems;
+  std::string field;  // where the next problems stand
+  auto problem = [&](const std::string& s) { problems.push_back({field, s}); };
   auto labelAt = [&](const std::string& label) -> int {
     auto f = main.frameOfLabel(label);
     return f ? *f : 0;
@@ -98,30 +76,31 @@ std::vector<std::string> checkQuestionTable(const QuestionTable& t, const rt::Sy
   int previousWrong = 2;  // the opening follows the set-up of frame 2
   for (std::size_t i = 0; i < t.questions.size(); ++i) {
     const Question& q = t.questions[i];
-    std::string n = "question " + std::to_string(q.number) + ": ";
-    if (q.setup <= previousWrong) problem(n + "set-up frame " + std::to_string(q.setup) + " not after frame " + std::to_string(previousWrong));
-    if (q.promptStart != q.setup && q.promptStart != q.setup + 1) problem(n + "prompt start is neither the set-up frame nor the next");
-    if (q.wait <= q.promptStart) problem(n + "wait frame not after the prompt start");
-    if (q.rightFrame != q.wait + 1) problem(n + "right-answer frame is not the frame after the wait frame");
-    if (q.jump <= q.rightFrame) problem(n + "jump frame not after the right-answer frame");
-    if (q.wrongFrame != q.jump + 1) problem(n + "wrong-answer frame is not the frame after the jump frame");
-    if (labelAt(q.rightLabel) != q.rightFrame) problem(n + "label \"" + q.rightLabel + "\" is not on frame " + std::to_string(q.rightFrame));
-    if (labelAt(q.wrongLabel) != q.wrongFrame) problem(n + "label \"" + q.wrongLabel + "\" is not on frame " + std::to_string(q.wrongFrame));
+    field = rt::TableReader::at("tables.questions", i);
+    if (q.setup <= previousWrong) problem("set-up frame " + std::to_string(q.setup) + " not after frame " + std::to_string(previousWrong));
+    if (q.promptStart != q.setup && q.promptStart != q.setup + 1) problem("prompt start is neither the set-up frame nor the next");
+    if (q.wait <= q.promptStart) problem("wait frame not after the prompt start");
+    if (q.rightFrame != q.wait + 1) problem("right-answer frame is not the frame after the wait frame");
+    if (q.jump <= q.rightFrame) problem("jump frame not after the right-answer frame");
+    if (q.wrongFrame != q.jump + 1) problem("wrong-answer frame is not the frame after the jump frame");
+    if (labelAt(q.rightLabel) != q.rightFrame) problem("label \"" + q.rightLabel + "\" is not on frame " + std::to_string(q.rightFrame));
+    if (labelAt(q.wrongLabel) != q.wrongFrame) problem("label \"" + q.wrongLabel + "\" is not on frame " + std::to_string(q.wrongFrame));
     int target = labelAt(q.jumpTo);
     if (i + 1 < t.questions.size()) {
       const Question& next = t.questions[i + 1];
       if (target <= q.wrongFrame || target > next.setup)
-        problem(n + "start label \"" + q.jumpTo + "\" of the next question not after frame " + std::to_string(q.wrongFrame) +
+        problem("start label \"" + q.jumpTo + "\" of the next question not after frame " + std::to_string(q.wrongFrame) +
                 " and by frame " + std::to_string(next.setup));
     } else {
-      if (q.jumpTo != t.endLabel) problem(n + "the last question does not jump to the end label");
+      if (q.jumpTo != t.endLabel) problem("the last question does not jump to the end label");
       if (target <= q.wrongFrame || target > t.finalFrame)
         problem("end label \"" + t.endLabel + "\" not after frame " + std::to_string(q.wrongFrame) + " and by the final frame");
     }
-    if (q.promptClip.empty()) problem(n + "no prompt clip");
-    if (q.promptLast < 2) problem(n + "prompt clip's last frame before its spoken part");
+    if (q.promptClip.empty()) problem("no prompt clip");
+    if (q.promptLast < 2) problem("prompt clip's last frame before its spoken part");
     previousWrong = q.wrongFrame;
   }
+  field = "tables";
   if (t.finalFrame <= previousWrong) problem("final frame not after the last wrong-answer frame");
   if (t.exitFrame <= t.finalFrame) problem("exit frame not after the final frame");
   if (t.mode == Mode::Lesson) {

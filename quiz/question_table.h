@@ -9,6 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "runtime/table_reader.h"
+
 namespace rt {
 struct Symbol;
 }
@@ -56,14 +58,19 @@ class TableError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads the table; throws TableError naming the field.
-QuestionTable parseQuestionTable(const nlohmann::json& tables);
+// Reads the table; a fault throws rt::PackageError "<file>: tables.<field>: <reason>".
+QuestionTable readQuestionTable(const rt::TableReader& reader, const nlohmann::json& tables);
+
+// A table that disagrees with its timeline: where ("tables.questions[2]") and why.
+struct TableProblem {
+  std::string field, reason;
+};
 
 // Checks the table against the main timeline it drives: frames in order
 // within each question and between questions, labels on the frames the
 // scripts need, start labels where both roads into a question run its set-up
-// frame. Returns every problem found ("" entries never appear); empty: fine.
-std::vector<std::string> checkQuestionTable(const QuestionTable& t, const rt::Symbol& main);
+// frame. Returns every problem found; empty: fine.
+std::vector<TableProblem> checkQuestionTable(const QuestionTable& t, const rt::Symbol& main);
 
 // "Imagen 3"
 std::string pictureName(int position);

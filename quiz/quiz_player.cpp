@@ -5,6 +5,7 @@
 
 #include "kit/guard.h"
 #include "platform/envelope.h"
+#include "platform/time_report.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/package.h"
@@ -29,6 +30,9 @@ constexpr const char* kValorRespuesta = "v_valor_respuesta_";
 
 // Whole numbers kept as fields read back as whole numbers.
 std::int64_t whole(double n) { return n == n ? static_cast<std::int64_t>(n) : 0; }
+
+// The quiz's report fields carry Eval; its step is "evaluacion".
+const platform::ReportFields kReportFields{"Eval", "evaluacion"};
 
 }  // namespace
 
@@ -70,7 +74,7 @@ std::string QuizPlayer::chronometer(std::uint32_t e) {
   return twoDigits(static_cast<int>(hh)) + ":" + twoDigits(static_cast<int>(mm)) + ":" + twoDigits(static_cast<int>(ss));
 }
 
-std::int64_t QuizPlayer::wholeSeconds(std::uint64_t ms) { return static_cast<std::int64_t>((ms + 500) / 1000); }
+std::int64_t QuizPlayer::wholeSeconds(std::uint64_t ms) { return platform::wholeSeconds(ms); }
 
 void QuizPlayer::attach() {
   rt::Clip* main = root();
@@ -130,14 +134,8 @@ void QuizPlayer::setup() {
   main->addEventListener(rt::EventType::EnterFrame, "onFrame", kit::guard(alive, [this] { onFrame(); }));
 
   platform::SessionState empty;
-  const platform::SessionState& s = ctx_.host ? ctx_.host->session() : empty;
-  f.setText("urlIxoSoap", s.urlIxoSoapApp);
-  f.setText("idUsuarioAppEval", s.idUsuarioApp);
-  f.setText("v_cursoAppEval", s.v_cursoApp);
-  f.setText("v_id_unidadAppEval", s.v_id_unidadApp);
-  f.setText("v_id_moduloAppEval", s.v_id_moduloApp);
-  f.setText("v_id_unidad_moduloAppEval", s.v_id_unidad_moduloApp);
-  f.setNumber("Tini", static_cast<double>(wholeSeconds(ms)));
+  platform::copyReportIds(f, ctx_.host ? ctx_.host->session() : empty, kReportFields);
+  platform::markTimeStart(f, ms);
   rt::debugLine("v_fecha_iniApp", f.text("v_fecha_iniApp"));
   rt::debugLine("v_hora_iniApp", f.text("v_hora_iniApp"));
 }
@@ -223,11 +221,7 @@ void QuizPlayer::finalFrame() {
   f.setNumber("reintentos", 1);
   // The time report's values and carrier are in place before anything is
   // sent, so no answer can find them missing.
-  std::int64_t tfin = wholeSeconds(ctx_.clock ? ctx_.clock->nowMs() : 0);
-  f.setNumber("Tfin", static_cast<double>(tfin));
-  f.setNumber("Ttotal", static_cast<double>(tfin - whole(f.number("Tini"))));
-  f.setText("paso", "1");
-  f.setText("nombrepaso", "evaluacion");
+  platform::markTimeEnd(f, ctx_.clock ? ctx_.clock->nowMs() : 0, kReportFields);
   loaderGrabarAvance_ = timeReportCall();
   root()->stop();
   saveEvaluacion();
@@ -332,14 +326,7 @@ void QuizPlayer::guardarAvance() {
   if (!loaderGrabarAvance_) loaderGrabarAvance_ = timeReportCall();
   state_ = ReportState::TimeInFlight;
   ++timeSends_;
-  const rt::FieldStore& f = fields();
-  loaderGrabarAvance_.send(platform::envelopeRegistraTiempo({.usuario_id = f.text("idUsuarioAppEval"),
-                                                             .curso = f.text("v_cursoAppEval"),
-                                                             .id_modulo = f.text("v_id_moduloAppEval"),
-                                                             .id_unidad = f.text("v_id_unidadAppEval"),
-                                                             .paso = f.text("paso"),
-                                                             .nombre_paso = f.text("nombrepaso"),
-                                                             .Ttotal = std::to_string(whole(f.number("Ttotal")))}),
+  loaderGrabarAvance_.send(platform::envelopeRegistraTiempo(platform::timeReportOf(fields(), kReportFields)),
                            life_.watch());
 }
 

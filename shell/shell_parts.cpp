@@ -8,6 +8,7 @@
 #include "kit/clip_helpers.h"
 #include "kit/clip_kinds.h"
 #include "kit/guard.h"
+#include "kit/params.h"
 #include "kit/retry_button.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
@@ -39,13 +40,12 @@ void bindHand(rt::DisplayObject& o, rt::Movie&, const json&) {
   if (auto fin = c->frameOfLabel("fin")) onRestFrame(*c, *fin, [](rt::Clip&) {});
 }
 
-std::string checkMenuButton(const json& p) {
-  if (!p.is_object() || !p.contains("kind") || !p["kind"].is_string()) return "needs a kind (lesson, quiz, pretest, unit)";
-  std::string k = p["kind"].get<std::string>();
-  if (k != "lesson" && k != "quiz" && k != "pretest" && k != "unit") return "kind must be lesson, quiz, pretest or unit";
-  if (!p.contains("n") || !p["n"].is_number_integer() || p["n"].get<int>() < 1 || p["n"].get<int>() > 8)
-    return "needs a row number n from 1 to 8";
-  return {};
+void readMenuButton(const rt::TableReader& r, const json& p) {
+  r.requireObject(p, "");
+  std::string k = r.requiredText(p, "kind", "");
+  if (k != "lesson" && k != "quiz" && k != "pretest" && k != "unit") r.fail("kind", "must be lesson, quiz, pretest or unit");
+  int n = r.requiredInteger(p, "n", "");
+  if (n < 1 || n > 8) r.fail("n", "must be a row number from 1 to 8");
 }
 
 void bindMenuButton(rt::DisplayObject& o, rt::Movie&, const json& params) {
@@ -168,10 +168,10 @@ void bindSoundClip(rt::DisplayObject& o, rt::Movie&, const json&) {
   if (rt::Clip* c = asClipOrNull(o)) restOnEveryFrame(*c);
 }
 
-std::string checkFixedAvatar(const json& p) {
-  if (!p.is_object() || !p.contains("n") || !p["n"].is_number_integer() || p["n"].get<int>() < 1 || p["n"].get<int>() > 40)
-    return "needs an avatar number n from 1 to 40";
-  return {};
+void readFixedAvatar(const rt::TableReader& r, const json& p) {
+  r.requireObject(p, "");
+  int n = r.requiredInteger(p, "n", "");
+  if (n < 1 || n > 40) r.fail("n", "must be an avatar number from 1 to 40");
 }
 
 void bindFixedAvatar(rt::DisplayObject& o, rt::Movie&, const json& params) {
@@ -248,7 +248,7 @@ void registerShell(rt::BehaviourRegistry& registry, ShellServices& services) {
   });
   kit::registerKit(registry);
   registry.registerBehaviour("shell.hand", bindHand);
-  registry.registerBehaviour("shell.menuButton", bindMenuButton, checkMenuButton);
+  registry.registerBehaviour("shell.menuButton", bindMenuButton, kit::paramsCheck(readMenuButton));
   registry.registerBehaviour("shell.loginPopup", bindLoginPopup);
   registry.registerBehaviour("shell.menuPopup", bindMenuPopup);
   registry.registerBehaviour("shell.retryAnim", bindRetryAnimation);
@@ -256,7 +256,7 @@ void registerShell(rt::BehaviourRegistry& registry, ShellServices& services) {
   registry.registerBehaviour("shell.exitMenu", bindExitMenu);
   registry.registerBehaviour("shell.platformBox", bindPlatformBox);
   registry.registerBehaviour("shell.soundClip", bindSoundClip);
-  registry.registerBehaviour("shell.fixedAvatar", bindFixedAvatar, checkFixedAvatar);
+  registry.registerBehaviour("shell.fixedAvatar", bindFixedAvatar, kit::paramsCheck(readFixedAvatar));
   registry.registerBehaviour("shell.avatarChooser", bindAvatarChooser);
   registry.registerBehaviour("shell.voiceLink", bindVoiceLink);
   registry.registerBehaviour("shell.medalMessage", bindMedalMessage);

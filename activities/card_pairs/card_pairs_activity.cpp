@@ -13,38 +13,8 @@ namespace {
 
 constexpr const char* kLock = "bloqueaCartas";
 constexpr const char* kFlip = "movie_carta_mc";
-constexpr int kPairs = 6;
 
 }  // namespace
-
-CardPairsTable readCardPairsTable(const player::ActivitySite& site) {
-  const rt::TableReader& r = site.reader;
-  const nlohmann::json& t = site.table;
-  std::string top = player::ActivitySite::field("");
-  r.requireObject(t, top);
-  r.keys(t, top, {"setUp", "stop", "cards", "words"});
-  CardPairsTable out;
-  out.setUp = r.requiredInteger(t, "setUp", top);
-  out.stop = r.requiredInteger(t, "stop", top);
-  if (out.setUp < 3 || out.stop <= out.setUp || out.stop >= site.page.row().report)
-    site.refuse("stop", "the set-up and the stop frame lie between the setup frame and the report frame, in order");
-  const nlohmann::json& words = r.object(t, "words", top);
-  for (auto it = words.begin(); it != words.end(); ++it) {
-    if (!it->is_string() || it->get<std::string>().empty()) site.refuse("words." + it.key(), "must be a word");
-    out.words[it.key()] = it->get<std::string>();
-  }
-  const nlohmann::json& cards = r.list(t, "cards", top);
-  if (cards.size() != 2 * kPairs) site.refuse("cards", "the game has twelve cards");
-  for (std::size_t i = 0; i < cards.size(); ++i) {
-    std::string f = player::ActivitySite::field(rt::TableReader::at("cards", i));
-    r.requireObject(cards[i], f);
-    r.keys(cards[i], f, {"name", "keyField"});
-    CardPairsTable::Card c{r.requiredText(cards[i], "name", f), r.requiredText(cards[i], "keyField", f)};
-    if (!out.words.count(c.keyField)) r.fail(rt::TableReader::join(f, "keyField"), "no word for " + c.keyField);
-    out.cards.push_back(c);
-  }
-  return out;
-}
 
 CardPairsActivity::CardPairsActivity(const player::ActivitySite& site, CardPairsTable table)
     : page_(site.page), table_(std::move(table)) {
@@ -54,11 +24,6 @@ CardPairsActivity::CardPairsActivity(const player::ActivitySite& site, CardPairs
   });
   defineOperation("goMovie", [this](const std::string& name) { turnFaceDown(name); });
   defineOperation("cartaOK", [this](const std::string& name) { cartaOK(name); });
-}
-
-CardPairsActivity* CardPairsActivity::of(rt::Movie& movie) {
-  player::PagePlayer* page = player::pagePlayerOf(movie);
-  return page ? dynamic_cast<CardPairsActivity*>(page->activity()) : nullptr;
 }
 
 void CardPairsActivity::frame(int frame) {
@@ -85,8 +50,7 @@ bool CardPairsActivity::locked() const { return page_.fields().text(kLock) == "t
 
 bool CardPairsActivity::cardPresionado(rt::Clip& c) {
   if (!open_ || locked() || inTry_ >= 2 || c.currentFrame() != 1) return false;
-  rt::DisplayObject* o = c.getChildByName(kFlip);
-  rt::Clip* flip = o ? o->asClip() : nullptr;
+  rt::Clip* flip = kit::clipAt(c, kFlip);
   if (!flip || flip->isPlaying() || flip->currentFrame() != 1) return false;
   ++inTry_;
   flip->gotoAndPlay("in");
@@ -143,8 +107,7 @@ void CardPairsActivity::turnFaceDown(const std::string& name) {
   rt::Clip* c = card(name);
   if (!c) return;
   c->gotoAndStop(1);
-  rt::DisplayObject* o = c->getChildByName(kFlip);
-  if (rt::Clip* flip = o ? o->asClip() : nullptr) flip->gotoAndPlay("out");
+  if (rt::Clip* flip = kit::clipAt(*c, kFlip)) flip->gotoAndPlay("out");
 }
 
 void CardPairsActivity::cartaOK(const std::string& name) {

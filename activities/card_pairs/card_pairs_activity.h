@@ -23,32 +23,20 @@
 #include <string>
 #include <vector>
 
+#include "activities/card_pairs/card_pairs_table.h"
 #include "player/activity.h"
 
 namespace rt {
 class Clip;
-class Movie;
-}  // namespace rt
+}
 
 namespace card_pairs {
 
 inline constexpr const char* kKind = "cardPairs";
 
-struct CardPairsTable {
-  int setUp = 0, stop = 0;
-  struct Card {
-    std::string name, keyField;
-  };
-  std::vector<Card> cards;
-  std::map<std::string, std::string> words;  // key field -> word
-};
-
-CardPairsTable readCardPairsTable(const player::ActivitySite& site);
-
 class CardPairsActivity : public player::Activity {
  public:
   CardPairsActivity(const player::ActivitySite& site, CardPairsTable table);
-  static CardPairsActivity* of(rt::Movie& movie);
 
   void frame(int frame) override;
   void leaving(player::Leaving how) override;

@@ -15,28 +15,16 @@
 // clears the flags after it, so clicks before the wait count for nothing.
 #include <string>
 
+#include "activities/click_all/click_all_table.h"
 #include "player/activity.h"
-
-namespace rt {
-class Movie;
-}
 
 namespace click_all {
 
 inline constexpr const char* kKind = "clickAll";
-inline constexpr int kMostObjects = 12;
-
-struct ClickAllTable {
-  int objects = 0;  // the flags suma1..sumaN
-  int wait = 0;     // the frame whose Wait the objects' clicks end
-};
 
 class ClickAllActivity : public player::Activity {
  public:
   ClickAllActivity(const player::ActivitySite& site, ClickAllTable table);
-
-  // The activity of the movie's page, or nullptr when it hosts none of this kind.
-  static ClickAllActivity* of(rt::Movie& movie);
 
   void frame(int frame) override;
 
@@ -54,7 +42,5 @@ class ClickAllActivity : public player::Activity {
   player::PagePlayer& page_;
   ClickAllTable table_;
 };
-
-ClickAllTable readClickAllTable(const player::ActivitySite& site);
 
 }  // namespace click_all

@@ -1,11 +1,11 @@
 #include "activities/click_continue/register.h"
 
-#include "activities/click_continue/continue_clip.h"
+#include "activities/click_continue/click_continue_clips.h"
 
-namespace clickcontinue {
+namespace click_continue {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry&, platform::Context&) {
   registerContinueClip(behaviours);
 }
 
-}  // namespace clickcontinue
+}  // namespace click_continue

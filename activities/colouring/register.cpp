@@ -1,16 +1,13 @@
 #include "activities/colouring/register.h"
 
-#include <memory>
-
-#include "activities/colouring/colouring.h"
+#include "activities/colouring/colouring_activity.h"
+#include "activities/colouring/colouring_clips.h"
 #include "kit/clip_kinds.h"
 
 namespace colouring {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
-  activities.add(kColouringKind, [](const player::ActivitySite& site) -> std::unique_ptr<player::Activity> {
-    return std::make_unique<ColouringActivity>(site, readPageTable(site));
-  });
+  activities.addEngine<ColouringActivity>(kColouringKind, readTable);
   registerClips(behaviours);
   kit::registerKit(behaviours);
 }

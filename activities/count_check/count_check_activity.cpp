@@ -19,47 +19,6 @@ constexpr const char* kCheckId = "check";
 
 }  // namespace
 
-CountCheckTable readCountCheckTable(const player::ActivitySite& site) {
-  const rt::TableReader& r = site.reader;
-  const nlohmann::json& t = site.table;
-  const rt::Clip& main = site.root();
-  std::string top = player::ActivitySite::field("");
-  r.requireObject(t, top);
-  r.keys(t, top, {"checkButton", "closing", "rounds"});
-  CountCheckTable out;
-  out.checkButton = r.requiredText(t, "checkButton", top);
-  if (!site.places(out.checkButton)) site.refuse("checkButton", "the main timeline places no " + out.checkButton);
-  const int report = site.page.row().report;
-  const nlohmann::json& rounds = r.list(t, "rounds", top);
-  if (rounds.empty()) site.refuse("rounds", "a count-and-check page has at least one round");
-  int after = 2;
-  for (std::size_t i = 0; i < rounds.size(); ++i) {
-    std::string at = rt::TableReader::at("rounds", i);
-    std::string f = player::ActivitySite::field(at);
-    const nlohmann::json& o = rounds[i];
-    r.requireObject(o, f);
-    r.keys(o, f, {"label", "start", "target", "right", "attach"});
-    Round round;
-    round.label = r.requiredText(o, "label", f);
-    round.start = r.frameBetween(o, "start", f, after + 1, report - 1);
-    round.target = r.requiredInteger(o, "target", f);
-    if (round.target < 1) site.refuse(at + ".target", "a round's target is at least 1");
-    round.right = r.requiredText(o, "right", f);
-    round.attach = r.frameBetween(o, "attach", f, round.start, report - 1);
-    auto label = main.frameOfLabel(round.label);
-    if (!label) site.refuse(at + ".label", "the main timeline has no label " + round.label);
-    if (*label > round.start || *label <= after)
-      site.refuse(at + ".label", round.label + " must lie on the round's start frame or before it, after the last round's");
-    auto right = main.frameOfLabel(round.right);
-    if (!right) site.refuse(at + ".right", "the main timeline has no label " + round.right);
-    if (*right <= round.attach) site.refuse(at + ".right", round.right + " must lie after the round's check is attached");
-    after = *right;
-    out.rounds.push_back(round);
-  }
-  out.closing = r.frameBetween(t, "closing", top, after + 1, report - 1);
-  return out;
-}
-
 CountCheckActivity::CountCheckActivity(const player::ActivitySite& site, CountCheckTable table)
     : page_(site.page), table_(std::move(table)) {
   page_.fields().setNumber(kCount, 0);
@@ -68,11 +27,6 @@ CountCheckActivity::CountCheckActivity(const player::ActivitySite& site, CountCh
   for (std::size_t k = 0; k < table_.rounds.size(); ++k)
     defineOperation("presionado" + std::to_string(k + 1),
                     [this, label = table_.rounds[k].label](const std::string&) { valida(label); });
-}
-
-CountCheckActivity* CountCheckActivity::of(rt::Movie& movie) {
-  player::PagePlayer* page = player::pagePlayerOf(movie);
-  return page ? dynamic_cast<CountCheckActivity*>(page->activity()) : nullptr;
 }
 
 void CountCheckActivity::frame(int frame) {

@@ -27,35 +27,16 @@
 #include <string>
 #include <vector>
 
+#include "activities/count_check/count_check_table.h"
 #include "player/activity.h"
-
-namespace rt {
-class Movie;
-}
 
 namespace count_check {
 
 inline constexpr const char* kKind = "countCheck";
 
-struct Round {
-  std::string label;  // where the round starts again
-  int start = 0;      // sets total, suma and nextLabel
-  int target = 0;
-  std::string right;  // the right-answer segment's label
-  int attach = 0;     // the frame that gives the check button this round's handler
-};
-
-struct CountCheckTable {
-  std::string checkButton;
-  int closing = 0;
-  std::vector<Round> rounds;
-};
-
 class CountCheckActivity : public player::Activity {
  public:
   CountCheckActivity(const player::ActivitySite& site, CountCheckTable table);
-
-  static CountCheckActivity* of(rt::Movie& movie);
 
   void frame(int frame) override;
 
@@ -75,7 +56,5 @@ class CountCheckActivity : public player::Activity {
   CountCheckTable table_;
   int checking_ = 0;
 };
-
-CountCheckTable readCountCheckTable(const player::ActivitySite& site);
 
 }  // namespace count_check

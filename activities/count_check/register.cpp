@@ -1,38 +1,13 @@
 #include "activities/count_check/register.h"
 
-#include <memory>
-
-#include <nlohmann/json.hpp>
-
 #include "activities/count_check/count_check_activity.h"
-#include "kit/clip_helpers.h"
-#include "kit/params.h"
-#include "runtime/clip.h"
+#include "activities/count_check/count_check_clips.h"
 
 namespace count_check {
 
-namespace {
-
-void bindItem(rt::DisplayObject& object, rt::Movie& movie, const nlohmann::json&) {
-  rt::Clip* clip = object.asClip();
-  if (!clip) return;
-  rt::Movie* m = &movie;
-  kit::clickOnRestFrame(*clip, 1, "presionado", [m](rt::Clip& self) {
-    if (CountCheckActivity* a = CountCheckActivity::of(*m)) a->countItem();
-    self.gotoAndStop(2);
-  });
-  kit::restOn(*clip, {2});
-}
-
-}  // namespace
-
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
-  activities.add(kKind, [](const player::ActivitySite& site) -> std::unique_ptr<player::Activity> {
-    return std::make_unique<CountCheckActivity>(site, readCountCheckTable(site));
-  });
-  behaviours.registerBehaviour(kItemClip, bindItem, kit::paramsCheck([](const rt::TableReader& r, const nlohmann::json& p) {
-                                 r.keys(p, "", {});
-                               }));
+  registerClips(behaviours);
+  activities.addEngine<CountCheckActivity>(kKind, readTable);
 }
 
 }  // namespace count_check

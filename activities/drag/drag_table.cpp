@@ -41,7 +41,7 @@ void readPair(const TableReader& r, const json& obj, const char* key, const std:
 
 }  // namespace
 
-DragTable readDragTable(const ActivitySite& site) {
+DragTable readTable(const ActivitySite& site) {
   const TableReader& r = site.reader;
   const json& t = site.table;
   rt::Clip& main = site.root();

@@ -76,6 +76,6 @@ struct DragTable {
 inline constexpr const char* kTargetSuffix = "Target";
 
 // Reads and checks the table against the page's timeline; refuses through the site.
-DragTable readDragTable(const player::ActivitySite& site);
+DragTable readTable(const player::ActivitySite& site);
 
 }  // namespace drag

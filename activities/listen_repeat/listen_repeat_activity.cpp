@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/clip_helpers.h"
 #include "player/cue_sheet.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
@@ -19,43 +20,10 @@ constexpr const char* kWordField = "pregunta";
 
 }  // namespace
 
-ListenRepeatTable readListenRepeatTable(const player::ActivitySite& site) {
-  const rt::TableReader& r = site.reader;
-  const nlohmann::json& t = site.table;
-  std::string top = player::ActivitySite::field("");
-  r.requireObject(t, top);
-  r.keys(t, top, {"mouth", "blank", "words"});
-  const int report = site.page.row().report;
-  ListenRepeatTable out;
-  out.mouth = r.requiredText(t, "mouth", top);
-  out.blank = r.frameBetween(t, "blank", top, 3, report - 1);
-  const nlohmann::json& words = r.list(t, "words", top);
-  if (words.empty()) site.refuse("words", "a listen-and-repeat page says at least one word");
-  int after = out.blank;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    std::string at = rt::TableReader::at("words", i);
-    std::string f = player::ActivitySite::field(at);
-    r.requireObject(words[i], f);
-    r.keys(words[i], f, {"clip", "stop"});
-    Word w;
-    w.clip = r.requiredText(words[i], "clip", f);
-    if (!site.places(w.clip)) site.refuse(at + ".clip", "the main timeline places no " + w.clip);
-    w.stop = r.frameBetween(words[i], "stop", f, after + 1, report - 1);
-    after = w.stop;
-    out.words.push_back(w);
-  }
-  return out;
-}
-
 ListenRepeatActivity::ListenRepeatActivity(const player::ActivitySite& site, ListenRepeatTable table)
     : page_(site.page), table_(std::move(table)) {
   defineOperation("repite", [this](const std::string& n) { repite(n); });
   defineOperation("sigue", [this](const std::string& n) { sigue(n); });
-}
-
-ListenRepeatActivity* ListenRepeatActivity::of(rt::Movie& movie) {
-  player::PagePlayer* page = player::pagePlayerOf(movie);
-  return page ? dynamic_cast<ListenRepeatActivity*>(page->activity()) : nullptr;
 }
 
 void ListenRepeatActivity::frame(int frame) {
@@ -73,8 +41,7 @@ int ListenRepeatActivity::wordOf(const std::string& n) const {
 void ListenRepeatActivity::repite(const std::string& n) {
   rt::Clip& main = page_.page();
   if (int k = wordOf(n)) {
-    rt::DisplayObject* o = main.find(table_.words[static_cast<std::size_t>(k - 1)].clip);
-    if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndPlay(2);
+    if (rt::Clip* c = kit::clipAt(main, table_.words[static_cast<std::size_t>(k - 1)].clip)) c->gotoAndPlay(2);
     else rt::debugLine("repite", "no " + table_.words[static_cast<std::size_t>(k - 1)].clip);
   }
   player::Cue talk;

@@ -16,32 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "activities/listen_repeat/listen_repeat_table.h"
 #include "player/activity.h"
-
-namespace rt {
-class Movie;
-}
 
 namespace listen_repeat {
 
 inline constexpr const char* kKind = "listenRepeat";
 
-struct Word {
-  std::string clip;
-  int stop = 0;
-};
-
-struct ListenRepeatTable {
-  std::string mouth;
-  int blank = 0;
-  std::vector<Word> words;
-};
-
 class ListenRepeatActivity : public player::Activity {
  public:
   ListenRepeatActivity(const player::ActivitySite& site, ListenRepeatTable table);
-
-  static ListenRepeatActivity* of(rt::Movie& movie);
 
   void frame(int frame) override;
 
@@ -60,7 +44,5 @@ class ListenRepeatActivity : public player::Activity {
   player::PagePlayer& page_;
   ListenRepeatTable table_;
 };
-
-ListenRepeatTable readListenRepeatTable(const player::ActivitySite& site);
 
 }  // namespace listen_repeat

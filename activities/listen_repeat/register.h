@@ -1,21 +1,11 @@
 #pragma once
-// The listen-and-repeat kind: its activity ("listenRepeat") and its word clip.
-//
-// listenRepeat.word { "rests": true, "last": 21, "mouth": "cabeza.boca" }:
-//   holds one spoken word from frame 2 on; with "rests" it waits on frame 1
-//   until the page says the word again, otherwise it plays through once when
-//   first shown. Its last frame stops it and closes the mouth (a path from the
-//   page's main timeline).
-// The try-again clip is the kit's feedback clip ({ "labelFrom": "pregunta",
-// "via": "repite" }), the answers the kit's answer clips.
 #include "platform/host.h"
 #include "player/activity.h"
 #include "runtime/behaviour_registry.h"
 
 namespace listen_repeat {
 
-inline constexpr const char* kWordClip = "listenRepeat.word";
-
+// Registers the activity named "listenRepeat" beside a page's row, and its clip kinds.
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context& context);
 
 }  // namespace listen_repeat

@@ -26,11 +26,6 @@ PairMatchActivity::PairMatchActivity(const player::ActivitySite& site, PairMatch
   defineOperation("validar", [this](const std::string&) { validar(); });
 }
 
-PairMatchActivity* PairMatchActivity::of(rt::Movie& movie) {
-  player::PagePlayer* page = player::pagePlayerOf(movie);
-  return page ? dynamic_cast<PairMatchActivity*>(page->activity()) : nullptr;
-}
-
 void PairMatchActivity::frame(int frame) {
   if (frame == table_.setUpFrame()) setUp();
   if (frame == table_.stopFrame() && phase_ == Phase::Open &&

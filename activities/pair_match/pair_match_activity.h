@@ -34,7 +34,6 @@
 namespace rt {
 class Clip;
 class DisplayObject;
-class Movie;
 }  // namespace rt
 
 namespace pair_match {
@@ -55,9 +54,6 @@ class PairMatchActivity : public player::Activity {
   };
 
   PairMatchActivity(const player::ActivitySite& site, PairMatchTable table);
-
-  // The activity of the movie's page, or nullptr when it hosts none of this kind.
-  static PairMatchActivity* of(rt::Movie& movie);
 
   void frame(int frame) override;
   void leaving(player::Leaving how) override;

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "activities/pair_match/pair_match_clips.h"
 #include "player/page_player.h"
+#include "runtime/symbol.h"
 
 namespace pair_match {
 
@@ -29,7 +31,7 @@ const std::string& pairKey(int pair) {
 std::string PairMatchTable::promptField(int pair) const { return withPair(promptKey, pair); }
 std::string PairMatchTable::pictureField(int pair) const { return withPair(pictureKey, pair); }
 
-PairMatchTable readPairMatchTable(const player::ActivitySite& site) {
+PairMatchTable readTable(const player::ActivitySite& site) {
   const rt::TableReader& r = site.reader;
   const nlohmann::json& t = site.table;
   std::string top = player::ActivitySite::field("");
@@ -53,6 +55,14 @@ PairMatchTable readPairMatchTable(const player::ActivitySite& site) {
         site.refuse(std::string("keyFields.") + side, "must hold {K} where the pair's number goes");
     if (out.promptKey == out.pictureKey) site.refuse("keyFields", "the two sides need fields of their own");
   }
+  // A prompt's, picture's or cloud's pair is one of the pairs the table counts.
+  for (const char* kind : {kPromptClip, kPictureClip, kCloudClip})
+    for (const rt::Symbol* clip : site.placedOfKind(kind)) {
+      auto pair = clip->params->find("pair");
+      if (pair != clip->params->end() && pair->is_number_integer() && pair->get<int>() > out.pairs)
+        site.refuseClip(*clip, "pair", "pairs",
+                        "pair " + std::to_string(pair->get<int>()) + " of a page of " + std::to_string(out.pairs));
+    }
   return out;
 }
 

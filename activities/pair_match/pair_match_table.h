@@ -32,6 +32,6 @@ struct PairMatchTable {
 };
 
 // Reads and checks the table against the page's row; refuses through the site.
-PairMatchTable readPairMatchTable(const player::ActivitySite& site);
+PairMatchTable readTable(const player::ActivitySite& site);
 
 }  // namespace pair_match

@@ -1,22 +1,17 @@
 #include "activities/pick_one/pick_one_activity.h"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
 
+#include "kit/clip_helpers.h"
 #include "kit/clip_kinds.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 #include "runtime/fields.h"
 #include "runtime/symbol.h"
 
-namespace pickone {
+namespace pick_one {
 
 namespace {
-
-[[noreturn]] void fail(const std::string& field, const std::string& what) {
-  throw std::runtime_error(field + ": " + what);
-}
 
 const rt::Placement* placedByName(const rt::Symbol& main, const std::string& name) {
   for (const auto& p : main.placements)
@@ -32,9 +27,9 @@ std::string textParam(const nlohmann::json& params, const char* key) {
 }  // namespace
 
 PickOneActivity::PickOneActivity(const player::ActivitySite& site)
-    : main_(site.root()), fields_(site.fields()), table_(readTable(site.table)) {
-  check(main_);
-  checkOptions(main_);
+    : main_(site.root()), fields_(site.fields()), table_(readTable(site)) {
+  check(site.reader);
+  checkOptions(site.reader);
   // A question without a label of its own is asked from the frame after the one before it.
   int after = 1;
   for (const Question& q : table_.questions) {
@@ -45,38 +40,39 @@ PickOneActivity::PickOneActivity(const player::ActivitySite& site)
   defineOperation("askAgain", [this](const std::string& label) { askAgain(label); });
 }
 
-void PickOneActivity::check(const rt::Clip& main) const {
+void PickOneActivity::check(const rt::TableReader& reader) const {
+  const rt::Clip& main = main_;
   const int last = main.totalFrames();
   auto label = [&](const std::string& l, const std::string& field) {
-    if (!main.frameOfLabel(l)) fail(field, "the main timeline has no label " + l);
+    if (!main.frameOfLabel(l)) reader.fail(field, "the main timeline has no label " + l);
   };
   auto inside = [&](int f, const std::string& field) {
-    if (f > last) fail(field, "the main timeline ends before frame " + std::to_string(f));
+    if (f > last) reader.fail(field, "the main timeline ends before frame " + std::to_string(f));
   };
   for (std::size_t i = 0; i < table_.questions.size(); ++i) {
     const Question& q = table_.questions[i];
-    std::string at = "activityTable.questions[" + std::to_string(i) + "]";
+    std::string at = "tables.activityTable.questions[" + std::to_string(i) + "]";
     inside(q.wait, at + ".wait");
     if (q.label.empty()) continue;
     label(q.label, at + ".label");
-    if (*main.frameOfLabel(q.label) > q.wait) fail(at + ".label", q.label + " lies after the question's wait frame");
+    if (*main.frameOfLabel(q.label) > q.wait) reader.fail(at + ".label", q.label + " lies after the question's wait frame");
   }
   if (table_.tableFrame) {
-    inside(table_.tableFrame, "activityTable.labelTable.frame");
+    inside(table_.tableFrame, "tables.activityTable.labelTable.frame");
     // Only the entries the page reads must be labels of the page.
     for (std::size_t i = 0; i < table_.nextAt.size(); ++i) {
-      inside(table_.nextAt[i].frame, "activityTable.labelTable.nextAt[" + std::to_string(i) + "].frame");
+      inside(table_.nextAt[i].frame, "tables.activityTable.labelTable.nextAt[" + std::to_string(i) + "].frame");
       label(table_.entries[table_.nextAt[i].entry],
-            "activityTable.labelTable.entries[" + std::to_string(table_.nextAt[i].entry) + "]");
+            "tables.activityTable.labelTable.entries[" + std::to_string(table_.nextAt[i].entry) + "]");
     }
     if (table_.nextAt.empty())
       for (std::size_t k = 1; k <= table_.questions.size(); ++k)
-        label(table_.entries[k], "activityTable.labelTable.entries[" + std::to_string(k) + "]");
+        label(table_.entries[k], "tables.activityTable.labelTable.entries[" + std::to_string(k) + "]");
   }
   if (!table_.blocker.empty() && !(main.symbol() && placedByName(*main.symbol(), table_.blocker)))
-    fail("activityTable.blocker", "the main timeline places no " + table_.blocker);
+    reader.fail("tables.activityTable.blocker", "the main timeline places no " + table_.blocker);
   for (std::size_t i = 0; i < table_.jumps.size(); ++i) {
-    std::string at = "activityTable.jumps[" + std::to_string(i) + "]";
+    std::string at = "tables.activityTable.jumps[" + std::to_string(i) + "]";
     inside(table_.jumps[i].frame, at + ".frame");
     label(table_.jumps[i].to, at + ".to");
   }
@@ -84,7 +80,8 @@ void PickOneActivity::check(const rt::Clip& main) const {
 
 // Every option and feedback the page places must aim at labels and clips the
 // page has: a wrong target would only show when a child touches it.
-void PickOneActivity::checkOptions(const rt::Clip& main) const {
+void PickOneActivity::checkOptions(const rt::TableReader& reader) const {
+  const rt::Clip& main = main_;
   const rt::Symbol* sym = main.symbol();
   if (!sym) return;
   for (const rt::Placement& p : sym->placements) {
@@ -94,26 +91,26 @@ void PickOneActivity::checkOptions(const rt::Clip& main) const {
     const nlohmann::json& params = *p.symbol->params;
     std::string at = "symbols." + p.symbol->id + ".params";
     if (std::string park = textParam(params, "park"); !park.empty() && !main.frameOfLabel(park))
-      fail(at + ".park", "the main timeline has no label " + park);
+      reader.fail(at + ".park", "the main timeline has no label " + park);
     if (std::string play = textParam(params, "play"); !play.empty() && !placedByName(*sym, play))
-      fail(at + ".play", "the main timeline places no " + play);
+      reader.fail(at + ".play", "the main timeline places no " + play);
     if (std::string startAt = textParam(params, "startAt"); !startAt.empty()) {
       const rt::Placement* started = placedByName(*sym, textParam(params, "start"));
       if (started && started->symbol && !started->symbol->frameOfLabel(startAt))
-        fail(at + ".startAt", textParam(params, "start") + " has no label " + startAt);
+        reader.fail(at + ".startAt", textParam(params, "start") + " has no label " + startAt);
     }
     if (auto l = params.find("label"); l != params.end() && l->is_string() && !main.frameOfLabel(l->get<std::string>()))
-      fail(at + ".label", "the main timeline has no label " + l->get<std::string>());
+      reader.fail(at + ".label", "the main timeline has no label " + l->get<std::string>());
     if (auto s = params.find("start"); s != params.end() && s->is_string() && !placedByName(*sym, s->get<std::string>()))
-      fail(at + ".start", "the main timeline places no " + s->get<std::string>());
+      reader.fail(at + ".start", "the main timeline places no " + s->get<std::string>());
     if (auto s = params.find("sendAt"); s != params.end() && s->is_object() && s->contains("clip") &&
         !placedByName(*sym, (*s)["clip"].get<std::string>()))
-      fail(at + ".sendAt.clip", "the main timeline places no " + (*s)["clip"].get<std::string>());
+      reader.fail(at + ".sendAt.clip", "the main timeline places no " + (*s)["clip"].get<std::string>());
     for (const char* named : {"hide", "over"})
       if (auto s = params.find(named); s != params.end() && s->is_string() && !placedByName(*sym, s->get<std::string>()))
-        fail(at + "." + named, "the main timeline places no " + s->get<std::string>());
+        reader.fail(at + "." + named, "the main timeline places no " + s->get<std::string>());
     if (auto v = params.find("via"); v != params.end() && *v != "goOn" && *v != "askAgain")
-      fail(at + ".via", "the page has no operation " + v->dump());
+      reader.fail(at + ".via", "the page has no operation " + v->dump());
   }
 }
 
@@ -149,8 +146,7 @@ void PickOneActivity::frame(int f) {
 
 void PickOneActivity::blockerOff() {
   if (table_.blocker.empty()) return;
-  rt::DisplayObject* o = main_.find(table_.blocker);
-  if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndStop(1);
+  if (rt::Clip* c = kit::clipAt(main_, table_.blocker)) c->gotoAndStop(1);
 }
 
 void PickOneActivity::goOn(const std::string& label) {
@@ -173,4 +169,4 @@ void PickOneActivity::askAgain(const std::string& label) {
   main.gotoAndPlay(label);
 }
 
-}  // namespace pickone
+}  // namespace pick_one

@@ -20,7 +20,7 @@ class Clip;
 class FieldStore;
 }  // namespace rt
 
-namespace pickone {
+namespace pick_one {
 
 class PickOneActivity : public player::Activity {
  public:
@@ -42,8 +42,8 @@ class PickOneActivity : public player::Activity {
   void askAgain(const std::string& label);
 
  private:
-  void check(const rt::Clip& main) const;
-  void checkOptions(const rt::Clip& main) const;
+  void check(const rt::TableReader& reader) const;
+  void checkOptions(const rt::TableReader& reader) const;
   void blockerOff();
 
   rt::Clip& main_;
@@ -54,4 +54,4 @@ class PickOneActivity : public player::Activity {
   std::vector<int> labelFrames_;  // each question's label frame
 };
 
-}  // namespace pickone
+}  // namespace pick_one

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "player/activity.h"
 
-namespace pickone {
+namespace pick_one {
 
 struct Question {
   std::string label;  // where the question is asked from; "" when it is asked on from the stretch before it
@@ -47,7 +47,7 @@ struct Table {
   std::vector<Jump> jumps;
 };
 
-// Reads tables.activityTable; throws std::runtime_error naming the field.
-Table readTable(const nlohmann::json& table);
+// Reads tables.activityTable; a fault refuses the page naming its field.
+Table readTable(const player::ActivitySite& site);
 
-}  // namespace pickone
+}  // namespace pick_one

@@ -1,15 +1,11 @@
 #include "activities/pick_one/register.h"
 
-#include <memory>
-
 #include "activities/pick_one/pick_one_activity.h"
 
-namespace pickone {
+namespace pick_one {
 
 void registerKind(rt::BehaviourRegistry&, player::ActivityRegistry& activities, platform::Context&) {
-  activities.add(kPickOneKind, [](const player::ActivitySite& site) -> std::unique_ptr<player::Activity> {
-    return std::make_unique<PickOneActivity>(site);
-  });
+  activities.addEngine<PickOneActivity>(kPickOneKind);
 }
 
-}  // namespace pickone
+}  // namespace pick_one

@@ -3,7 +3,7 @@
 #include "player/activity.h"
 #include "runtime/behaviour_registry.h"
 
-namespace pickone {
+namespace pick_one {
 
 inline constexpr const char* kPickOneKind = "pickOne";
 
@@ -11,4 +11,4 @@ inline constexpr const char* kPickOneKind = "pickOne";
 // clips are the kit's shared kinds).
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context& context);
 
-}  // namespace pickone
+}  // namespace pick_one

@@ -22,35 +22,20 @@
 #include <string>
 #include <vector>
 
+#include "activities/step_click/step_click_table.h"
 #include "player/activity.h"
 
 namespace rt {
 class Clip;
-class Movie;
-}  // namespace rt
+}
 
 namespace step_click {
 
 inline constexpr const char* kKind = "stepClick";
 
-struct Companion {
-  std::string clip, follower;
-  std::vector<int> holds;
-  int end = 0;
-};
-
-struct StepClickTable {
-  int from = 0, to = 0;  // the run frames
-  std::vector<int> playOn;
-  std::optional<Companion> companion;
-};
-
 class StepClickActivity : public player::Activity {
  public:
   StepClickActivity(const player::ActivitySite& site, StepClickTable table);
-
-  // The activity of the movie's page, or nullptr when it hosts none of this kind.
-  static StepClickActivity* of(rt::Movie& movie);
 
   void frame(int frame) override;
 
@@ -72,7 +57,5 @@ class StepClickActivity : public player::Activity {
   player::PagePlayer& page_;
   StepClickTable table_;
 };
-
-StepClickTable readStepClickTable(const player::ActivitySite& site);
 
 }  // namespace step_click

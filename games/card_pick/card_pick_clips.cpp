@@ -6,10 +6,11 @@
 #include "kit/clip_helpers.h"
 #include "kit/guard.h"
 #include "kit/params.h"
+#include "player/page_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 
-namespace cardpick {
+namespace card_pick {
 
 namespace {
 
@@ -50,7 +51,7 @@ void startFeedback(rt::Clip& self, const std::string& name) {
 }
 
 void setLock(rt::Clip& self, bool on) {
-  if (CardPickGame* game = CardPickGame::of(self)) game->setBloquearboton(on);
+  if (CardPickGame* game = player::activityOf<CardPickGame>(self)) game->setBloquearboton(on);
   else rt::debugLine(self.className(), "no card pick game on the page");
 }
 
@@ -59,7 +60,7 @@ void bindCard(rt::DisplayObject& object, rt::Movie&, const json& params) {
   if (!clip) return;
   auto a = std::make_shared<const Acting>(readCard(kit::paramsReader(), params));
   auto presionado = kit::guard(*clip, [](rt::Clip& self) {
-    CardPickGame* game = CardPickGame::of(self);
+    CardPickGame* game = player::activityOf<CardPickGame>(self);
     if (game && game->bloquearboton()) return;
     self.gotoAndPlay("in");
   });
@@ -106,4 +107,4 @@ void registerClips(rt::BehaviourRegistry& registry) {
   registry.registerBehaviour(kSelfRight, bindSelfRight, kit::paramsCheck(readSelfRight));
 }
 
-}  // namespace cardpick
+}  // namespace card_pick

@@ -15,7 +15,7 @@
 //   params: { "at": 62, "feedback": "respuestaBien" }
 #include "runtime/behaviour_registry.h"
 
-namespace cardpick {
+namespace card_pick {
 
 inline constexpr const char* kCard = "cardPick.card";
 inline constexpr const char* kWrongAnswer = "cardPick.wrongAnswer";
@@ -24,4 +24,4 @@ inline constexpr const char* kSelfRight = "cardPick.selfRight";
 
 void registerClips(rt::BehaviourRegistry& registry);
 
-}  // namespace cardpick
+}  // namespace card_pick

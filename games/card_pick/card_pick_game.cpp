@@ -1,14 +1,15 @@
 #include "games/card_pick/card_pick_game.h"
 
+#include "kit/clip_helpers.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 
-namespace cardpick {
+namespace card_pick {
 
 using rt::TableReader;
 
 CardPickGame::CardPickGame(const player::ActivitySite& site)
-    : StarCountGame(site), table_(readTable(site.reader, site.table)) {
+    : StarCountGame(site), table_(readTable(site)) {
   check(site.reader);
   setMeter(table_.meter);
   for (std::size_t k = 0; k < table_.rounds.size(); ++k) starts_.push_back(*main_.frameOfLabel(table_.arrayLabels[k]));
@@ -34,9 +35,9 @@ void CardPickGame::check(const TableReader& reader) const {
   for (const auto& [key, name] : {std::pair<const char*, const std::string&>{"deal", table_.deal},
                                   {"speaker", table_.speaker},
                                   {"meter", table_.meter}}) {
-    if (!starrounds::placesByName(main_, name)) reader.fail(TableReader::join(at, key), "the main timeline places no " + name);
+    if (!star_rounds::placesByName(main_, name)) reader.fail(TableReader::join(at, key), "the main timeline places no " + name);
   }
-  if (!starrounds::placesByName(main_, table_.soundClip))
+  if (!star_rounds::placesByName(main_, table_.soundClip))
     reader.fail(TableReader::join(at, "sound.clip"), "the main timeline places no " + table_.soundClip);
 }
 
@@ -47,8 +48,7 @@ int CardPickGame::roundStartingAt(int f) const {
 }
 
 void CardPickGame::play(const std::string& name, int from) {
-  rt::DisplayObject* o = main_.find(name);
-  if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndPlay(from);
+  if (rt::Clip* c = kit::clipAt(main_, name)) c->gotoAndPlay(from);
   else rt::debugLine(name, "no clip on the page");
 }
 
@@ -72,8 +72,4 @@ void CardPickGame::frame(int f) {
   }
 }
 
-CardPickGame* CardPickGame::of(const rt::DisplayObject& clip) {
-  return dynamic_cast<CardPickGame*>(StarRoundGame::of(clip));
-}
-
-}  // namespace cardpick
+}  // namespace card_pick

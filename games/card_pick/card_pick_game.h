@@ -12,11 +12,11 @@ namespace platform {
 struct Context;
 }  // namespace platform
 
-namespace cardpick {
+namespace card_pick {
 
 inline constexpr const char* kCardPickKind = "cardPick";
 
-class CardPickGame : public starrounds::StarCountGame {
+class CardPickGame : public star_rounds::StarCountGame {
  public:
   // Refuses (naming the field) a table whose labels, frames or clips the page lacks.
   explicit CardPickGame(const player::ActivitySite& site);
@@ -29,8 +29,6 @@ class CardPickGame : public starrounds::StarCountGame {
   // The round (from 1) whose start frame is the frame, or 0.
   int roundStartingAt(int frame) const;
 
-  static CardPickGame* of(const rt::DisplayObject& clip);
-
  private:
   void check(const rt::TableReader& reader) const;
   void play(const std::string& clip, int from);
@@ -40,4 +38,4 @@ class CardPickGame : public starrounds::StarCountGame {
   bool bloquearboton_ = false;
 };
 
-}  // namespace cardpick
+}  // namespace card_pick

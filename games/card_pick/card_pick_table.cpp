@@ -5,11 +5,13 @@
 #include "games/star_rounds/star_rounds.h"
 #include "player/activity.h"
 
-namespace cardpick {
+namespace card_pick {
 
 using rt::TableReader;
 
-Table readTable(const TableReader& r, const nlohmann::json& t) {
+Table readTable(const player::ActivitySite& site) {
+  const rt::TableReader& r = site.reader;
+  const nlohmann::json& t = site.table;
   const std::string at = player::ActivitySite::kTableField;
   r.keys(t, at, {"arrayLabels", "rounds", "deal", "speaker", "meter", "sound"});
   Table out;
@@ -34,8 +36,8 @@ Table readTable(const TableReader& r, const nlohmann::json& t) {
     before = round.word;
     out.rounds.push_back(round);
   }
-  out.arrayLabels = starrounds::readArrayLabels(r, t, at, out.rounds.size());
+  out.arrayLabels = star_rounds::readArrayLabels(r, t, at, out.rounds.size());
   return out;
 }
 
-}  // namespace cardpick
+}  // namespace card_pick

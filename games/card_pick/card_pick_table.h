@@ -15,9 +15,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "runtime/table_reader.h"
+#include "player/activity.h"
 
-namespace cardpick {
+namespace card_pick {
 
 struct Round {
   int dealWait = 0;
@@ -32,6 +32,6 @@ struct Table {
 };
 
 // Reads the kind's table; a fault names the field.
-Table readTable(const rt::TableReader& r, const nlohmann::json& t);
+Table readTable(const player::ActivitySite& site);
 
-}  // namespace cardpick
+}  // namespace card_pick

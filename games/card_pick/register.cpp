@@ -1,18 +1,14 @@
 #include "games/card_pick/register.h"
 
-#include <memory>
-
 #include "games/card_pick/card_pick_clips.h"
 #include "games/card_pick/card_pick_game.h"
 
-namespace cardpick {
+namespace card_pick {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  starrounds::registerRightAnswer(behaviours);
-  activities.add(kCardPickKind, [](const player::ActivitySite& site) -> std::unique_ptr<player::Activity> {
-    return std::make_unique<CardPickGame>(site);
-  });
+  star_rounds::registerRightAnswer(behaviours);
+  activities.addEngine<CardPickGame>(kCardPickKind);
 }
 
-}  // namespace cardpick
+}  // namespace card_pick

@@ -13,7 +13,7 @@
 namespace clickcount {
 
 ClickCountGame::ClickCountGame(const player::ActivitySite& site)
-    : main_(site.root()), fields_(site.fields()), ctx_(site.context), table_(readTable(site.reader, site.table)) {
+    : main_(site.root()), fields_(site.fields()), ctx_(site.context), table_(readTable(site)) {
   check(site);
   defineOperation(operationName(), [this](const std::string&) { cuentaClic(); });
 }
@@ -53,7 +53,7 @@ void ClickCountGame::frame(int f) {
     if (f == r.clickStop + 1) openQuestion(r);
   }
   const int rounds = static_cast<int>(table_.rounds.size());
-  if (f == table_.allStars) starrounds::showStars(main_, table_.stars, rounds, rounds);
+  if (f == table_.allStars) star_rounds::showStars(main_, table_.stars, rounds, rounds);
 }
 
 void ClickCountGame::setupRound(int round) {
@@ -61,7 +61,7 @@ void ClickCountGame::setupRound(int round) {
   fields_.setNumber(countName(), 1);
   if (round == 1) return;
   const int rounds = static_cast<int>(table_.rounds.size());
-  starrounds::showStars(main_, table_.stars, round - 1, rounds);
+  star_rounds::showStars(main_, table_.stars, round - 1, rounds);
   sendToFrameOne(table_.meter);
   for (const std::string& clip : table_.resets) sendToFrameOne(clip);
 }

@@ -36,7 +36,9 @@ std::vector<std::string> readNames(const TableReader& r, const nlohmann::json& t
 
 }  // namespace
 
-Table readTable(const TableReader& r, const nlohmann::json& t) {
+Table readTable(const player::ActivitySite& site) {
+  const rt::TableReader& r = site.reader;
+  const nlohmann::json& t = site.table;
   const std::string at = player::ActivitySite::kTableField;
   r.requireObject(t, at);
   r.keys(t, at, {"suffix", "meter", "stars", "resets", "rounds", "allStars"});

@@ -24,7 +24,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "runtime/table_reader.h"
+#include "player/activity.h"
 
 namespace clickcount {
 
@@ -48,6 +48,6 @@ struct Table {
 };
 
 // Reads the kind's table; a fault names the field ("tables.activityTable.rounds[2].wait: ...").
-Table readTable(const rt::TableReader& r, const nlohmann::json& t);
+Table readTable(const player::ActivitySite& site);
 
 }  // namespace clickcount

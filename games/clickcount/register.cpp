@@ -1,7 +1,5 @@
 #include "games/clickcount/register.h"
 
-#include <memory>
-
 #include "games/clickcount/click_count_clips.h"
 #include "games/clickcount/click_count_game.h"
 
@@ -9,9 +7,7 @@ namespace clickcount {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  activities.add(kKind, [](const player::ActivitySite& site) -> std::unique_ptr<player::Activity> {
-    return std::make_unique<ClickCountGame>(site);
-  });
+  activities.addEngine<ClickCountGame>(kKind);
 }
 
 }  // namespace clickcount

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "kit/clip_helpers.h"
 #include "platform/host.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
@@ -18,11 +19,6 @@ ClickHuntGame::ClickHuntGame(const player::ActivitySite& site)
   defineOperation("comprobarEstrellas", [this](const std::string&) { comprobarEstrellas(); });
   for (int n = 1; n <= static_cast<int>(table_.rounds.size()); ++n)
     defineOperation("comprobarVariables" + std::to_string(n), [this, n](const std::string&) { comprobarVariables(n); });
-}
-
-ClickHuntGame* ClickHuntGame::of(rt::Movie& movie) {
-  player::PagePlayer* page = player::pagePlayerOf(movie);
-  return page ? dynamic_cast<ClickHuntGame*>(page->activity()) : nullptr;
 }
 
 void ClickHuntGame::frame(int f) {
@@ -119,8 +115,7 @@ void ClickHuntGame::comprobarEstrellas() {
   int total = std::accumulate(numEstrellas_.begin(), numEstrellas_.end(), 0);
   fields_.setNumber(kTotalEstrellas, total);
   if (total >= 1 && total <= rounds) {
-    rt::DisplayObject* o = main_.getChildByName(table_.meter);
-    if (rt::Clip* meter = o ? o->asClip() : nullptr) meter->gotoAndStop(total + 1);
+    if (rt::Clip* meter = kit::clipAt(main_, table_.meter)) meter->gotoAndStop(total + 1);
     else rt::debugLine(table_.meter, "no star meter on this frame");
   }
   if (total >= rounds) main_.gotoAndPlay(table_.arrayLabels.back());

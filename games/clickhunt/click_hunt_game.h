@@ -27,7 +27,6 @@ namespace rt {
 class Clip;
 class Clock;
 class FieldStore;
-class Movie;
 }  // namespace rt
 
 namespace clickhunt {
@@ -54,9 +53,6 @@ class ClickHuntGame : public player::Activity {
  public:
   // Refuses (naming the field) a table whose frames or labels the page lacks.
   explicit ClickHuntGame(const player::ActivitySite& site);
-
-  // The game of the movie's page, or nullptr when it hosts none of this kind.
-  static ClickHuntGame* of(rt::Movie& movie);
 
   void frame(int frame) override;
   void leaving(player::Leaving) override { life_.end(); }

@@ -24,7 +24,7 @@ constexpr int kLifeFrame = 20;
 constexpr int kLastLife = 6;
 
 DodgeCollectGame* gameOf(rt::DisplayObject& self) {
-  DodgeCollectGame* game = DodgeCollectGame::of(self);
+  DodgeCollectGame* game = player::activityOf<DodgeCollectGame>(self);
   if (!game) rt::debugLine(self.className(), "no dodge-and-collect game on the page");
   return game;
 }
@@ -174,7 +174,7 @@ void bindStartButton(rt::DisplayObject& object, rt::Movie&, const json&) {
 
 // The in-game back button's handlers act only while the child steers the hero.
 bool steering(rt::Clip& self) {
-  DodgeCollectGame* game = DodgeCollectGame::of(self);
+  DodgeCollectGame* game = player::activityOf<DodgeCollectGame>(self);
   return game && game->heroEnabled();
 }
 
@@ -184,10 +184,10 @@ void bindBackButton(rt::DisplayObject& object, rt::Movie&, const json&) {
   asButton(*clip);
   clip->addFrameScript(1, kit::guard(*clip, [](rt::Clip& self) {
                          self.addEventListener(rt::EventType::RollOver, "OVER", kit::guard(self, [](rt::Clip& b) {
-                                                 if (steering(b)) DodgeCollectGame::of(b)->fadeButton(b, 1);
+                                                 if (steering(b)) player::activityOf<DodgeCollectGame>(b)->fadeButton(b, 1);
                                                }));
                          self.addEventListener(rt::EventType::RollOut, "OUT", kit::guard(self, [](rt::Clip& b) {
-                                                 if (steering(b)) DodgeCollectGame::of(b)->fadeButton(b, 0.7);
+                                                 if (steering(b)) player::activityOf<DodgeCollectGame>(b)->fadeButton(b, 0.7);
                                                }));
                          self.addEventListener(rt::EventType::Click, "CLICK", kit::guard(self, [](rt::Clip& b) {
                                                  if (!steering(b)) return;

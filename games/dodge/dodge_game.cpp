@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/clip_helpers.h"
 #include "kit/guard.h"
 #include "player/page_player.h"
 #include "platform/host.h"
@@ -30,11 +31,6 @@ constexpr int kAllTime = 180;
 constexpr double kHeroX = 400;
 // Trail marks lie above this many of the page's lowest children (its background).
 constexpr int kTrailDepth = 12;
-
-rt::Clip* clipOf(const Ref& r) {
-  auto p = r.lock();
-  return p && !p->destroyed() ? p->asClip() : nullptr;
-}
 
 rt::DisplayObject* objectOf(const Ref& r) {
   auto p = r.lock();
@@ -68,7 +64,7 @@ DodgeCollectGame::DodgeCollectGame(const player::ActivitySite& site)
       movie_(site.movie),
       main_(site.root()),
       ctx_(site.context),
-      table_(readTable(site.reader, site.table)),
+      table_(readTable(site)),
       parts_(std::make_unique<Parts>()) {
   if (main_.frameOfLabel(page_.row().backLabel).value_or(0) == 0)
     site.refuse("", "the page has no back label " + page_.row().backLabel);
@@ -85,19 +81,12 @@ DodgeCollectGame::DodgeCollectGame(const player::ActivitySite& site)
 
 DodgeCollectGame::~DodgeCollectGame() { stopRun(); }
 
-DodgeCollectGame* DodgeCollectGame::of(const rt::DisplayObject& clip) {
-  rt::Movie* movie = clip.movie();
-  player::PagePlayer* page = movie ? player::pagePlayerOf(*movie) : nullptr;
-  return page ? dynamic_cast<DodgeCollectGame*>(page->activity()) : nullptr;
-}
-
 // ---------------------------------------------------------------- helpers
 
 rt::DisplayObject* DodgeCollectGame::object(const std::string& name) const { return main_.getChildByName(name); }
 
 rt::Clip* DodgeCollectGame::clip(const std::string& name) const {
-  rt::DisplayObject* o = object(name);
-  return o ? o->asClip() : nullptr;
+  return kit::clipAt(main_, name);
 }
 
 void DodgeCollectGame::play(const std::string& name, int from) const {
@@ -177,8 +166,7 @@ void DodgeCollectGame::runDemo(int f) {
   for (std::size_t i = 0; i < d.marks.size(); ++i) {
     if (f != d.marks[i]) continue;
     std::string marker = "demoAnimado.e" + std::to_string(i + 2);
-    rt::DisplayObject* m = main_.find(marker);
-    if (rt::Clip* c = m ? m->asClip() : nullptr) c->gotoAndStop(2);
+    if (rt::Clip* c = kit::clipAt(main_, marker)) c->gotoAndStop(2);
     else rt::debugLine(marker, "no marker on the page");
   }
   if (f == d.fast) bodyTo(std::string("fast"));
@@ -384,7 +372,7 @@ void DodgeCollectGame::FRAME() {
     if (bad->x() <= -1100) {
       bad->setX(2600);
       for (const Ref& m : parts_->obstacleMarkers)
-        if (rt::Clip* c = clipOf(m)) c->gotoAndStop(1);
+        if (rt::Clip* c = kit::live(m)) c->gotoAndStop(1);
     }
   }
   touchObstacle();
@@ -437,7 +425,7 @@ void DodgeCollectGame::moveStrips() {
     if (!c || c->x() > -1200) continue;
     c->setX(s.home);
     for (const Ref& m : s.markers)
-      if (rt::Clip* mc = clipOf(m)) mc->gotoAndStop(1);
+      if (rt::Clip* mc = kit::live(m)) mc->gotoAndStop(1);
   }
 }
 
@@ -448,10 +436,10 @@ void DodgeCollectGame::takeBonuses() {
     for (int k = 0; k < 7; ++k) {
       rt::DisplayObject* o = objectOf(s.objects[k]);
       if (!o || !hit->hitTestObject(*o)) continue;
-      if (rt::Clip* c = clipOf(parts_->bonusSound)) c->gotoAndPlay(2);
+      if (rt::Clip* c = kit::live(parts_->bonusSound)) c->gotoAndPlay(2);
       // A jump to the frame it shows runs no script: one award a frame, however many strips.
-      if (rt::Clip* c = clipOf(parts_->bonus)) c->gotoAndPlay(2);
-      if (rt::Clip* m = clipOf(s.markers[k])) m->gotoAndStop(2);
+      if (rt::Clip* c = kit::live(parts_->bonus)) c->gotoAndPlay(2);
+      if (rt::Clip* m = kit::live(s.markers[k])) m->gotoAndStop(2);
       break;
     }
   }
@@ -463,11 +451,11 @@ void DodgeCollectGame::touchObstacle() {
   for (int k = 0; k < 5; ++k) {
     rt::DisplayObject* o = objectOf(parts_->obstacles[k]);
     if (!o || !hit->hitTestObject(*o)) continue;
-    if (rt::Clip* m = clipOf(parts_->obstacleMarkers[k])) m->gotoAndStop(2);
-    rt::Clip* body = clipOf(parts_->body);
+    if (rt::Clip* m = kit::live(parts_->obstacleMarkers[k])) m->gotoAndStop(2);
+    rt::Clip* body = kit::live(parts_->body);
     if (k != 3) {
       if (body) body->gotoAndPlay("choque");
-      if (rt::Clip* c = clipOf(parts_->crashSound)) c->gotoAndPlay(2);
+      if (rt::Clip* c = kit::live(parts_->crashSound)) c->gotoAndPlay(2);
     } else {
       if (body) body->gotoAndPlay("fast");
       jump_now_ = true;
@@ -477,7 +465,7 @@ void DodgeCollectGame::touchObstacle() {
         grow.onComplete = kit::guard(life_.watch(), [this] { hero_back(); });
         ctx_.tweens->to(*hero, 0.3, grow);
       }
-      if (rt::Clip* c = clipOf(parts_->boostSound)) c->gotoAndPlay(2);
+      if (rt::Clip* c = kit::live(parts_->boostSound)) c->gotoAndPlay(2);
     }
     return;
   }

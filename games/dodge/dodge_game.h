@@ -85,8 +85,6 @@ class DodgeCollectGame : public player::Activity {
   // The stored record "game" (from frame 443), or nullptr.
   rt::StorageRecord* so() const { return so_.get(); }
 
-  static DodgeCollectGame* of(const rt::DisplayObject& clip);
-
  private:
   struct Strip;
   void prepare();

@@ -4,6 +4,7 @@
 #include "games/dodge/dodge_game.h"
 #include "games/dodge/pie_clock.h"
 #include "kit/guard.h"
+#include "player/page_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 #include "runtime/movie.h"
@@ -21,7 +22,7 @@ using nlohmann::json;
 void wireRollOver(rt::Clip& self) {
   auto fade = [](double alpha) {
     return [alpha](rt::Clip& b) {
-      if (DodgeCollectGame* game = DodgeCollectGame::of(b)) game->fadeButton(b, alpha);
+      if (DodgeCollectGame* game = player::activityOf<DodgeCollectGame>(b)) game->fadeButton(b, alpha);
     };
   };
   self.addEventListener(rt::EventType::RollOver, "OVER", kit::guard(self, fade(1)));
@@ -33,7 +34,7 @@ void bindSoundSwitch(rt::DisplayObject& object, rt::Movie&, const json&) {
   if (!clip) return;
   asButton(*clip);
   auto click = kit::guard(*clip, [](rt::Clip& self) {
-    if (DodgeCollectGame* game = DodgeCollectGame::of(self)) game->turnSound(self);
+    if (DodgeCollectGame* game = player::activityOf<DodgeCollectGame>(self)) game->turnSound(self);
   });
   clip->defineMethod("CLICK", click);
   clip->addFrameScript(1, kit::guard(*clip, [click](rt::Clip& self) {
@@ -61,7 +62,7 @@ void bindScoreLines(rt::DisplayObject& object, rt::Movie&, const json&) {
   rt::Clip* clip = object.asClip();
   if (!clip) return;
   clip->addFrameScript(1, kit::guard(*clip, [](rt::Clip& self) {
-                         if (DodgeCollectGame* game = DodgeCollectGame::of(self)) game->showScoreLines(self);
+                         if (DodgeCollectGame* game = player::activityOf<DodgeCollectGame>(self)) game->showScoreLines(self);
                          else rt::debugLine(self.className(), "no dodge-and-collect game on the page");
                        }));
 }

@@ -8,7 +8,9 @@ namespace dodge {
 
 using rt::TableReader;
 
-Table readTable(const TableReader& r, const nlohmann::json& t) {
+Table readTable(const player::ActivitySite& site) {
+  const rt::TableReader& r = site.reader;
+  const nlohmann::json& t = site.table;
   const std::string at = player::ActivitySite::kTableField;
   r.keys(t, at, {"prepare", "startScreen", "theEnd", "demo"});
   Table out;

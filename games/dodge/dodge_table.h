@@ -13,7 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "runtime/table_reader.h"
+#include "player/activity.h"
 
 namespace dodge {
 
@@ -30,6 +30,6 @@ struct Table {
 };
 
 // Reads the kind's table; a fault names the field.
-Table readTable(const rt::TableReader& r, const nlohmann::json& t);
+Table readTable(const player::ActivitySite& site);
 
 }  // namespace dodge

@@ -1,7 +1,5 @@
 #include "games/dodge/register.h"
 
-#include <memory>
-
 #include "games/dodge/dodge_clips.h"
 #include "games/dodge/dodge_game.h"
 #include "games/dodge/dodge_panel_clips.h"
@@ -11,9 +9,7 @@ namespace dodge {
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
   registerPanelClips(behaviours);
-  activities.add(kDodgeKind, [](const player::ActivitySite& site) -> std::unique_ptr<player::Activity> {
-    return std::make_unique<DodgeCollectGame>(site);
-  });
+  activities.addEngine<DodgeCollectGame>(kDodgeKind);
 }
 
 }  // namespace dodge

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kit/clip_helpers.h"
 #include "platform/host.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
@@ -17,11 +18,6 @@ MouseChaseGame::MouseChaseGame(const player::ActivitySite& site)
   if (!random_) random_ = &own_;
   defineOperation("goNewRaton", [this](const std::string&) { goNewRaton(); });
   defineOperation("cuentaClic", [this](const std::string&) { cuentaClic(); });
-}
-
-MouseChaseGame* MouseChaseGame::of(rt::Movie& movie) {
-  player::PagePlayer* page = player::pagePlayerOf(movie);
-  return page ? dynamic_cast<MouseChaseGame*>(page->activity()) : nullptr;
 }
 
 void MouseChaseGame::frame(int f) {
@@ -64,8 +60,7 @@ int MouseChaseGame::randomRango(int min, int max) {
 void MouseChaseGame::goNewRaton() { startMouse(randomRango(1, kMice)); }
 
 void MouseChaseGame::startMouse(int n) {
-  rt::DisplayObject* o = main_.getChildByName(mouseName(n));
-  rt::Clip* mouse = o ? o->asClip() : nullptr;
+  rt::Clip* mouse = kit::clipAt(main_, mouseName(n));
   if (mouse) mouse->gotoAndPlay(2);
   else rt::debugLine(mouseName(n), "no such mouse on this frame");
 }

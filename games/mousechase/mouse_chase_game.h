@@ -21,7 +21,6 @@
 namespace rt {
 class Clip;
 class FieldStore;
-class Movie;
 }  // namespace rt
 
 namespace mousechase {
@@ -43,9 +42,6 @@ class MouseChaseGame : public player::Activity {
  public:
   // Refuses (naming the field) a table whose frames or labels the page lacks.
   explicit MouseChaseGame(const player::ActivitySite& site);
-
-  // The game of the movie's page, or nullptr when it hosts none of this kind.
-  static MouseChaseGame* of(rt::Movie& movie);
 
   void frame(int frame) override;
 

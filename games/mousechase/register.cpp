@@ -1,7 +1,5 @@
 #include "games/mousechase/register.h"
 
-#include <memory>
-
 #include "games/mousechase/mouse_chase_clips.h"
 #include "games/mousechase/mouse_chase_game.h"
 
@@ -9,9 +7,7 @@ namespace mousechase {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  activities.add(kKind, [](const player::ActivitySite& site) -> std::unique_ptr<player::Activity> {
-    return std::make_unique<MouseChaseGame>(site);
-  });
+  activities.addEngine<MouseChaseGame>(kKind);
 }
 
 }  // namespace mousechase

@@ -1,7 +1,5 @@
 #include "games/runner/register.h"
 
-#include <memory>
-
 #include "games/runner/runner_clips.h"
 #include "games/runner/runner_game.h"
 #include "kit/clip_kinds.h"
@@ -11,9 +9,7 @@ namespace runner {
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   kit::registerKit(behaviours);
   registerClips(behaviours);
-  activities.add(kRunnerKind, [](const player::ActivitySite& site) -> std::unique_ptr<player::Activity> {
-    return std::make_unique<RunnerGame>(site);
-  });
+  activities.addEngine<RunnerGame>(kRunnerKind);
 }
 
 }  // namespace runner

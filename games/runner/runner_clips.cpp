@@ -22,15 +22,6 @@ using rt::TableReader;
 
 constexpr const char* kRunnerName = "clarice_mc";
 
-// A clip of the page's main timeline by name; nullptr (with a debug line) when none.
-rt::Clip* pageClip(rt::Clip& self, const std::string& name) {
-  rt::Clip* main = self.root();
-  rt::DisplayObject* o = main ? main->getChildByName(name) : nullptr;
-  rt::Clip* c = o ? o->asClip() : nullptr;
-  if (!c) rt::debugLine(self.name.empty() ? std::string("clip") : self.name, "no clip " + name + " on the page");
-  return c;
-}
-
 // --- course ---------------------------------------------------------------
 
 struct CourseTest {
@@ -61,8 +52,8 @@ void coinTest(rt::Clip& course, const std::string& coin) {
   rt::Clip* main = course.root();
   rt::DisplayObject* figure = main ? main->getChildByName(kRunnerName) : nullptr;
   if (!area || !figure || !area->hitTestObject(*figure)) return;
-  if (rt::Clip* sound = pageClip(course, "audio_bonus_mc")) sound->gotoAndPlay(2);
-  if (rt::Clip* score = pageClip(course, "puntaje_mc")) score->gotoAndPlay(2);
+  if (rt::Clip* sound = kit::pageClip(course, "audio_bonus_mc")) sound->gotoAndPlay(2);
+  if (rt::Clip* score = kit::pageClip(course, "puntaje_mc")) score->gotoAndPlay(2);
   if (rt::DisplayObject* shown = course.getChildByName(coin)) shown->alpha = 0;
 }
 
@@ -106,7 +97,7 @@ void bindScore(rt::DisplayObject& object, rt::Movie&, const json& p) {
   int at = readScore(kit::paramsReader(), p);
   kit::restOn(*clip, {1});
   kit::onRestFrame(*clip, at, [](rt::Clip& self) {
-    if (rt::Clip* sound = pageClip(self, "audio_colision_mc")) sound->gotoAndStop(1);
+    if (rt::Clip* sound = kit::pageClip(self, "audio_colision_mc")) sound->gotoAndStop(1);
     rt::Movie* movie = self.movie();
     if (!movie) return;
     double total = movie->fields().number("contador") + kCoinPoints;
@@ -147,7 +138,7 @@ void showStar(rt::Clip& self, const RightParams& a) {
     rt::Movie* movie = self.movie();
     frame = movie ? static_cast<int>(movie->fields().number(a.starFrom)) : 0;
   }
-  if (rt::Clip* meter = pageClip(self, "estrellas_mc")) meter->gotoAndStop(frame);
+  if (rt::Clip* meter = kit::pageClip(self, "estrellas_mc")) meter->gotoAndStop(frame);
 }
 
 void bindRight(rt::DisplayObject& object, rt::Movie&, const json& p) {
@@ -157,7 +148,7 @@ void bindRight(rt::DisplayObject& object, rt::Movie&, const json& p) {
   kit::clickOnRestFrame(*clip, 1, "presionado", [](rt::Clip& self) { self.gotoAndPlay("in"); });
   clip->addFrameScript(2, kit::guard(*clip, [a](rt::Clip& self) {
                          if (a->starAt == 2) showStar(self, *a);
-                         if (rt::Clip* blocker = pageClip(self, "bloqueaBotones_mc")) blocker->gotoAndStop(2);
+                         if (rt::Clip* blocker = kit::pageClip(self, "bloqueaBotones_mc")) blocker->gotoAndStop(2);
                        }));
   kit::onRestFrame(*clip, a->actAt, [a](rt::Clip& self) {
     if (a->starAt == a->actAt) showStar(self, *a);
@@ -187,7 +178,7 @@ void bindWrong(rt::DisplayObject& object, rt::Movie&, const json& p) {
   int last = readWrong(kit::paramsReader(), p);
   kit::clickOnRestFrame(*clip, 1, "presionado", [](rt::Clip& self) { self.gotoAndPlay("in"); });
   clip->addFrameScript(2, kit::guard(*clip, [](rt::Clip& self) {
-                         if (rt::Clip* feedback = pageClip(self, "mal_mc")) feedback->gotoAndPlay(2);
+                         if (rt::Clip* feedback = kit::pageClip(self, "mal_mc")) feedback->gotoAndPlay(2);
                        }));
   kit::restOn(*clip, {last});
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "kit/clip_helpers.h"
 #include "kit/guard.h"
 #include "platform/host.h"
 #include "runtime/clip.h"
@@ -21,7 +22,7 @@ std::string promptOf(int question) { return "p" + std::to_string(question); }
 }  // namespace
 
 RunnerGame::RunnerGame(const player::ActivitySite& site)
-    : main_(site.root()), fields_(site.fields()), ctx_(site.context), table_(readTable(site.reader, site.table)) {
+    : main_(site.root()), fields_(site.fields()), ctx_(site.context), table_(readTable(site)) {
   check(site);
   defineOperation("goTo", [this](const std::string& label) { goTo(label); });
   defineOperation("goAccion", [this](const std::string&) { goAccion(); });
@@ -63,10 +64,7 @@ void RunnerGame::check(const player::ActivitySite& site) const {
 }
 
 rt::Clip* RunnerGame::clip(const char* name) const {
-  rt::DisplayObject* o = main_.getChildByName(name);
-  rt::Clip* c = o ? o->asClip() : nullptr;
-  if (!c) rt::debugLine("runner", std::string("no clip ") + name + " on the page");
-  return c;
+  return kit::clipOrSay(main_, name, "runner");
 }
 
 int RunnerGame::miFrame() const { return static_cast<int>(fields_.number("miFrame")); }

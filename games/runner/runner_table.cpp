@@ -71,7 +71,9 @@ AnswerFields readAnswerFields(const TableReader& r, const json& a, const std::st
 
 }  // namespace
 
-Table readTable(const TableReader& r, const json& t) {
+Table readTable(const player::ActivitySite& site) {
+  const rt::TableReader& r = site.reader;
+  const nlohmann::json& t = site.table;
   const std::string at = player::ActivitySite::kTableField;
   r.requireObject(t, at);
   r.keys(t, at, {"start", "gates", "questions", "end", "resumeShowsNormal", "answerFields", "watcherOff"});

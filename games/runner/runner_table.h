@@ -27,7 +27,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "runtime/table_reader.h"
+#include "player/activity.h"
 
 namespace runner {
 
@@ -60,6 +60,6 @@ struct Table {
 };
 
 // Reads the kind's table; a fault names the field ("tables.activityTable.gates[2].frame: ...").
-Table readTable(const rt::TableReader& r, const nlohmann::json& t);
+Table readTable(const player::ActivitySite& site);
 
 }  // namespace runner

@@ -1,7 +1,5 @@
 #include "games/sequence/register.h"
 
-#include <memory>
-
 #include "games/sequence/sequence_clips.h"
 #include "games/sequence/sequence_game.h"
 
@@ -9,10 +7,8 @@ namespace sequence {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  starrounds::registerRightAnswer(behaviours);
-  activities.add(kSequenceKind, [](const player::ActivitySite& site) -> std::unique_ptr<player::Activity> {
-    return std::make_unique<SequenceGame>(site);
-  });
+  star_rounds::registerRightAnswer(behaviours);
+  activities.addEngine<SequenceGame>(kSequenceKind);
 }
 
 }  // namespace sequence

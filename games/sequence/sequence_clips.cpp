@@ -7,6 +7,7 @@
 #include "kit/clip_helpers.h"
 #include "kit/guard.h"
 #include "kit/params.h"
+#include "player/page_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 
@@ -54,7 +55,7 @@ int readWrong(const rt::TableReader& r, const json& p) {
 }
 
 SequenceGame* gameOf(rt::Clip& self) {
-  SequenceGame* game = SequenceGame::of(self);
+  SequenceGame* game = player::activityOf<SequenceGame>(self);
   if (!game) rt::debugLine(self.name.empty() ? self.className() : self.name, "no sequence game on the page");
   return game;
 }

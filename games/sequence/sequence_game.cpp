@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "games/star_rounds/star_rounds.h"
+#include "kit/clip_helpers.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
@@ -11,7 +12,9 @@ namespace sequence {
 
 using rt::TableReader;
 
-Table readTable(const TableReader& r, const nlohmann::json& t) {
+Table readTable(const player::ActivitySite& site) {
+  const rt::TableReader& r = site.reader;
+  const nlohmann::json& t = site.table;
   const std::string at = player::ActivitySite::kTableField;
   r.requireObject(t, at);
   r.keys(t, at, {"start", "arrayLabels", "rounds", "meter", "words", "turns", "right", "wrong"});
@@ -40,12 +43,12 @@ Table readTable(const TableReader& r, const nlohmann::json& t) {
     before = round.stop;
     out.rounds.push_back(round);
   }
-  out.arrayLabels = starrounds::readArrayLabels(r, t, at, out.rounds.size());
+  out.arrayLabels = star_rounds::readArrayLabels(r, t, at, out.rounds.size());
   return out;
 }
 
 SequenceGame::SequenceGame(const player::ActivitySite& site)
-    : StarCountGame(site), table_(readTable(site.reader, site.table)) {
+    : StarCountGame(site), table_(readTable(site)) {
   check(site.reader, site.page.row().report);
   setMeter(table_.meter);
   starts_.push_back(table_.start);
@@ -72,7 +75,7 @@ void SequenceGame::check(const TableReader& reader, int report) const {
   if (table_.rounds.back().stop >= report)
     reader.fail(TableReader::join(at, "rounds"), "the rounds must end before the report frame");
   auto placed = [&](const std::string& key, const std::string& name) {
-    if (!starrounds::placesByName(main_, name)) reader.fail(TableReader::join(at, key), "the main timeline places no " + name);
+    if (!star_rounds::placesByName(main_, name)) reader.fail(TableReader::join(at, key), "the main timeline places no " + name);
   };
   placed("meter", table_.meter);
   placed("words", table_.words);
@@ -85,10 +88,7 @@ void SequenceGame::check(const TableReader& reader, int report) const {
 }
 
 rt::Clip* SequenceGame::clip(const std::string& name) const {
-  rt::DisplayObject* o = main_.find(name);
-  rt::Clip* c = o ? o->asClip() : nullptr;
-  if (!c) rt::debugLine(name, "no clip on the page");
-  return c;
+  return kit::clipOrSay(main_, name, "sequence");
 }
 
 void SequenceGame::setTurn(bool rose) {
@@ -171,10 +171,6 @@ void SequenceGame::press(rt::Clip& roundClip, const std::string& button) {
 
 void SequenceGame::starCounted() {
   if (repeatMovie_) won_.insert(*repeatMovie_);
-}
-
-SequenceGame* SequenceGame::of(const rt::DisplayObject& clip) {
-  return dynamic_cast<SequenceGame*>(StarRoundGame::of(clip));
 }
 
 }  // namespace sequence

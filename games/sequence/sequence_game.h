@@ -32,6 +32,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "games/star_rounds/star_round_game.h"
+#include "player/activity.h"
 
 namespace sequence {
 
@@ -50,7 +51,7 @@ struct Table {
 };
 
 // Reads the kind's table; a fault names the field.
-Table readTable(const rt::TableReader& r, const nlohmann::json& t);
+Table readTable(const player::ActivitySite& site);
 
 // What a press on a button does, set by the step frame its round clip stands on.
 enum class Action { Next, Right, Wrong };
@@ -60,7 +61,7 @@ struct Slot {
   std::string name;  // btn_press, the step's letter (none in a one-step round), the button's number
 };
 
-class SequenceGame : public starrounds::StarCountGame {
+class SequenceGame : public star_rounds::StarCountGame {
  public:
   // Refuses (naming the field) a table whose labels, frames or clips the page lacks.
   explicit SequenceGame(const player::ActivitySite& site);
@@ -89,8 +90,6 @@ class SequenceGame : public starrounds::StarCountGame {
   void childsTurn();
   // A press on a button of the round clip: its word, then its action.
   void press(rt::Clip& roundClip, const std::string& button);
-
-  static SequenceGame* of(const rt::DisplayObject& clip);
 
  protected:
   void starCounted() override;

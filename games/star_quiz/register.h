@@ -3,9 +3,9 @@
 #include "player/activity.h"
 #include "runtime/behaviour_registry.h"
 
-namespace starquiz {
+namespace star_quiz {
 
 // Registers the star quiz, named "starQuiz" beside a page's row, and its clip kinds.
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context& context);
 
-}  // namespace starquiz
+}  // namespace star_quiz

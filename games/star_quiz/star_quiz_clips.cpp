@@ -8,7 +8,7 @@
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 
-namespace starquiz {
+namespace star_quiz {
 
 namespace {
 
@@ -80,10 +80,7 @@ ReplayParams readReplay(const rt::TableReader& r, const json& p) {
 }
 
 rt::Clip* mouthOf(rt::Clip& self, const std::string& path) {
-  rt::DisplayObject* o = self.find(path);
-  rt::Clip* mouth = o ? o->asClip() : nullptr;
-  if (!mouth) rt::debugLine(self.className(), "no mouth " + path);
-  return mouth;
+  return kit::clipOrSay(self, path, self.className());
 }
 
 void bindReplay(rt::DisplayObject& object, rt::Movie&, const json& params) {
@@ -112,4 +109,4 @@ void registerClips(rt::BehaviourRegistry& registry) {
   registry.registerBehaviour(kReplay, bindReplay, kit::paramsCheck(readReplay));
 }
 
-}  // namespace starquiz
+}  // namespace star_quiz

@@ -17,11 +17,11 @@
 //   params: { "end": 25, "mouth": "cabeza.boca" }
 #include "runtime/behaviour_registry.h"
 
-namespace starquiz {
+namespace star_quiz {
 
 inline constexpr const char* kPicture = "starQuiz.picture";
 inline constexpr const char* kReplay = "starQuiz.replay";
 
 void registerClips(rt::BehaviourRegistry& registry);
 
-}  // namespace starquiz
+}  // namespace star_quiz

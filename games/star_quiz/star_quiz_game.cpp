@@ -7,10 +7,10 @@
 #include "runtime/debug.h"
 #include "runtime/event.h"
 
-namespace starquiz {
+namespace star_quiz {
 
 StarQuizGame::StarQuizGame(const player::ActivitySite& site)
-    : StarRoundGame(site), ctx_(site.context), table_(readTable(site.reader, site.table)) {
+    : StarRoundGame(site), ctx_(site.context), table_(readTable(site)) {
   check(site.reader);
   setMeter(table_.meter, table_.rounds());
   endFrame_ = *main_.frameOfLabel(table_.arrayLabels.back());
@@ -37,7 +37,7 @@ void StarQuizGame::check(const rt::TableReader& reader) const {
       reader.fail(f, table_.arrayLabels[k] + " must lie after frame " + std::to_string(table_.stops[k - 1]) +
                          " and no later than frame " + std::to_string(high));
   }
-  if (!starrounds::placesByName(main_, table_.meter))
+  if (!star_rounds::placesByName(main_, table_.meter))
     reader.fail(rt::TableReader::join(at, "meter"), "the main timeline places no " + table_.meter);
 }
 
@@ -117,4 +117,4 @@ void StarQuizGame::moverLast() {
   main_.gotoAndPlay(labels_.nextLabel);
 }
 
-}  // namespace starquiz
+}  // namespace star_quiz

@@ -29,11 +29,11 @@ namespace platform {
 struct Context;
 }  // namespace platform
 
-namespace starquiz {
+namespace star_quiz {
 
 inline constexpr const char* kStarQuizKind = "starQuiz";
 
-class StarQuizGame : public starrounds::StarRoundGame {
+class StarQuizGame : public star_rounds::StarRoundGame {
  public:
   // Refuses (naming the field) a table whose labels, frames or meter the page lacks.
   explicit StarQuizGame(const player::ActivitySite& site);
@@ -74,4 +74,4 @@ class StarQuizGame : public starrounds::StarRoundGame {
   rt::Lifetime life_;
 };
 
-}  // namespace starquiz
+}  // namespace star_quiz

@@ -5,9 +5,11 @@
 #include "games/star_rounds/star_rounds.h"
 #include "player/activity.h"
 
-namespace starquiz {
+namespace star_quiz {
 
-Table readTable(const rt::TableReader& r, const nlohmann::json& t) {
+Table readTable(const player::ActivitySite& site) {
+  const rt::TableReader& r = site.reader;
+  const nlohmann::json& t = site.table;
   const std::string at = player::ActivitySite::kTableField;
   r.requireObject(t, at);
   r.keys(t, at, {"start", "arrayLabels", "stops", "meter"});
@@ -25,8 +27,8 @@ Table readTable(const rt::TableReader& r, const nlohmann::json& t) {
     before = stops[i].get<int>();
     out.stops.push_back(before);
   }
-  out.arrayLabels = starrounds::readArrayLabels(r, t, at, out.stops.size());
+  out.arrayLabels = star_rounds::readArrayLabels(r, t, at, out.stops.size());
   return out;
 }
 
-}  // namespace starquiz
+}  // namespace star_quiz

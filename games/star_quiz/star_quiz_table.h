@@ -17,9 +17,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "runtime/table_reader.h"
+#include "player/activity.h"
 
-namespace starquiz {
+namespace star_quiz {
 
 struct Table {
   int start = 0;
@@ -31,6 +31,6 @@ struct Table {
 };
 
 // Reads the kind's table; a fault names the field ("tables.activityTable.stops[2]: ...").
-Table readTable(const rt::TableReader& r, const nlohmann::json& t);
+Table readTable(const player::ActivitySite& site);
 
-}  // namespace starquiz
+}  // namespace star_quiz

@@ -10,17 +10,11 @@
 #include "runtime/debug.h"
 #include "runtime/movie.h"
 
-namespace starrounds {
+namespace star_rounds {
 
 StarRoundGame::StarRoundGame(const player::ActivitySite& site) : main_(site.root()) {}
 
-void StarRoundGame::showStars(int stars) { starrounds::showStars(main_, meter_, stars, rounds_); }
-
-StarRoundGame* StarRoundGame::of(const rt::DisplayObject& clip) {
-  rt::Movie* movie = clip.movie();
-  player::PagePlayer* page = movie ? player::pagePlayerOf(*movie) : nullptr;
-  return page ? dynamic_cast<StarRoundGame*>(page->activity()) : nullptr;
-}
+void StarRoundGame::showStars(int stars) { star_rounds::showStars(main_, meter_, stars, rounds_); }
 
 StarCountGame::StarCountGame(const player::ActivitySite& site) : StarRoundGame(site) {
   defineOperation("extrellas", [this](const std::string&) { extrellas(); });
@@ -47,10 +41,6 @@ void StarCountGame::countStar() {
   main_.gotoAndPlay(labels_.nextLabel);
 }
 
-StarCountGame* StarCountGame::of(const rt::DisplayObject& clip) {
-  return dynamic_cast<StarCountGame*>(StarRoundGame::of(clip));
-}
-
 namespace {
 
 int readAt(const rt::TableReader& r, const nlohmann::json& p) {
@@ -70,7 +60,7 @@ void bindRightAnswer(rt::DisplayObject& object, rt::Movie&, const nlohmann::json
     return;
   }
   clip->addFrameScript(at, kit::guard(*clip, [](rt::Clip& self) {
-    if (StarCountGame* game = StarCountGame::of(self)) game->countStar();
+    if (StarCountGame* game = player::activityOf<StarCountGame>(self)) game->countStar();
     else rt::debugLine(self.className(), "no star-counting game on the page");
   }));
 }
@@ -81,4 +71,4 @@ void registerRightAnswer(rt::BehaviourRegistry& registry) {
   registry.registerBehaviour(kRightAnswer, bindRightAnswer, kit::paramsCheck(readAt));
 }
 
-}  // namespace starrounds
+}  // namespace star_rounds

@@ -26,7 +26,7 @@ class Clip;
 class DisplayObject;
 }  // namespace rt
 
-namespace starrounds {
+namespace star_rounds {
 
 inline constexpr const char* kRightAnswer = "starRounds.rightAnswer";
 inline constexpr int kRoundStars = 6;
@@ -36,9 +36,6 @@ class StarRoundGame : public player::Activity {
   explicit StarRoundGame(const player::ActivitySite& site);
 
   const RoundLabels& labels() const { return labels_; }
-
-  // The star-round game of the page the clip stands on, or nullptr.
-  static StarRoundGame* of(const rt::DisplayObject& clip);
 
  protected:
   // The instance name of the page's star meter, and the game's rounds: the meter shows 1 to that many stars.
@@ -67,9 +64,6 @@ class StarCountGame : public StarRoundGame {
   // The right-answer clip's acting frame: a star more, shown, and the page on to nextLabel.
   void countStar();
 
-  // The game of the page the clip stands on, or nullptr.
-  static StarCountGame* of(const rt::DisplayObject& clip);
-
  protected:
   void startGame(std::vector<std::string> arrayLabels);
   // The right-answer clip has counted the current round's star, before the page moves on.
@@ -79,4 +73,4 @@ class StarCountGame : public StarRoundGame {
 
 void registerRightAnswer(rt::BehaviourRegistry& registry);
 
-}  // namespace starrounds
+}  // namespace star_rounds

@@ -2,12 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/clip_helpers.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 #include "runtime/symbol.h"
 #include "runtime/table_reader.h"
 
-namespace starrounds {
+namespace star_rounds {
 
 void RoundLabels::enterRound(int round) {
   if (round >= 0 && static_cast<std::size_t>(round) < arrayLabels.size()) nextLabel = arrayLabels[round];
@@ -35,8 +36,7 @@ bool placesByName(const rt::Clip& main, const std::string& name) {
 
 void showStars(rt::Clip& main, const std::string& meter, int stars, int maxStars) {
   if (stars < 1 || stars > maxStars) return;
-  rt::DisplayObject* o = main.find(meter);
-  rt::Clip* clip = o ? o->asClip() : nullptr;
+  rt::Clip* clip = kit::clipAt(main, meter);
   if (!clip) {
     rt::debugLine(meter, "no star meter on the page");
     return;
@@ -44,4 +44,4 @@ void showStars(rt::Clip& main, const std::string& meter, int stars, int maxStars
   clip->gotoAndStop(stars + 1);
 }
 
-}  // namespace starrounds
+}  // namespace star_rounds

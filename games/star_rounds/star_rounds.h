@@ -12,7 +12,7 @@ class Clip;
 class TableReader;
 }  // namespace rt
 
-namespace starrounds {
+namespace star_rounds {
 
 struct RoundLabels {
   std::vector<std::string> arrayLabels;  // entry K: the label that follows round K (counted from 0)
@@ -37,4 +37,4 @@ bool placesByName(const rt::Clip& main, const std::string& name);
 // missing from the page writes a debug line.
 void showStars(rt::Clip& main, const std::string& meter, int stars, int maxStars);
 
-}  // namespace starrounds
+}  // namespace star_rounds

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "activities/drag/drag_drop_activity.h"
+#include "activities/drag/drag_activity.h"
 #include "player/page_player.h"
 #include "tests/app/course_flow.h"
 

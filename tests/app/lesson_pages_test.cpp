@@ -33,28 +33,38 @@ namespace fs = std::filesystem;
 struct LessonPage {
   std::string tag;
   int lesson, page;
-  int subsystem;  // the part of the course its page belongs to
+  std::string kind;  // the activity its row names, or kNarrated
 };
 
-// Which subsystem holds each page: 2 the page player's own narrated pages,
-// 4 pick-one, 5 matching, 6 drag and colouring, 7 arcade, 8 star rounds,
-// 9 click-driven and listen-and-repeat, 10 and 11 the later narrated pages.
+// The page player's own narrated pages name no activity.
+constexpr const char* kNarrated = "";
+
+// Which kind each page is: the activity and game kinds by the name a page's
+// row gives them, kNarrated for the narrated pages.
 const std::vector<LessonPage>& unitPages() {
   static const std::vector<LessonPage> pages = [] {
-    const std::vector<std::vector<int>> subsystems = {
-        {2, 2, 2, 7, 6, 2, 2, 7, 5, 7, 2, 2},      // lesson 1
-        {4, 2, 2, 5, 6, 5, 2, 6, 4, 9, 2, 2},      // lesson 2
-        {6, 10, 4, 8, 5, 10, 10, 7, 9, 8, 4, 10},  // lesson 3
-        {4, 10, 10, 7, 6, 4, 10, 8, 5, 7, 10, 10}, // lesson 4
-        {5, 10, 9, 4, 10, 6, 10, 9, 5, 7, 10, 10}, // lesson 5
-        {9, 11, 4, 9, 5, 4, 11, 6, 4, 4, 9, 11},   // lesson 6
-        {5, 11, 4, 9, 9, 11, 11, 7, 5, 7, 11, 11}, // lesson 7
-        {11, 11, 11, 4, 4, 11, 11, 4, 6, 7, 11},   // lesson 8: eleven pages
+    const std::vector<std::vector<const char*>> kinds = {
+        {kNarrated, kNarrated, kNarrated, "mouseChase", "dragDrop", kNarrated,  // lesson 1
+         kNarrated, "runner", "pairMatch", "clickCount", kNarrated, kNarrated},
+        {"pickOne", kNarrated, kNarrated, "cardPairs", "dragDrop", "pairMatch",  // lesson 2
+         kNarrated, "dragDrop", "pickOne", kNarrated, kNarrated, kNarrated},
+        {"dragDrop", kNarrated, "pickOne", "starQuiz", "pairMatch", kNarrated,  // lesson 3
+         kNarrated, "clickCount", "clickAll", "cardPick", "pickOne", kNarrated},
+        {"pickOne", kNarrated, kNarrated, "runner", "dragDrop", "pickOne",  // lesson 4
+         kNarrated, "sequence", "pairMatch", "runner", kNarrated, kNarrated},
+        {"pairMatch", kNarrated, "listenRepeat", "pickOne", kNarrated, "colouring",  // lesson 5
+         kNarrated, "countCheck", "pairMatch", "runner", kNarrated, kNarrated},
+        {"listenRepeat", kNarrated, "pickOne", kNarrated, "pairMatch", "pickOne",  // lesson 6
+         kNarrated, "colouring", "pickOne", "pickOne", kNarrated, kNarrated},
+        {"pairMatch", kNarrated, "pickOne", "stepClick", "stepClick", kNarrated,  // lesson 7
+         kNarrated, "clickCount", "pairMatch", "clickHunt", kNarrated, kNarrated},
+        {kNarrated, kNarrated, kNarrated, "pickOne", "pickOne", kNarrated,  // lesson 8: eleven pages
+         kNarrated, "pickOne", "colouring", "dodgeCollect", kNarrated},
     };
     std::vector<LessonPage> out;
     for (int n = 1; n <= 8; ++n)
-      for (int m = 1; m <= static_cast<int>(subsystems[n - 1].size()); ++m)
-        out.push_back({"L" + std::to_string(n) + "P" + std::to_string(m), n, m, subsystems[n - 1][m - 1]});
+      for (int m = 1; m <= static_cast<int>(kinds[n - 1].size()); ++m)
+        out.push_back({"L" + std::to_string(n) + "P" + std::to_string(m), n, m, kinds[n - 1][m - 1]});
     return out;
   }();
   return pages;
@@ -151,6 +161,10 @@ std::string lessonPageProblems(const fs::path& contentDir) {
       continue;
     }
     bad += problemsOf(page->row(), *it->second);
+    const nlohmann::json& tables = r.movie->package->tables();
+    std::string kind = tables.contains("activity") ? tables["activity"].get<std::string>() : kNarrated;
+    if (kind != it->second->kind)
+      bad += tag + ": it names the activity \"" + kind + "\", not \"" + it->second->kind + "\"\n";
   }
   for (const auto& p : unitPages())
     if (!present.count(p.tag)) bad += p.tag + ": the page has no package\n";

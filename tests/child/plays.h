@@ -1,6 +1,7 @@
 #pragma once
-// The plays of the scripted child, one maker per kind of page; each file
-// under tests/child/ holds one kind's play and its maker.
+// The plays of the scripted child, one maker per kind of page. A kind's play
+// lives beside its tests (tests/<family>/<kind>/<kind>_play.cpp); the plays
+// of several kinds that share their logic stay here.
 #include "tests/child/scripted_child.h"
 
 namespace child {

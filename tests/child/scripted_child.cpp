@@ -17,25 +17,7 @@ namespace child {
 namespace {
 
 std::map<std::string, PlayMaker>& kinds() {
-  static std::map<std::string, PlayMaker> k = {
-      {"pickOne", makePickOnePlay},
-      {"pairMatch", makePairMatchPlay},
-      {"cardPairs", makeCardPairsPlay},
-      {"dragDrop", makeDragDropPlay},
-      {"starQuiz", makeStarQuizPlay},
-      {"cardPick", makeCardPickPlay},
-      {"listenRepeat", makeListenRepeatPlay},
-      {"clickAll", makeClickAllPlay},
-      {"countCheck", makeCountCheckPlay},
-      {"colouring", makeColouringPlay},
-      {"runner", makeRunnerPlay},
-      {"dodgeCollect", makeDodgePlay},
-      {"mouseChase", makeMouseChasePlay},
-      {"sequence", makeSequencePlay},
-      {"stepClick", makeStepClickPlay},
-      {"clickCount", makeClickCountPlay},
-      {"clickHunt", makeClickHuntPlay},
-  };
+  static std::map<std::string, PlayMaker> k = kindPlays();
   return k;
 }
 
@@ -98,6 +80,8 @@ void ScriptedChild::lost(const std::string& why) {
   lostHere_ = true;
   lost_.push_back({path_, why});
 }
+
+bool ScriptedChild::hasPlay(const std::string& kind) { return kinds().count(kind) != 0; }
 
 ScriptedChild::ScriptedChild(rt::Driver& driver) : driver_(driver) {}
 ScriptedChild::~ScriptedChild() = default;

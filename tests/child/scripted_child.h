@@ -53,6 +53,10 @@ class Play {
 // Makes the play of a kind from the movie's tables.
 using PlayMaker = std::function<std::unique_ptr<Play>(const nlohmann::json& tables)>;
 
+// Each kind's play by the name its pages give in `activity`, written by the
+// build from the kind folders' course_kind() calls.
+std::map<std::string, PlayMaker> kindPlays();
+
 class ScriptedChild {
  public:
   explicit ScriptedChild(rt::Driver& driver);
@@ -91,9 +95,10 @@ class ScriptedChild {
   // Kinds the child met but has no play for (it then only waits).
   const std::vector<std::string>& unknownKinds() const { return unknown_; }
 
-  // The play of a page's activity kind ("pickOne", ...). A kind added to the
-  // course gets its play here.
+  // The play of a page's activity kind ("pickOne", ...); the course's kinds
+  // come with theirs (kindPlays()).
   static void addKind(const std::string& kind, PlayMaker make);
+  static bool hasPlay(const std::string& kind);
 
  private:
   std::unique_ptr<Play> playFor(rt::Movie& movie, bool listening);

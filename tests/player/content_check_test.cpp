@@ -86,16 +86,16 @@ TEST(ContentCueSheets, EachKeepsTheFormItsPageStates) {
 
 // Activity pages bind their activity's engine and clip kinds too.
 void registerActivities(playertest::World& w) {
-  pickone::registerKind(w.registry, w.activities, w.ctx);
+  pick_one::registerKind(w.registry, w.activities, w.ctx);
   pair_match::registerKind(w.registry, w.activities, w.ctx);
-  clickcontinue::registerKind(w.registry, w.activities, w.ctx);
+  click_continue::registerKind(w.registry, w.activities, w.ctx);
   drag::registerKind(w.registry, w.activities, w.ctx);
-  starquiz::registerKind(w.registry, w.activities, w.ctx);
+  star_quiz::registerKind(w.registry, w.activities, w.ctx);
   card_pairs::registerKind(w.registry, w.activities, w.ctx);
   click_all::registerKind(w.registry, w.activities, w.ctx);
   count_check::registerKind(w.registry, w.activities, w.ctx);
   colouring::registerKind(w.registry, w.activities, w.ctx);
-  cardpick::registerKind(w.registry, w.activities, w.ctx);
+  card_pick::registerKind(w.registry, w.activities, w.ctx);
   listen_repeat::registerKind(w.registry, w.activities, w.ctx);
   runner::registerKind(w.registry, w.activities, w.ctx);
   dodge::registerKind(w.registry, w.activities, w.ctx);

@@ -215,4 +215,22 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoTable", [](nlohmann::json& t) { t.erase("activityTable"); }, "tables.activityTable.questions"}),
     [](const testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
 
+// The page's own row and cue sheet are refused in the shape every table fault
+// has: the package file, the field's path from the package's top, the reason.
+INSTANTIATE_TEST_SUITE_P(
+    Row, RefusedActivity,
+    testing::Values(
+        Refusal{"ReportMissing", [](nlohmann::json& t) { t["page"].erase("report"); }, "tables.page.report"},
+        Refusal{"ReportNotANumber", [](nlohmann::json& t) { t["page"]["report"] = "ten"; }, "tables.page.report"},
+        Refusal{"UnknownForm", [](nlohmann::json& t) { t["page"]["form"] = "leaving"; }, "tables.page.form"},
+        Refusal{"ExtraStepWithoutTarget",
+                [](nlohmann::json& t) { t["page"]["extraSteps"] = {{{"at", "setup"}, {"do", "rest"}}}; },
+                "tables.page.extraSteps[0].target"},
+        Refusal{"CuesNotAList", [](nlohmann::json& t) { t["cues"] = 3; }, "tables.cues"},
+        Refusal{"CueFrameNotANumber",
+                [](nlohmann::json& t) { t["cues"] = {{{"frame", "x"}, {"cues", {{"Wait"}}}}}; }, "tables.cues[0]"},
+        Refusal{"CuePastTheTimeline",
+                [](nlohmann::json& t) { t["cues"] = {{{"frame", 100000}, {"cues", {{"Wait"}}}}}; }, "tables.cues"}),
+    [](const testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
+
 }  // namespace

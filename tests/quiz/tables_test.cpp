@@ -1,10 +1,14 @@
 // Every quiz package keeps the frames, labels and pictures the course gives:
 // each question's frames in order, labels within their bounds, right pictures
 // and answer definitions as listed, prompt clips with their last frames.
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <random>
 #include <set>
 
+#include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
 #include "kit/clip_kinds.h"
@@ -177,6 +181,54 @@ TEST(PromptTexts, RepeatedQuestionsCarryTheSameText) {
   auto pre = prompts("PRETEST/first_evaluation_1");
   ASSERT_EQ(pre.size(), 14u);
   for (const auto& p : pre) EXPECT_EQ(p.back(), '.') << p;
+}
+
+
+// evaluacion1 with one change to its tables, in a content folder of its own.
+class ChangedQuiz : public QuizFixture {
+ protected:
+  std::string loadChanged(const std::function<void(json& tables)>& change) {
+    namespace fs = std::filesystem;
+    if (!dir_.empty()) fs::remove_all(dir_);
+    dir_ = fs::temp_directory_path() / ("course-quiz-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_ / "U1");
+    fs::create_directory_symlink(fs::path(COURSE_CONTENT_DIR) / "shared", dir_ / "shared");
+    json doc = readJson(std::string(COURSE_CONTENT_DIR) + "/U1/evaluacion1.json");
+    change(doc["tables"]);
+    std::ofstream(dir_ / "U1" / "evaluacion1.json") << doc.dump();
+    rt::PackageLoader changed(driver.stage().events(), registry, dir_.string());
+    rt::LoadResult r = changed.loadNow("U1/evaluacion1");
+    EXPECT_FALSE(r.movie);
+    return r.error;
+  }
+  void TearDown() override {
+    QuizFixture::TearDown();
+    std::filesystem::remove_all(dir_);
+  }
+  std::string file() const { return (dir_ / "U1" / "evaluacion1.json").string(); }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// A question table that is broken, or that disagrees with its timeline, is
+// refused in the shape every table fault has: file, field path, reason.
+TEST_F(ChangedQuiz, ABrokenOrDisagreeingQuestionTableIsRefusedNamingTheFileAndTheField) {
+  const struct {
+    std::function<void(json&)> change;
+    const char* field;
+  } cases[] = {
+      {[](json& t) { t.erase("mode"); }, "tables.mode"},
+      {[](json& t) { t["pictures"] = 9; }, "tables.pictures"},
+      {[](json& t) { t["questions"][0]["right"] = 7; }, "tables.questions[0].right"},
+      {[](json& t) { t["questions"][1]["prompt"] = 3; }, "tables.questions[1].prompt"},
+      {[](json& t) { t["questions"][0]["rightLabel"] = "nowhere"; }, "tables.questions[0]"},
+      {[](json& t) { t["exitFrame"] = t["finalFrame"]; }, "tables"},
+  };
+  for (const auto& c : cases) {
+    std::string error = loadChanged(c.change);
+    EXPECT_THAT(error, ::testing::HasSubstr(file() + ": " + c.field + ": ")) << c.field;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "activities/card_pairs/card_pairs_activity.h"
 #include "activities/card_pairs/register.h"
+#include "player/page_player.h"
 #include "runtime/stage.h"
 #include "tests/player/page_world.h"
 
@@ -28,7 +29,7 @@ class Game : public ::testing::Test {
     w.step(2);
     ASSERT_EQ(w.frame(), 583);
   }
-  CardPairsActivity& game() { return *CardPairsActivity::of(*w.movie()); }
+  CardPairsActivity& game() { return *player::activityOf<CardPairsActivity>(*w.movie()); }
   rt::FieldStore& fields() { return w.page()->fields(); }
   int frameOf(const std::string& name) { return w.clip(name)->currentFrame(); }
   bool playing(const std::string& name) { return w.clip(name)->isPlaying(); }

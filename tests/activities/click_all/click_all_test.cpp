@@ -9,6 +9,7 @@
 
 #include "activities/click_all/click_all_activity.h"
 #include "activities/click_all/register.h"
+#include "player/page_player.h"
 #include "tests/player/page_world.h"
 
 namespace {
@@ -26,7 +27,7 @@ class ClickAllWorld : public playertest::World {
   explicit ClickAllWorld(std::string dir = playertest::realContentDir()) : playertest::World(std::move(dir)) {
     click_all::registerKind(registry, activities, ctx);
   }
-  ClickAllActivity* activity() const { return movie() ? ClickAllActivity::of(*movie()) : nullptr; }
+  ClickAllActivity* activity() const { return movie() ? player::activityOf<ClickAllActivity>(*movie()) : nullptr; }
   bool object(int k) { return click(kObjects[static_cast<std::size_t>(k - 1)]); }
   bool talking() const { return clip(kFoxMouth) && clip(kFoxMouth)->currentFrame() != 1; }
   bool resting(const std::string& name, int frame) const {

@@ -16,7 +16,7 @@ namespace {
 
 class World : public playertest::World {
  public:
-  World() : playertest::World(playertest::realContentDir()) { clickcontinue::registerKind(registry, activities, ctx); }
+  World() : playertest::World(playertest::realContentDir()) { click_continue::registerKind(registry, activities, ctx); }
 };
 
 struct Page {

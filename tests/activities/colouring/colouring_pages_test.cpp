@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "activities/colouring/colouring.h"
+#include "activities/colouring/colouring_activity.h"
+#include "activities/colouring/colouring_clips.h"
 #include "activities/colouring/register.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"

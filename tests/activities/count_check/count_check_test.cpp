@@ -10,6 +10,7 @@
 
 #include "activities/count_check/count_check_activity.h"
 #include "activities/count_check/register.h"
+#include "player/page_player.h"
 #include "tests/player/page_world.h"
 
 namespace {
@@ -26,7 +27,7 @@ class CountWorld : public playertest::World {
   explicit CountWorld(std::string dir = playertest::realContentDir()) : playertest::World(std::move(dir)) {
     count_check::registerKind(registry, activities, ctx);
   }
-  CountCheckActivity* activity() const { return movie() ? CountCheckActivity::of(*movie()) : nullptr; }
+  CountCheckActivity* activity() const { return movie() ? player::activityOf<CountCheckActivity>(*movie()) : nullptr; }
   const Round& round(int k) const { return activity()->table().rounds[static_cast<std::size_t>(k - 1)]; }
   int waitOf(int k) const {
     static const int waits[] = {508, 590, 661, 736, 804, 872};

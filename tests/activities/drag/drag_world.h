@@ -3,7 +3,7 @@
 // moves of a child dragging a piece.
 #include <string>
 
-#include "activities/drag/drag_drop_activity.h"
+#include "activities/drag/drag_activity.h"
 #include "activities/drag/register.h"
 #include "runtime/clip.h"
 #include "runtime/stage.h"

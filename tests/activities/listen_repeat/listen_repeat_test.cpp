@@ -11,6 +11,7 @@
 #include "activities/listen_repeat/listen_repeat_activity.h"
 #include "activities/listen_repeat/register.h"
 #include "kit/clip_kinds.h"
+#include "player/page_player.h"
 #include "runtime/sound.h"
 #include "runtime/vocabulary.h"
 #include "tests/player/page_world.h"
@@ -40,7 +41,7 @@ class ListenWorld : public playertest::World {
     listen_repeat::registerKind(registry, activities, ctx);
     kit::registerKit(registry);
   }
-  ListenRepeatActivity* activity() const { return movie() ? ListenRepeatActivity::of(*movie()) : nullptr; }
+  ListenRepeatActivity* activity() const { return movie() ? player::activityOf<ListenRepeatActivity>(*movie()) : nullptr; }
   bool talking() const { return clip(kHead) && clip(kHead)->currentFrame() != 1; }
   rt::Clip* word(int k) const { return clip(k < 10 ? "audio0" + std::to_string(k) : "audio10"); }
   rt::FieldValue pregunta() const { return page()->fields().get("pregunta"); }

@@ -6,7 +6,9 @@
 
 #include "activities/pair_match/pair_match_activity.h"
 #include "activities/pair_match/pair_match_table.h"
+#include "activities/pair_match/pair_match_clips.h"
 #include "activities/pair_match/register.h"
+#include "player/page_player.h"
 #include "tests/player/page_world.h"
 
 namespace pairtest {
@@ -18,7 +20,7 @@ class PairWorld : public playertest::World {
   }
 
   pair_match::PairMatchActivity* activity() const {
-    return movie() ? pair_match::PairMatchActivity::of(*movie()) : nullptr;
+    return movie() ? player::activityOf<pair_match::PairMatchActivity>(*movie()) : nullptr;
   }
   const pair_match::PairMatchTable& table() const { return activity()->table(); }
 

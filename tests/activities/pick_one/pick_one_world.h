@@ -32,7 +32,7 @@ inline const std::string& smallContentDir() {
 class World : public playertest::World {
  public:
   explicit World(std::string contentDir) : playertest::World(std::move(contentDir)) {
-    pickone::registerKind(registry, activities, ctx);
+    pick_one::registerKind(registry, activities, ctx);
   }
   // The instances of a class on the main timeline now, in depth order.
   std::vector<rt::DisplayObject*> ofClass(const std::string& symbol) const {

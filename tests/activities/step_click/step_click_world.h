@@ -6,6 +6,7 @@
 #include "activities/click_all/register.h"
 #include "activities/step_click/register.h"
 #include "activities/step_click/step_click_activity.h"
+#include "player/page_player.h"
 #include "runtime/clip.h"
 #include "tests/player/page_world.h"
 
@@ -18,7 +19,7 @@ class World : public playertest::World {
     click_all::registerKind(registry, activities, ctx);
   }
   step_click::StepClickActivity* activity() const {
-    return movie() ? step_click::StepClickActivity::of(*movie()) : nullptr;
+    return movie() ? player::activityOf<step_click::StepClickActivity>(*movie()) : nullptr;
   }
   int frameOf(const std::string& path) const {
     rt::Clip* c = clip(path);

@@ -17,7 +17,7 @@ using namespace cardpicktest;
 class CardPickFlow : public ::testing::Test {
  protected:
   World w;
-  cardpick::CardPickGame* game = nullptr;
+  card_pick::CardPickGame* game = nullptr;
   void SetUp() override {
     ASSERT_TRUE(w.openGame()) << w.lastError;
     game = w.game();

@@ -20,11 +20,11 @@ inline constexpr int kReport = 786;
 class World : public playertest::World {
  public:
   explicit World(std::string contentDir = playertest::realContentDir()) : playertest::World(std::move(contentDir)) {
-    cardpick::registerKind(registry, activities, ctx);
+    card_pick::registerKind(registry, activities, ctx);
   }
   bool openGame() { return open("U1/L3P10"); }
-  cardpick::CardPickGame* game() const {
-    return page() ? dynamic_cast<cardpick::CardPickGame*>(page()->activity()) : nullptr;
+  card_pick::CardPickGame* game() const {
+    return page() ? dynamic_cast<card_pick::CardPickGame*>(page()->activity()) : nullptr;
   }
   int frameOf(const std::string& path) const {
     rt::Clip* c = clip(path);

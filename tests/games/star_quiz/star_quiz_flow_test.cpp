@@ -14,7 +14,7 @@ using namespace starquiztest;
 class StarQuizFlow : public ::testing::Test {
  protected:
   World w;
-  starquiz::StarQuizGame* game = nullptr;
+  star_quiz::StarQuizGame* game = nullptr;
   void SetUp() override {
     ASSERT_TRUE(w.openQuiz()) << w.lastError;
     game = w.game();

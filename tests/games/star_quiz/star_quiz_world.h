@@ -22,11 +22,11 @@ inline constexpr int kReport = 1871;
 class World : public playertest::World {
  public:
   explicit World(std::string contentDir = playertest::realContentDir()) : playertest::World(std::move(contentDir)) {
-    starquiz::registerKind(registry, activities, ctx);
+    star_quiz::registerKind(registry, activities, ctx);
   }
   bool openQuiz() { return open("U1/L3P4"); }
-  starquiz::StarQuizGame* game() const {
-    return page() ? dynamic_cast<starquiz::StarQuizGame*>(page()->activity()) : nullptr;
+  star_quiz::StarQuizGame* game() const {
+    return page() ? dynamic_cast<star_quiz::StarQuizGame*>(page()->activity()) : nullptr;
   }
   std::vector<rt::Clip*> ofClass(const std::string& symbol) const {
     std::vector<rt::Clip*> out;

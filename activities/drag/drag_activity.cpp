@@ -1,8 +1,9 @@
-#include "activities/drag/drag_drop_activity.h"
+#include "activities/drag/drag_activity.h"
 
 #include <cmath>
 #include <cstdint>
 
+#include "kit/clip_helpers.h"
 #include "kit/guard.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
@@ -77,8 +78,7 @@ void DragDropActivity::setCursor(const std::string& form) {
 }
 
 void DragDropActivity::startClip(const std::string& name, const ClipStart& from) const {
-  rt::DisplayObject* o = child(name);
-  rt::Clip* c = o ? o->asClip() : nullptr;
+  rt::Clip* c = kit::clipAt(page_.page(), name);
   if (!c) {
     rt::debugLine(name, "not on the page");
     return;

@@ -10,10 +10,10 @@
 // without params; the pages' waits are Wait cues of their cue sheets.
 #include "runtime/behaviour_registry.h"
 
-namespace clickcontinue {
+namespace click_continue {
 
 inline constexpr const char* kContinueClip = "clickContinue.continueClip";
 
 void registerContinueClip(rt::BehaviourRegistry& registry);
 
-}  // namespace clickcontinue
+}  // namespace click_continue

@@ -1,4 +1,4 @@
-#include "activities/click_continue/continue_clip.h"
+#include "activities/click_continue/click_continue_clips.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,7 +6,7 @@
 #include "kit/params.h"
 #include "runtime/clip.h"
 
-namespace clickcontinue {
+namespace click_continue {
 
 namespace {
 
@@ -31,4 +31,4 @@ void registerContinueClip(rt::BehaviourRegistry& registry) {
   registry.registerBehaviour(kContinueClip, bindContinueClip, kit::paramsCheck(readParams));
 }
 
-}  // namespace clickcontinue
+}  // namespace click_continue

@@ -1,7 +1,7 @@
 #pragma once
-// The colouring pages: a drawing whose palette buttons pick the current
-// colour and whose parts take it when clicked, a check clip that moves the
-// page on once something is painted, and the page's own frames.
+// The clip kinds of the colouring pages: a drawing whose palette buttons pick
+// the current colour and whose parts take it when clicked, and a check clip
+// that moves the page on once something is painted.
 //
 // The drawing (behaviour "colouring.drawing", its class names the drawing):
 //   params: { "palette": [ ["b_rojo", "#FF0000"], ... ],   loop order
@@ -16,24 +16,19 @@
 // The check clip (behaviour "colouring.check"): its click (`presionado`) sends
 // the page to "final" when the page's `presionadoColor` is true, and starts
 // `mensaje` from frame 2 otherwise.
-//
-// The page (activity "colouring"):
-//   activityTable: { "flagFrame": 398, "waitFrame": 419,
-//                    "starts": [ { "frame": 433, "clip": "loc145", "from": 2 } ] }
-// clears the flag to false on its flag frame and stops on its wait frame.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "player/activity.h"
+#include <nlohmann/json_fwd.hpp>
+
 #include "runtime/behaviour_registry.h"
 #include "runtime/fields.h"
 #include "runtime/table_reader.h"
 
 namespace colouring {
 
-inline constexpr const char* kColouringKind = "colouring";
 inline constexpr const char* kDrawingBehaviour = "colouring.drawing";
 inline constexpr const char* kCheckBehaviour = "colouring.check";
 
@@ -51,29 +46,6 @@ struct Drawing {
 };
 
 Drawing readDrawing(const rt::TableReader& r, const nlohmann::json& params);
-
-struct PageTable {
-  int flagFrame = 0, waitFrame = 0;
-  struct Start {
-    int frame;
-    std::string clip;
-    int from;
-  };
-  std::vector<Start> starts;
-};
-
-PageTable readPageTable(const player::ActivitySite& site);
-
-class ColouringActivity : public player::Activity {
- public:
-  ColouringActivity(const player::ActivitySite& site, PageTable table);
-  void frame(int frame) override;
-  const PageTable& table() const { return table_; }
-
- private:
-  player::PagePlayer& page_;
-  PageTable table_;
-};
 
 // Whether the page's flag holds true.
 bool painted(const rt::FieldStore& fields);

@@ -1,12 +1,12 @@
-#include "activities/colouring/colouring.h"
+#include "activities/colouring/colouring_clips.h"
 
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "kit/clip_helpers.h"
+#include "kit/guard.h"
 #include "kit/params.h"
-#include "player/page_player.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 #include "runtime/movie.h"
@@ -36,11 +36,6 @@ struct DrawingState {
 };
 
 using Weak = std::weak_ptr<rt::DisplayObject>;
-
-rt::Clip* alive(const Weak& weak) {
-  auto o = weak.lock();
-  return o && !o->destroyed() ? o->asClip() : nullptr;
-}
 
 void setCursor(rt::DisplayObject& o, const char* form) {
   if (rt::Stage* s = o.stage()) s->setCursor(form);
@@ -78,7 +73,7 @@ void setUp(rt::Clip& drawing, const std::shared_ptr<DrawingState>& st) {
     }
     button->colorTransform = st->current;
     button->addEventListener(rt::EventType::Click, "valueColor", [weak, st](rt::Event& e) {
-      if (rt::Clip* d = alive(weak); d && e.currentTarget) valueColor(*d, *st, e.currentTarget->name);
+      if (rt::Clip* d = kit::live(weak); d && e.currentTarget) valueColor(*d, *st, e.currentTarget->name);
     });
   }
   for (const std::string& name : st->drawing.parts) {
@@ -90,13 +85,13 @@ void setUp(rt::Clip& drawing, const std::shared_ptr<DrawingState>& st) {
     // The part takes the pointer as a whole: the click names the part itself.
     if (rt::Container* c = part->asContainer()) c->mouseChildren = false;
     part->addEventListener(rt::EventType::Click, "changeColor", [weak, st](rt::Event& e) {
-      if (rt::Clip* d = alive(weak); d && e.currentTarget) changeColor(*d, *st, e.currentTarget->name);
+      if (rt::Clip* d = kit::live(weak); d && e.currentTarget) changeColor(*d, *st, e.currentTarget->name);
     });
     part->addEventListener(rt::EventType::RollOver, "btn_over", [weak](rt::Event&) {
-      if (rt::Clip* d = alive(weak)) setCursor(*d, "button");
+      if (rt::Clip* d = kit::live(weak)) setCursor(*d, "button");
     });
     part->addEventListener(rt::EventType::RollOut, "btn_out", [weak](rt::Event&) {
-      if (rt::Clip* d = alive(weak)) setCursor(*d, "auto");
+      if (rt::Clip* d = kit::live(weak)) setCursor(*d, "auto");
     });
   }
 }
@@ -124,8 +119,7 @@ void bindCheck(rt::DisplayObject& object, rt::Movie&, const json&) {
       page->gotoAndPlay(kFinalLabel);
       return;
     }
-    rt::DisplayObject* reminder = page->getChildByName(kReminder);
-    if (rt::Clip* c = reminder ? reminder->asClip() : nullptr) c->gotoAndPlay(2);
+    if (rt::Clip* c = kit::clipAt(*page, kReminder)) c->gotoAndPlay(2);
     else rt::debugLine(kReminder, "not on the page");
   });
 }
@@ -154,47 +148,6 @@ Drawing readDrawing(const TableReader& r, const json& p) {
   d.brush = r.text(p, "brush", "", "pincel");
   d.names = r.text(p, "names", "", {});
   return d;
-}
-
-PageTable readPageTable(const player::ActivitySite& site) {
-  const TableReader& r = site.reader;
-  const json& t = site.table;
-  std::string top = player::ActivitySite::field("");
-  r.requireObject(t, top);
-  r.keys(t, top, {"flagFrame", "waitFrame", "starts"});
-  PageTable out;
-  int last = site.page.row().report - 1;
-  out.flagFrame = r.frameBetween(t, "flagFrame", top, 3, last);
-  out.waitFrame = r.frameBetween(t, "waitFrame", top, out.flagFrame + 1, last);
-  auto final = site.root().frameOfLabel(kFinalLabel);
-  if (!final || *final <= out.waitFrame || *final > last)
-    site.refuse("", "the main timeline must label \"final\" between the wait frame and the report frame");
-  if (const json* starts = r.optionalList(t, "starts", top)) {
-    for (std::size_t i = 0; i < starts->size(); ++i) {
-      std::string f = player::ActivitySite::field(TableReader::at("starts", i));
-      const json& s = (*starts)[i];
-      r.requireObject(s, f);
-      r.keys(s, f, {"frame", "clip", "from"});
-      out.starts.push_back({r.frameBetween(s, "frame", f, 3, last), r.requiredText(s, "clip", f),
-                            r.integer(s, "from", f, 2)});
-    }
-  }
-  return out;
-}
-
-ColouringActivity::ColouringActivity(const player::ActivitySite& site, PageTable table)
-    : page_(site.page), table_(std::move(table)) {}
-
-void ColouringActivity::frame(int frame) {
-  rt::Clip& main = page_.page();
-  if (frame == table_.flagFrame) page_.fields().setText(kFlag, "false");
-  if (frame == table_.waitFrame) main.stop();
-  for (const PageTable::Start& s : table_.starts) {
-    if (s.frame != frame) continue;
-    rt::DisplayObject* o = main.getChildByName(s.clip);
-    if (rt::Clip* c = o ? o->asClip() : nullptr) c->gotoAndPlay(s.from);
-    else rt::debugLine(s.clip, "not on the page");
-  }
 }
 
 void registerClips(rt::BehaviourRegistry& behaviours) {

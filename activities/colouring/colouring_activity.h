@@ -1,0 +1,22 @@
+#pragma once
+// The colouring page: it clears the painted flag to false on its flag frame,
+// stops on its wait frame and starts its table's clips on their frames.
+#include "activities/colouring/colouring_table.h"
+#include "player/activity.h"
+
+namespace colouring {
+
+inline constexpr const char* kColouringKind = "colouring";
+
+class ColouringActivity : public player::Activity {
+ public:
+  ColouringActivity(const player::ActivitySite& site, ColouringTable table);
+  void frame(int frame) override;
+  const ColouringTable& table() const { return table_; }
+
+ private:
+  player::PagePlayer& page_;
+  ColouringTable table_;
+};
+
+}  // namespace colouring
