@@ -3,16 +3,18 @@
 # register.h/.cpp whose <kind>::registerKind adds them to the registries (the
 # namespace is the folder's name). Its CMakeLists.txt is one call:
 #
-#   course_kind(ACTIVITY pickOne PLAY makePickOnePlay LIBRARIES course_kit)
+#   course_kind(ACTIVITY pickOne PLAY makePickOnePlay LISTEN listenPickOnePlay LIBRARIES course_kit)
 #
 # ACTIVITY is the name a page's row gives in `activity` (left out by a kind that
-# only adds clip kinds), PLAY the scripted child's maker for such a page, and
-# LIBRARIES what else the kind links. The call makes the library
+# only adds clip kinds), PLAY the scripted child's maker for such a page, LISTEN
+# the maker of the child who plays it by what it hears (left out where the
+# kind's play reads no right answer, so the same play serves), and LIBRARIES
+# what else the kind links. The call makes the library
 # course_<family>_<kind> and appends the kind to the list from which the build
 # writes the application's registration and the scripted child's plays and takes
 # the test programs' sources (tests/<family>/<kind>/*_test.cpp) and link lines.
 function(course_kind)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "ACTIVITY;PLAY" "LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "ACTIVITY;PLAY;LISTEN" "LIBRARIES")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "course_kind: unknown arguments ${arg_UNPARSED_ARGUMENTS} in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -29,6 +31,7 @@ function(course_kind)
   set_property(GLOBAL APPEND PROPERTY COURSE_KINDS_${family} "${id}")
   set_property(GLOBAL PROPERTY COURSE_KIND_ACTIVITY_${family}_${kind} "${arg_ACTIVITY}")
   set_property(GLOBAL PROPERTY COURSE_KIND_PLAY_${family}_${kind} "${arg_PLAY}")
+  set_property(GLOBAL PROPERTY COURSE_KIND_LISTEN_${family}_${kind} "${arg_LISTEN}")
   set(tests_dir "${CMAKE_SOURCE_DIR}/tests/${family}/${kind}")
   file(GLOB tests CONFIGURE_DEPENDS "${tests_dir}/*_test.cpp")
   file(GLOB plays CONFIGURE_DEPENDS "${tests_dir}/*_play.cpp")
@@ -94,13 +97,18 @@ function(course_kind_check_test_folders family)
   endforeach()
 endfunction()
 
-# One entry of the list ("activities/pick_one"): sets kind, activity and play in the caller.
+# One entry of the list ("activities/pick_one"): sets kind, activity, play and
+# listen (the listening child's play, the kind's own play where it names none) in the caller.
 macro(_course_kind_entry id)
   string(REPLACE "/" ";" parts "${id}")
   list(GET parts 0 family)
   list(GET parts 1 kind)
   get_property(activity GLOBAL PROPERTY COURSE_KIND_ACTIVITY_${family}_${kind})
   get_property(play GLOBAL PROPERTY COURSE_KIND_PLAY_${family}_${kind})
+  get_property(listen GLOBAL PROPERTY COURSE_KIND_LISTEN_${family}_${kind})
+  if(NOT listen)
+    set(listen "${play}")
+  endif()
 endmacro()
 
 # Writes <output>: registerKinds(), which calls every kind's <kind>::registerKind,
@@ -138,16 +146,22 @@ const std::vector<CourseKind>& courseKinds() {
 ]])
 endfunction()
 
-# Writes <output>: the scripted child's play maker for each kind's activity.
+# Writes <output>: the scripted child's play makers for each kind's activity,
+# the knowing child's and the listening child's.
 function(course_kind_write_plays output)
   get_property(kinds GLOBAL PROPERTY COURSE_KINDS)
   set(declarations "")
   set(entries "")
+  set(listening "")
   foreach(id ${kinds})
     _course_kind_entry("${id}")
     if(activity)
       string(APPEND declarations "std::unique_ptr<Play> ${play}(const nlohmann::json& tables);\n")
+      if(NOT listen STREQUAL play)
+        string(APPEND declarations "std::unique_ptr<Play> ${listen}(const nlohmann::json& tables);\n")
+      endif()
       string(APPEND entries "      {\"${activity}\", ${play}},\n")
+      string(APPEND listening "      {\"${activity}\", ${listen}},\n")
     endif()
   endforeach()
   file(CONFIGURE OUTPUT "${output}" @ONLY CONTENT [[
@@ -160,6 +174,11 @@ namespace child {
 std::map<std::string, PlayMaker> kindPlays() {
   return {
 @entries@  };
+}
+
+std::map<std::string, PlayMaker> kindListeningPlays() {
+  return {
+@listening@  };
 }
 
 }  // namespace child

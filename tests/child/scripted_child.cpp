@@ -21,29 +21,10 @@ std::map<std::string, PlayMaker>& kinds() {
   return k;
 }
 
-// The listening child's plays. The kinds whose knowing play reads no right
-// answer keep it: the page's continue clip, click-all (every object), the
-// colouring (any colour on each part), the step clicks and the dodge game.
+// The listening child's plays, from the same list (a kind whose knowing play
+// reads no right answer keeps it: click-all, colouring, step clicks, dodge).
 std::map<std::string, PlayMaker>& listeningKinds() {
-  static std::map<std::string, PlayMaker> k = {
-      {"pickOne", listenPickOnePlay},
-      {"pairMatch", listenPairMatchPlay},
-      {"cardPairs", listenCardPairsPlay},
-      {"dragDrop", listenDragDropPlay},
-      {"starQuiz", listenStarQuizPlay},
-      {"cardPick", listenCardPickPlay},
-      {"listenRepeat", listenListenRepeatPlay},
-      {"clickAll", makeClickAllPlay},
-      {"countCheck", listenCountCheckPlay},
-      {"colouring", makeColouringPlay},
-      {"runner", listenRunnerPlay},
-      {"dodgeCollect", makeDodgePlay},
-      {"mouseChase", listenMouseChasePlay},
-      {"sequence", listenSequencePlay},
-      {"stepClick", makeStepClickPlay},
-      {"clickCount", listenClickCountPlay},
-      {"clickHunt", listenClickHuntPlay},
-  };
+  static std::map<std::string, PlayMaker> k = kindListeningPlays();
   return k;
 }
 

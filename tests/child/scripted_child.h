@@ -56,6 +56,8 @@ using PlayMaker = std::function<std::unique_ptr<Play>(const nlohmann::json& tabl
 // Each kind's play by the name its pages give in `activity`, written by the
 // build from the kind folders' course_kind() calls.
 std::map<std::string, PlayMaker> kindPlays();
+// The listening child's play of each kind, from the same list.
+std::map<std::string, PlayMaker> kindListeningPlays();
 
 class ScriptedChild {
  public:
