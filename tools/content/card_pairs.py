@@ -91,3 +91,10 @@ def card_pairs_clips():
                         "drawings": [{"from": k + 1, "to": k + 1, "ops": meter(k)} for k in range(COINS + 1)]},
         },
     }
+
+
+# The kind's declaration (kinds.py).
+KINDS = ("cardPairs",)
+SHARED = {"content/shared/card_pairs_clips.json": card_pairs_clips}
+FIELD = "cards"
+define = cards

@@ -27,3 +27,9 @@ def continue_clip():
             },
         },
     }
+
+
+# The kind's declaration (kinds.py).
+# The continue clip is placed by narrated pages of no one kind.
+KINDS = ()
+SHARED = {"content/shared/continue_clip.json": continue_clip}

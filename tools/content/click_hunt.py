@@ -59,3 +59,8 @@ def click_hunt_clips():
     return {"_note": "The click hunt's clips (L7P10): ten characters that count a click at their \"in\" frame, rest "
                      "or loop, the wrong run's caption of the page's question clips, the pencil case and the four-star meter.",
             "styles": STYLES, "symbols": s}
+
+
+# The kind's declaration (kinds.py).
+KINDS = ("clickHunt",)
+SHARED = {"content/shared/click_hunt_clips.json": click_hunt_clips}

@@ -170,3 +170,9 @@ def clickcount_clips():
                      "questions p1 to p5 and their right and wrong options, the click meter of six looks, the "
                      "star meter, the flames llama1 to llama6 and the figure's fire.",
             "styles": CLICK_STYLES, "sounds": sounds, "symbols": s}
+
+
+# The kind's declaration (kinds.py).
+KINDS = ("clickCount",)
+SHARED = {"content/shared/rollover_options.json": rollover_options,
+          "content/shared/clickcount_clips.json": clickcount_clips}

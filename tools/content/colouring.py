@@ -139,3 +139,8 @@ def colouring_clips():
         "sounds": sounds,
         "symbols": s,
     }
+
+
+# The kind's declaration (kinds.py).
+KINDS = ("colouring",)
+SHARED = {"content/shared/colouring_clips.json": colouring_clips}

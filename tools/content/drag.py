@@ -159,3 +159,8 @@ def drag_clips():
         "sounds": SOUNDS,
         "symbols": s,
     }
+
+
+# The kind's declaration (kinds.py).
+KINDS = ("dragDrop",)
+SHARED = {"content/shared/drag_clips.json": drag_clips}

@@ -392,3 +392,7 @@ def prop_symbol(caption, frames):
             {"from": half + 1, "to": frames, "ops": ops([5, 5, 80, 80])},
         ],
     }
+
+
+# The shared files every page names.
+SHARED = {"content/shared/page_frame.json": page_frame, "content/shared/talkers.json": talkers}

@@ -18,20 +18,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import card_pairs  # noqa: E402
-import click_continue  # noqa: E402
-import click_hunt  # noqa: E402
-import clickcount  # noqa: E402
-import colouring  # noqa: E402
-import drag  # noqa: E402
 import figures  # noqa: E402
-import mouse_chase  # noqa: E402
+import kinds  # noqa: E402
 import pages  # noqa: E402
-import pair_match  # noqa: E402
-import pick_one  # noqa: E402
 import quizzes  # noqa: E402
-import runner  # noqa: E402
-import star_rounds  # noqa: E402
 from descriptor import DescriptorError, Reader  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -45,26 +35,15 @@ SOURCES = [
 
 
 def tabled_packages():
-    return {
-        "content/shared/page_frame.json": figures.page_frame(),
-        "content/shared/talkers.json": figures.talkers(),
-        "content/shared/quiz_popup.json": quizzes.popup_file(),
-        "content/shared/label_table_clips.json": pick_one.label_table_clips(),
-        "content/shared/continue_clip.json": click_continue.continue_clip(),
-        "content/shared/own_feedback_clips.json": pick_one.own_feedback_clips(),
-        **{"content/shared/%s.json" % name: make() for name, make in pair_match.SHARED.items()},
-        "content/shared/drag_clips.json": drag.drag_clips(),
-        "content/shared/card_pairs_clips.json": card_pairs.card_pairs_clips(),
-        "content/shared/star_quiz_clips.json": star_rounds.star_quiz_clips(),
-        "content/shared/colouring_clips.json": colouring.colouring_clips(),
-        "content/shared/star_round_clips.json": star_rounds.star_round_clips(),
-        "content/shared/card_pick_clips.json": star_rounds.card_pick_clips(),
-        "content/shared/runner_clips.json": runner.runner_clips(),
-        "content/shared/mouse_chase_clips.json": mouse_chase.mouse_chase_clips(),
-        "content/shared/rollover_options.json": clickcount.rollover_options(),
-        "content/shared/clickcount_clips.json": clickcount.clickcount_clips(),
-        "content/shared/click_hunt_clips.json": click_hunt.click_hunt_clips(),
-    }
+    """The shared files the generator writes from its modules: the page frame's,
+    the quizzes' and every kind's."""
+    out = {}
+    for module in [figures, quizzes] + kinds.MODULES:
+        for path, make in module.SHARED.items():
+            if path in out:
+                raise DescriptorError(module.__name__ + ".py", "SHARED", "a second maker of %s" % path)
+            out[path] = make()
+    return out
 
 
 def developer_captions(node):
@@ -122,6 +101,7 @@ def main():
     ap.add_argument("--quiz", help="build this quiz descriptor only, beside the quizzes' shared picture files")
     args = ap.parse_args()
     try:
+        kinds.check()
         if args.page or args.quiz:
             rel = os.path.relpath(os.path.abspath(args.page or args.quiz), ROOT)
             movie = os.path.join(os.path.basename(os.path.dirname(rel)), os.path.basename(rel))

@@ -108,3 +108,8 @@ def mouse_chase_clips():
                      "estrellasBien_mc_99 (the game on at 50), the wrong stars, the sound clips, a question's blocker, "
                      "the score text, the prompt S_74 and each question's spoken caption.",
             "styles": STYLES, "sounds": sounds, "symbols": s}
+
+
+# The kind's declaration (kinds.py).
+KINDS = ("mouseChase",)
+SHARED = {"content/shared/mouse_chase_clips.json": mouse_chase_clips}

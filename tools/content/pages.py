@@ -2,24 +2,19 @@
 import os
 import re
 
-import card_pairs
-import drag
 import figures
+import kinds
 import narration
-import pair_match
-import pick_one
 import questions
 import quizzes
-import runner
-import star_rounds
 from descriptor import at, join
 
 FRAME_RATE = 24
 NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
 DESCRIPTOR_KEYS = {"note", "words", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
-                   "activity", "activityTable", "tables", "says", "labels", "pairMatch", "backdrop", "sounds",
-                   "runner", "options", "cards", "sameTimelineAs", "ask"}
+                   "activity", "activityTable", "tables", "says", "labels", "backdrop", "sounds",
+                   "sameTimelineAs", "ask"} | kinds.fields()
 FORMS = ("handOver", "closing", "resting")
 ROW_KEYS = {
     "handOver": {"form", "report", "withoutScript", "extraSteps"},
@@ -147,13 +142,14 @@ def scene(r, d, own_symbols, sounds):
                 if word[1:] not in words:
                     r.fail(join(f, "word"), "names no entry of the descriptor's words")
                 word = r.str(words, word[1:], "words")
-            if drag.placed_for_word(entry["symbol"]):
-                # A piece or a target: the picture is drawn in its own symbol, so
-                # it moves with the piece; a landing sound says the word.
+            kind = kinds.worded(entry["symbol"])
+            if kind:
+                # A shared symbol its kind draws for the word in a symbol of the
+                # page's own (a drag piece, so that the picture moves with it).
                 if word not in quizzes.vocabulary():
                     r.fail(join(f, "word"), "is no word of the vocabulary")
                 placed = {k: v for k, v in entry.items() if k != "word"}
-                placed["symbol"] = drag.place_for_word(own_symbols, sounds, entry["symbol"], word)
+                placed["symbol"] = kind.place_for_word(own_symbols, sounds, entry["symbol"], word)
                 out.append(placed)
                 continue
             # An option that stands for a word: its clear face over the card of
@@ -174,7 +170,7 @@ def scene(r, d, own_symbols, sounds):
 
 # Shared clips a page may place saying a word, or asking a question, of its
 # own: the page gets a copy of the class that says it.
-SPEAKERS = {"parlante_mc": star_rounds.parlante, "pregunta2_mc_73": star_rounds.card_prompt}
+SPEAKERS = kinds.speakers()
 
 
 word_of = questions.word_of
@@ -208,6 +204,14 @@ def spoken_symbols(r, d, own, sounds):
             if "sounds" in symbol:
                 r.fail(f, "a symbol that says a word has no other sound")
             own[name] = saying(name, {k: v for k, v in symbol.items() if k != "saysWord"}, word, sounds)
+
+
+def merge_cues(rows, more):
+    """The page's own cue rows with those its kind adds, one row a frame, in frame order."""
+    by_frame = {}
+    for row in list(rows or []) + more:
+        by_frame.setdefault(row["frame"], []).extend(row["cues"])
+    return [{"frame": k, "cues": by_frame[k]} for k in sorted(by_frame)]
 
 
 def main_labels(r, d, row, frames):
@@ -247,27 +251,20 @@ def build(r, movie, d, reader_for=None):
     row = page_row(r, tag, d)
     frames = row["exit"]
     own = dict(r.obj(d, "symbols", "", required=False) or {})
-    pick_one.options(r, d, own)
-    card_pairs.cards(r, d, own)
+    for field, define in kinds.with_hook("define"):
+        if field in d:
+            define(r, d, own)
     scene_sounds = {}
     spoken_symbols(r, d, own, scene_sounds)
     placements = scene(r, d, own, scene_sounds)
     uses = PAGE_USES + [u for u in r.texts(d, "uses", "", required=False) if u not in PAGE_USES]
-    pairs = None
-    if "pairMatch" in d:
-        # A pair page: its clips, demo cues and activity table follow from its pairs.
-        if "activity" in d or "activityTable" in d:
-            r.fail("pairMatch", "a pair page's activity is made from its pairs; it names no other")
-        if "pair_match" not in uses:
-            uses.append("pair_match")
-        pair_scene, pair_table, pair_cues = pair_match.expand(r, d, row, uses, own, scene_sounds)
-        placements = placements + pair_scene
-        pairs = (pair_table, pair_cues)
-    runner_sounds = {}
-    if "runner" in d:
-        # A runner page: the game's instances and its question segments follow from its field and table.
-        runner_scene, runner_sounds = runner.expand(r, d, row, uses, own)
-        placements = placements + runner_scene
+    # A kind's field made into the page's clips and placements, and where the
+    # kind says so its activity table, demo cues and sounds.
+    expansions = [expand(r, d, row, uses, own, scene_sounds)
+                  for field, expand in kinds.with_hook("expand") if field in d]
+    made = [e.activity for e in expansions if e.activity]
+    for e in expansions:
+        placements = placements + e.scene
     if "main" in own:
         r.fail("symbols.main", "the page's main timeline is made by the generator")
     backdrop = r.str(d, "backdrop", "", required=False, default="classroom", choices=figures.BACKDROP_NAMES)
@@ -281,9 +278,8 @@ def build(r, movie, d, reader_for=None):
     tables.update(extra)
     # The activity the page hosts, by kind, with that kind's own table; its
     # engine reads the table, so it passes through as written.
-    if pairs:
-        tables["activity"] = "pairMatch"
-        tables["activityTable"] = pairs[0]
+    if made:
+        tables["activity"], tables["activityTable"] = made[0]
     elif "activity" in d:
         tables["activity"] = r.str(d, "activity", "")
         tables["activityTable"] = r.obj(d, "activityTable", "", required=False) or {}
@@ -297,8 +293,9 @@ def build(r, movie, d, reader_for=None):
         cues = rows_of_patterns(r, patterns)
     if cues is not None:
         check_cues(r, cues, frames)
-    if pairs:
-        cues = pair_match.merge_cues(cues, pairs[1])
+    more = [row for e in expansions for row in e.cues]
+    if more:
+        cues = merge_cues(cues, more)
     if cues is not None:
         tables["cues"] = cues
         form = r.obj(d, "cueForm", "", required=False)
@@ -326,9 +323,8 @@ def build(r, movie, d, reader_for=None):
         "tables": tables,
         "symbols": own,
     })
-    if pairs:
-        doc["sounds"].update(pair_match.SOUNDS)
-    doc["sounds"].update(runner_sounds)
+    for e in expansions:
+        doc["sounds"].update(e.sounds)
     doc["sounds"].update(scene_sounds)
     # The page's own sounds beside the narration, as a package writes them.
     for k, v in questions.sounds(r, d, r.obj(d, "sounds", "", required=False) or {}, "sounds").items():

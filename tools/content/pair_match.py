@@ -2,6 +2,7 @@
 page's clips, its demo cues and the activity's table, and the shared files the
 pages name (the standard pictures, the five-pair prompts)."""
 from descriptor import at, join
+from expansion import Expansion
 import figures
 import quizzes
 
@@ -149,7 +150,9 @@ def shared_file():
             "styles": STYLES, "symbols": symbols}
 
 
-SHARED = {"pair_match": shared_file}
+KINDS = ("pairMatch",)
+SHARED = {"content/shared/pair_match.json": shared_file}
+FIELD = "pairMatch"
 SHARED_CLASSES = {"pair_match": set(STANDARD_PICTURES)}
 
 
@@ -161,6 +164,16 @@ def placed(symbol, name, depth, x, y, report):
 
 
 def expand(r, d, row, uses, own, sounds):
+    """A pair page: its clips, demo cues and activity table follow from its pairs."""
+    if "activity" in d or "activityTable" in d:
+        r.fail("pairMatch", "a pair page's activity is made from its pairs; it names no other")
+    if "pair_match" not in uses:
+        uses.append("pair_match")
+    scene, table, cues = pairs(r, d, row, uses, own, sounds)
+    return Expansion(scene, ("pairMatch", table), cues, dict(SOUNDS))
+
+
+def pairs(r, d, row, uses, own, sounds):
     """The pair page's clips (placed, and defined where the page's own), its demo
     cues and its activity table, from the descriptor's "pairMatch" field; the
     words its prompts say go into `sounds`."""
@@ -286,10 +299,3 @@ def expand(r, d, row, uses, own, sounds):
             {"frame": demo + CLOUD_CUE, "cues": [["ClipStart", "nube1", 2]]}]
     return scene, table, cues
 
-
-def merge_cues(rows, more):
-    """The page's own cue rows with the demo's, one row a frame, in frame order."""
-    by_frame = {}
-    for row in list(rows or []) + more:
-        by_frame.setdefault(row["frame"], []).extend(row["cues"])
-    return [{"frame": k, "cues": by_frame[k]} for k in sorted(by_frame)]

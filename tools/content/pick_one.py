@@ -130,3 +130,11 @@ def options(r, d, own):
             sym["behaviour"] = "kit.answer"
             sym["params"] = r.obj(entry, "params", f)
         own[name] = sym
+
+
+# The kind's declaration (kinds.py).
+KINDS = ("pickOne",)
+SHARED = {"content/shared/label_table_clips.json": label_table_clips,
+          "content/shared/own_feedback_clips.json": own_feedback_clips}
+FIELD = "options"
+define = options

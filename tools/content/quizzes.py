@@ -185,6 +185,9 @@ def popup_file():
     }
     return popup
 
+# The quizzes' shared popup file.
+SHARED = {"content/shared/quiz_popup.json": popup_file}
+
 
 def shared_picture_file(r, d):
     """A shared file of answer pictures: each knows its question, and a wrong one its position."""

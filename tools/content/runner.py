@@ -4,6 +4,7 @@ sound clips) and a descriptor's "runner" field made into the page's scene:
 the game's instances and each question's segment (prompt, answers, blocker)
 on the frames of the page's activity table."""
 from descriptor import at, join
+from expansion import Expansion
 import figures
 import questions
 import quizzes
@@ -343,8 +344,11 @@ def runner_clips():
 
 # --- a page's "runner" field ------------------------------------------------
 
+KINDS = ("runner",)
+SHARED = {"content/shared/runner_clips.json": runner_clips}
+FIELD = "runner"
 DESCRIPTOR_KEYS = {"course", "questions", "demoTo", "classes"}
-SHARED = "runner_clips"
+USES = "runner_clips"
 
 
 def shared_classes():
@@ -382,14 +386,20 @@ def placed(symbol, name, depth, x, y, first, last):
     return p
 
 
-def expand(r, d, row, uses, own):
+def expand(r, d, row, uses, own, sounds):
+    """A runner page: the game's instances and its question segments follow from its field and table."""
+    scene, own_sounds = course_of(r, d, row, uses, own)
+    return Expansion(scene, sounds=own_sounds)
+
+
+def course_of(r, d, row, uses, own):
     """The runner page's scene and own classes from its "runner" field and the
     frames of its activity table; also the sounds its own classes speak."""
     f = "runner"
     rn = r.obj(d, f, "")
     r.keys(rn, f, DESCRIPTOR_KEYS)
-    if SHARED not in uses:
-        uses.append(SHARED)
+    if USES not in uses:
+        uses.append(USES)
     table = r.obj(d, "activityTable", "")
     start = r.int(table, "start", "activityTable", low=3)
     exit_frame = row["exit"]

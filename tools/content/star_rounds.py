@@ -160,3 +160,13 @@ def card_pick_clips():
                      "clip that unlocks the cards, the deal that steps the page onto the word frame, the clip that "
                      "ends a round by itself, the prompt, the speaker and the introduction's sound clip.",
             "styles": dict(STYLES, bad=bad), "symbols": s}
+
+
+# The kind's declaration (kinds.py).
+KINDS = ("starQuiz", "cardPick", "sequence")
+SHARED = {"content/shared/star_quiz_clips.json": star_quiz_clips,
+          "content/shared/star_round_clips.json": star_round_clips,
+          "content/shared/card_pick_clips.json": card_pick_clips}
+# Shared clips a page may place saying a word, or asking a question, of its
+# own: the page gets a copy of the class that says it.
+SPEAKERS = {"parlante_mc": parlante, "pregunta2_mc_73": card_prompt}

@@ -1,0 +1,92 @@
+"""The one list of the generator's kind modules.
+
+A kind module declares, at module level:
+
+- `KINDS`: the activity names its pages give in "activity" (the names their
+  `course_kind(ACTIVITY ...)` declare); empty for a module of clips that pages
+  of no one kind share;
+- `SHARED`: the shared files it writes, `{"content/shared/<name>.json": make}`;
+- optionally `FIELD`, the descriptor field it reads, with either hook, each
+  called only on a page whose descriptor has that field:
+  `define(r, d, own)`, the page's own symbols, defined before the scene is laid;
+  `expand(r, d, row, uses, own, sounds)`, after the scene, returning an
+  `expansion.Expansion`;
+- optionally `placed_for_word(symbol)`, true of the shared symbols a scene
+  entry with a "word" places through `place_for_word(own, sounds, symbol, word)`
+  (the name of the page's own symbol drawn for the word), and `SPEAKERS`, the
+  shared speakers a placement may give its own "saysWord" or "asks"
+  (`{symbol: make}`).
+
+The pages' builder and make_content.py take every kind from here and name none.
+"""
+import os
+import re
+
+import card_pairs
+import click_continue
+import click_hunt
+import clickcount
+import colouring
+import drag
+import mouse_chase
+import pair_match
+import pick_one
+import runner
+import star_rounds
+from descriptor import DescriptorError
+
+MODULES = [pick_one, card_pairs, pair_match, runner, drag, star_rounds, colouring, click_continue, clickcount,
+           click_hunt, mouse_chase]
+
+
+def fields():
+    return {m.FIELD for m in MODULES if hasattr(m, "FIELD")}
+
+
+def with_hook(hook):
+    """The kind modules that have the hook, each with its field, in list order."""
+    return [(m.FIELD, getattr(m, hook)) for m in MODULES if hasattr(m, hook)]
+
+
+def worded(symbol):
+    """The kind module that places `symbol` for a word, or None."""
+    return next((m for m in MODULES if hasattr(m, "placed_for_word") and m.placed_for_word(symbol)), None)
+
+
+def speakers():
+    out = {}
+    for m in MODULES:
+        out.update(getattr(m, "SPEAKERS", {}))
+    return out
+
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+
+def course_kinds():
+    """The activity names the kind folders declare with course_kind(ACTIVITY ...)."""
+    names = set()
+    for family in ("activities", "games"):
+        base = os.path.join(ROOT, family)
+        for folder in sorted(os.listdir(base)):
+            lists = os.path.join(base, folder, "CMakeLists.txt")
+            if os.path.isfile(lists):
+                with open(lists, encoding="utf-8") as f:
+                    names.update(re.findall(r"course_kind\(\s*ACTIVITY\s+(\w+)", f.read()))
+    return names
+
+
+def check():
+    """Every kind module declares its kinds and shared files, and names only
+    kinds a kind folder declares, so that a misspelt kind stops the generator."""
+    declared = course_kinds()
+    for m in MODULES:
+        where = "tools/content/%s.py" % m.__name__
+        for attr in ("KINDS", "SHARED"):
+            if not hasattr(m, attr):
+                raise DescriptorError(where, attr, "is missing (every kind module declares it; see kinds.py)")
+        for name in m.KINDS:
+            if name not in declared:
+                raise DescriptorError(where, "KINDS", "'%s' is no kind a course_kind() declares" % name)
+        if hasattr(m, "FIELD") != (hasattr(m, "define") or hasattr(m, "expand")):
+            raise DescriptorError(where, "FIELD", "a kind that reads a field names it and defines or expands it")
