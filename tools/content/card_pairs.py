@@ -2,6 +2,7 @@
 its key field, drawn from the descriptor's "cards" (every back alike, each
 face its word's picture over the word, a matched card ringed), and the shared
 flip, delay, overlay and coin meter clips."""
+import vocabulary
 from descriptor import at, join
 
 W, H = 120, 90
@@ -29,8 +30,7 @@ def back():
 
 def face(word, style):
     """A card face up: its word's picture over the word as the child reads it."""
-    import quizzes
-    said = quizzes.vocabulary()[word]["en"].rstrip(".")
+    said = vocabulary.words()[word]["en"].rstrip(".")
     return [{"rect": [0, 0, W, H], "style": style},
             {"picture": word, "box": [36, 6, 48, 48]},
             {"text": said, "box": [2, 60, W - 4, 22], "style": style}]
@@ -39,7 +39,6 @@ def face(word, style):
 def cards(r, d, own):
     """The page's card classes, each {"class", "keyField", "word"}: a card of
     the game reading that key field, its face showing the word's picture."""
-    import quizzes
     for i, entry in enumerate(r.list(d, "cards", "", required=False) or []):
         f = at("cards", i)
         if not isinstance(entry, dict):
@@ -48,7 +47,7 @@ def cards(r, d, own):
         name = r.str(entry, "class", f)
         key_field = r.str(entry, "keyField", f)
         word = r.str(entry, "word", f)
-        if word not in quizzes.vocabulary():
+        if word not in vocabulary.words():
             r.fail(join(f, "word"), "is no word of the vocabulary")
         if name in own:
             r.fail(join(f, "class"), "a symbol '%s' is defined twice" % name)

@@ -8,6 +8,7 @@ generator writes the word's picture into the piece's own symbol, so that the
 picture moves with the piece, and every piece of a page looks alike but for
 its picture; its target shows the same picture faded, with the word, and
 its landing sound (placed for the piece's word) says the word."""
+import vocabulary
 from figures import rect, text
 
 STYLES = {
@@ -40,8 +41,7 @@ def target_ops(style, word=None):
     t = TARGET // 2
     ops = [rect(-t, -t, TARGET, TARGET, style)]
     if word:
-        import quizzes
-        shown = quizzes.vocabulary()[word]["en"].rstrip(".")
+        shown = vocabulary.words()[word]["en"].rstrip(".")
         ops += [{"picture": word, "box": [-32, -48, 64, 64]}, rect(-32, -48, 64, 64, "veil"),
                 text(shown, [-t, 22, TARGET, 20], "slotWord")]
     return ops + [text("${name}", [-t, -t + 2, TARGET, 12], style, debug=True)]
@@ -75,9 +75,8 @@ def place_for_word(own, sounds, symbol, word):
     if name in own:
         return name
     if symbol in LANDING:
-        import quizzes
         sound = "dice_%s" % word
-        sounds[sound] = {"ms": LANDING_MS, "says": quizzes.vocabulary()[word]["en"]}
+        sounds[sound] = {"ms": LANDING_MS, "says": vocabulary.words()[word]["en"]}
         own[name] = LANDING[symbol](sound)
     else:
         own[name] = worded_symbol(symbol, word)

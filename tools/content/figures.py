@@ -1,6 +1,7 @@
 """The shared definitions every lesson page names: the page frame (page buttons
 with their step marks, back, pause, play, the page popup) and the talkers (the
 narrator casp, the teacher profe) with the styles of the pages' own drawings."""
+import vocabulary
 
 
 def rect(x, y, w, h, style, **kw):
@@ -374,12 +375,11 @@ def clear_option(caption, w, h):
 def prop_symbol(caption, frames):
     """A prop: the picture of its word (or, for a word the vocabulary lacks, its
     caption) on a disc that changes size halfway through its timeline."""
-    import quizzes
     word = PROP_WORDS.get(caption, caption)
     half = frames // 2
 
     def ops(disc):
-        if word in quizzes.vocabulary():
+        if word in vocabulary.words():
             shown = {"picture": word, "box": [disc[0] + 12, disc[1] + 12, disc[2] - 24, disc[3] - 24]}
             return [{"ellipse": disc, "style": "prop"}, shown,
                     {"text": caption, "box": [0, 92, 90, 16], "style": "prop", "debug": True}]

@@ -6,7 +6,7 @@ import figures
 import kinds
 import narration
 import questions
-import quizzes
+import vocabulary
 from descriptor import at, join
 
 FRAME_RATE = 24
@@ -146,7 +146,7 @@ def scene(r, d, own_symbols, sounds):
             if kind:
                 # A shared symbol its kind draws for the word in a symbol of the
                 # page's own (a drag piece, so that the picture moves with it).
-                if word not in quizzes.vocabulary():
+                if word not in vocabulary.words():
                     r.fail(join(f, "word"), "is no word of the vocabulary")
                 placed = {k: v for k, v in entry.items() if k != "word"}
                 placed["symbol"] = kind.place_for_word(own_symbols, sounds, entry["symbol"], word)
@@ -183,7 +183,7 @@ def saying(name, symbol, word, sounds, text=None):
     params = symbol.get("params", {})
     last = params.get("last") or params.get("end") or symbol.get("frames", first)
     sound = "voz_" + name
-    sounds[sound] = quizzes.word_sound(word, first, last) if text is None else questions.sound(text, first, last)
+    sounds[sound] = vocabulary.word_sound(word, first, last) if text is None else questions.sound(text, first, last)
     return dict(symbol, sounds=[{"frame": first, "id": sound, "stream": True, "to": last}])
 
 

@@ -4,7 +4,7 @@ pages name (the standard pictures, the five-pair prompts)."""
 from descriptor import at, join
 from expansion import Expansion
 import figures
-import quizzes
+import vocabulary
 
 KEYS = ["uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve", "diez"]
 # The activity's frames, counted from the demo frame.
@@ -71,7 +71,7 @@ def speaker_ops(w, h, style):
 def word_label(word):
     """The label beneath a prompt: its word as the child reads it."""
     return {"draw": [{"rect": [0, 0, 84, 70], "style": "prompt"},
-                     {"text": quizzes.vocabulary()[word]["en"], "box": [4, 16, 76, 40], "style": "prompt"}]}
+                     {"text": vocabulary.words()[word]["en"], "box": [4, 16, 76, 40], "style": "prompt"}]}
 
 
 def prompt_symbol(pair, last, sound):
@@ -209,7 +209,7 @@ def pairs(r, d, row, uses, own, sounds):
         r.fail(join(f, "words"), "needs one word a pair (%d)" % n)
 
     def label_of(k):
-        if words[k - 1] not in quizzes.vocabulary():
+        if words[k - 1] not in vocabulary.words():
             r.fail(at(join(f, "words"), k - 1), "is no word of the vocabulary")
         name = "label_%s" % words[k - 1]
         own.setdefault(name, word_label(words[k - 1]))
@@ -221,7 +221,7 @@ def pairs(r, d, row, uses, own, sounds):
         if name in shared or name in own:
             r.fail(field, "'%s' is defined twice" % name)
         sound = "voz_" + name
-        sounds[sound] = quizzes.word_sound(words[k - 1], 2, last)
+        sounds[sound] = vocabulary.word_sound(words[k - 1], 2, last)
         own[name] = prompt_symbol(k, last, sound)
         return name
 

@@ -1,5 +1,6 @@
 """The shared option and feedback definitions of the pick-one pages."""
 import questions
+from descriptor import at, join
 from figures import PAGE_STYLES, clear_option
 
 FEED = [("audio_drag_nok_mc_75", 1), ("audio_drag_nok_mc2_88", 2), ("audio_drag_nok_mc3_99", 3), ("audio_drag_nok_mc4_108", 4),
@@ -86,7 +87,6 @@ def options(r, d, own):
     takes no touch) drawn as a card showing its word's picture, its class and
     kind, and on an animation's frames the frame; an animation runs from "in"
     (frame 2) to its last frame."""
-    from descriptor import at, join
     for i, entry in enumerate(r.list(d, "options", "", required=False) or []):
         f = at("options", i)
         if not isinstance(entry, dict):

@@ -7,7 +7,7 @@ options' pictures come from). The page's phrasing is the descriptor's `ask`
 ("Touch the {} one."), or a line's own `as`; "{}" stands for the word as a
 sentence names it.
 """
-import quizzes
+import vocabulary
 from descriptor import join
 
 PHRASE = "Touch the {}."
@@ -17,14 +17,14 @@ LEADS = ("it is a ", "it is an ", "these are ", "a ")
 
 def name(word):
     """How a sentence names a vocabulary word: its English, plain, without a lead."""
-    text = quizzes.vocabulary()[word]["en"].rstrip(".!?").strip()
+    text = vocabulary.words()[word]["en"].rstrip(".!?").strip()
     plain = text.lower()
     for lead in LEADS:
         if plain.startswith(lead):
             text = text[len(lead):]
             break
     # Proper names keep their capital; every other word reads in lower case.
-    return text if quizzes.vocabulary()[word].get("group") == "names" else text.lower()
+    return text if vocabulary.words()[word].get("group") == "names" else text.lower()
 
 
 def word_of(r, d, word, field):
@@ -34,7 +34,7 @@ def word_of(r, d, word, field):
         if word[1:] not in words:
             r.fail(field, "names no entry of the descriptor's words")
         word = words[word[1:]]
-    if word not in quizzes.vocabulary():
+    if word not in vocabulary.words():
         r.fail(field, "is no word of the vocabulary")
     return word
 

@@ -2,6 +2,7 @@
 (tools/content/quizzes/; the format is in README.md)."""
 import os
 import figures
+import vocabulary
 
 from descriptor import at, join
 
@@ -13,27 +14,6 @@ QUIZ_KEYS = {"note", "title", "tag", "mode", "finalFrame", "exitFrame", "endLabe
 FRAME_RATE = 24
 QUESTION_FRAMES = ("setup", "promptStart", "wait", "rightFrame", "jump", "wrongFrame")
 QUESTION_KEYS = set(QUESTION_FRAMES) | {"jumpTo", "right", "prompt", "pictures", "promptClip", "words"}
-VOCABULARY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "shared",
-                          "vocabulary.json")
-_vocabulary = None
-
-
-def vocabulary():
-    """The unit's words by id (the file is written by hand)."""
-    global _vocabulary
-    if _vocabulary is None:
-        import json
-        with open(VOCABULARY, encoding="utf-8") as f:
-            _vocabulary = json.load(f)["words"]
-    return _vocabulary
-
-
-def word_sound(word, first, last, fps=24):
-    """A clip's sound that says a word of the vocabulary as the child reads it,
-    heard within the clip's frames first to last."""
-    return {"ms": round((last - first + 1) * 1000 / fps), "says": vocabulary()[word]["en"]}
-
-
 SHARED_PICTURE_KEYS = {"note", "pictures", "symbols"}
 SHARED_PICTURE_FILES = ("quiz_right_pictures", "quiz_pictures")
 
@@ -278,7 +258,7 @@ def build(r, d, reader_for):
         if len(words) != pictures:
             r.fail(join(f, "words"), "must name the word of each of the %d pictures" % pictures)
         for pos, w in enumerate(words):
-            if w not in vocabulary():
+            if w not in vocabulary.words():
                 r.fail(at(join(f, "words"), pos), "unknown word '%s' (the vocabulary lacks it)" % w)
         if len(set(words)) != len(words):
             r.fail(join(f, "words"), "two pictures of the question show the same word")
@@ -341,7 +321,7 @@ def build_movie(title, tag, mode, rows, prompts, grids, clip_defs, final, exit_f
         # What the question says is the right picture's word, so the two cannot drift apart.
         sound = "pregunta%d" % k
         sounds[sound] = {"ms": round((last - 1) * 1000 / FRAME_RATE),
-                         "says": vocabulary()[word_lists[i][R - 1]]["en"]}
+                         "says": vocabulary.words()[word_lists[i][R - 1]]["en"]}
         symbols[clip_name] = prompt_symbol(k, prompts[i], last, sound)
         placements.append({"symbol": clip_name, "name": "audio_pregunta%d_mc" % k, "from": S - 2, "to": W,
                            "x": 462, "y": 150, "depth": depth})

@@ -7,7 +7,7 @@ from descriptor import at, join
 from expansion import Expansion
 import figures
 import questions
-import quizzes
+import vocabulary
 import star_rounds
 from figures import PAGE_STYLES, rect, text
 
@@ -361,7 +361,7 @@ def own_class(r, d, field, name, entry, sounds):
     it gives its own "as")."""
     r.keys(entry, field, {"right", "wrong", "prompt", "ask", "as", "word"})
     word = r.str(entry, "word", field, required=False)
-    if word is not None and word not in quizzes.vocabulary():
+    if word is not None and word not in vocabulary.words():
         r.fail(join(field, "word"), "is no word of the vocabulary")
     if "right" in entry:
         params = r.obj(entry, "right", field)
@@ -436,7 +436,7 @@ def course_of(r, d, row, uses, own):
             c, name = cls(value.get("class"), join(field, "class")), r.str(value, "name", field)
             if pictured(c):
                 return c, name, None
-            if name not in quizzes.vocabulary():
+            if name not in vocabulary.words():
                 r.fail(join(field, "name"), "names no word of the vocabulary for the card beneath its clear face")
             return c, name, name
         c = cls(value, field)

@@ -2,7 +2,6 @@
 answer pictures, question replay clips and resting head."""
 import figures
 import questions
-import quizzes
 from figures import PAGE_STYLES
 
 # The star quiz's rounds: the right and wrong pictures' classes, the replay
