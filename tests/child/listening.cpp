@@ -205,4 +205,29 @@ bool Answerer::answer(const Look& look, ScriptedChild& child, const std::vector<
   return true;
 }
 
+Options deep(std::vector<std::string> behaviours) {
+  return [bs = std::move(behaviours)](const Look& look) {
+    std::vector<rt::DisplayObject*> out;
+    for (const auto& b : bs)
+      for (rt::DisplayObject* o : allWithBehaviour(look.root, b)) out.push_back(o);
+    return out;
+  };
+}
+
+Options onMain(std::vector<std::string> behaviours) {
+  return [bs = std::move(behaviours)](const Look& look) {
+    std::vector<rt::DisplayObject*> out;
+    for (const auto& b : bs)
+      for (rt::DisplayObject* o : withBehaviour(look.root, b)) out.push_back(o);
+    return out;
+  };
+}
+
+const nlohmann::json& listOf(const nlohmann::json& tables, const char* key) {
+  static const nlohmann::json none = nlohmann::json::array();
+  const nlohmann::json& t = activityTable(tables);
+  auto it = t.find(key);
+  return it == t.end() ? none : *it;
+}
+
 }  // namespace child

@@ -3,6 +3,9 @@
 // pictures they draw, or the picture card they stand on) and the lines it has
 // heard since the question began. It never reads a package's right answers.
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,5 +80,54 @@ class Answerer {
   int waited_ = 0;
   std::vector<std::pair<int, rt::DisplayObject*>> touched_;
 };
+
+// The play of the kinds whose questions are answered by touching a picture
+// (pick-one pages, the star quiz, the card pick game, listen-and-repeat, the
+// runner, the mouse chase, the click count and click hunt games and the
+// quizzes). The table gives only where the page waits; the options are every
+// shown clip of the kind's option behaviours, right or wrong alike, told
+// apart by the pictures they show and what was heard.
+using Options = std::function<std::vector<rt::DisplayObject*>(const Look&)>;
+
+// At each stop it answers what it heard; between stops (or when the stop is
+// not a question yet) a play of its own may act, as the games' chases do.
+class ListenPlay : public Play {
+ public:
+  ListenPlay(std::set<int> stops, Options options, std::unique_ptr<Play> between = nullptr, bool whilePlaying = false)
+      : stops_(std::move(stops)), options_(std::move(options)), between_(std::move(between)), whilePlaying_(whilePlaying) {}
+
+  void frame(const Look& look, ScriptedChild& child) override {
+    answerer_.question.follow(look, child);
+    if (!stops_.count(look.frame)) {
+      wait_ = 0;
+      if (between_) between_->frame(look, child);
+      return;
+    }
+    if (look.playing && !whilePlaying_) {
+      wait_ = 0;
+      return;
+    }
+    if (wait_ > 0) {
+      --wait_;
+      return;
+    }
+    if (answerer_.answer(look, child, options_(look))) wait_ = patience_;
+  }
+
+ private:
+  std::set<int> stops_;
+  Options options_;
+  std::unique_ptr<Play> between_;
+  bool whilePlaying_;
+  Answerer answerer_;
+  int wait_ = 0, patience_ = 120;
+};
+
+// The objects anywhere under the page, or only on its main timeline, whose
+// symbol carries one of the behaviours.
+Options deep(std::vector<std::string> behaviours);
+Options onMain(std::vector<std::string> behaviours);
+// The activity table's list under `key` (an empty list for none).
+const nlohmann::json& listOf(const nlohmann::json& tables, const char* key);
 
 }  // namespace child

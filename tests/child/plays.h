@@ -1,7 +1,8 @@
 #pragma once
-// The plays of the scripted child, one maker per kind of page. A kind's play
-// lives beside its tests (tests/<family>/<kind>/<kind>_play.cpp); the plays
-// of several kinds that share their logic stay here.
+// The plays of the scripted child for the pages of no kind. A kind's play
+// lives beside its tests (tests/<family>/<kind>/<kind>_play.cpp), named by
+// its course_kind() call; what several kinds' plays share is in
+// tests/child/choice_play.h, step_play.h and listening.h.
 #include "tests/child/scripted_child.h"
 
 namespace child {
@@ -11,39 +12,7 @@ namespace child {
 std::unique_ptr<Play> makePagePlay(const nlohmann::json& tables);
 // A quiz or the pretest: the right picture of each question at its wait.
 std::unique_ptr<Play> makeQuizPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makePickOnePlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeStarQuizPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeCardPickPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeListenRepeatPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeClickAllPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeCountCheckPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeColouringPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makePairMatchPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeCardPairsPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeDragDropPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeRunnerPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeDodgePlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeMouseChasePlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeSequencePlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeStepClickPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeClickCountPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> makeClickHuntPlay(const nlohmann::json& tables);
-
-// The listening plays, for the kinds whose knowing play reads right answers:
-// each chooses by what the child heard and sees.
+// The listening child's quiz: the picture of the word it heard.
 std::unique_ptr<Play> listenQuizPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> listenPickOnePlay(const nlohmann::json& tables);
-std::unique_ptr<Play> listenStarQuizPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> listenCardPickPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> listenListenRepeatPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> listenRunnerPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> listenMouseChasePlay(const nlohmann::json& tables);
-std::unique_ptr<Play> listenClickCountPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> listenClickHuntPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> listenPairMatchPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> listenCardPairsPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> listenDragDropPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> listenCountCheckPlay(const nlohmann::json& tables);
-std::unique_ptr<Play> listenSequencePlay(const nlohmann::json& tables);
 
 }  // namespace child

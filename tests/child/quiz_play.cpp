@@ -2,10 +2,12 @@
 // picture its table names right; on every third question of the quiz it
 // touches another one (a quiz takes one answer a question, so that is its
 // answer), which still passes a quiz as the platform counts it.
+// The listening child touches the picture of the word it heard.
 #include <set>
 
 #include "runtime/clip.h"
 #include "runtime/driver.h"
+#include "tests/child/listening.h"
 #include "tests/child/plays.h"
 
 namespace child {
@@ -43,5 +45,16 @@ class QuizPlay : public StopPlay {
 }  // namespace
 
 std::unique_ptr<Play> makeQuizPlay(const nlohmann::json& tables) { return std::make_unique<QuizPlay>(tables); }
+
+std::unique_ptr<Play> listenQuizPlay(const nlohmann::json& tables) {
+  const int pictures = tables.value("pictures", 4);
+  return std::make_unique<ListenPlay>(framesOf(tables.value("questions", nlohmann::json::array()), "wait"),
+                                      [pictures](const Look& look) {
+                                        std::vector<rt::DisplayObject*> out;
+                                        for (int k = 1; k <= pictures; ++k)
+                                          out.push_back(look.root.find("imagen" + std::to_string(k)));
+                                        return out;
+                                      });
+}
 
 }  // namespace child

@@ -134,6 +134,12 @@ const nlohmann::json& activityTable(const nlohmann::json& tables) {
   return t == tables.end() ? noTables() : *t;
 }
 
+std::set<int> framesOf(const nlohmann::json& list, const char* key) {
+  std::set<int> out;
+  for (const auto& e : list) out.insert(e.is_number() ? e.get<int>() : e.value(key, 0));
+  return out;
+}
+
 const nlohmann::json& paramsOf(const rt::DisplayObject& o) {
   if (o.symbol() && o.symbol()->params) return *o.symbol()->params;
   return noTables();

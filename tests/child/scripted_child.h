@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,8 @@ std::vector<rt::DisplayObject*> withBehaviour(rt::Clip& root, const std::string&
 std::vector<rt::DisplayObject*> allWithBehaviour(rt::Clip& root, const std::string& behaviour);
 // A page's activity table (an empty object for none).
 const nlohmann::json& activityTable(const nlohmann::json& tables);
+// The frames of a table's list: each entry's own number, or its `key` field.
+std::set<int> framesOf(const nlohmann::json& list, const char* key);
 // The behaviour params of an instance's symbol (an empty object for none).
 const nlohmann::json& paramsOf(const rt::DisplayObject& o);
 // Shown: on the display list, visible up to the root, not destroyed.

@@ -4,7 +4,7 @@
 #include "runtime/clip.h"
 #include "runtime/container.h"
 #include "runtime/driver.h"
-#include "tests/child/plays.h"
+#include "tests/child/scripted_child.h"
 
 namespace child {
 namespace {

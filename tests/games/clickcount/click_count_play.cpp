@@ -1,11 +1,13 @@
 // The click-count game: at each round's click stop the child clicks the figure
 // every few frames until the question opens; once the question waits at its
 // stop it touches the right option (on every third question a wrong one first).
+// The listening child touches the option showing the word it heard.
 #include <set>
 
 #include "runtime/clip.h"
 #include "runtime/driver.h"
-#include "tests/child/plays.h"
+#include "tests/child/listening.h"
+#include "tests/child/scripted_child.h"
 
 namespace child {
 namespace {
@@ -68,5 +70,23 @@ class ClickCountPlay : public Play {
 }  // namespace
 
 std::unique_ptr<Play> makeClickCountPlay(const nlohmann::json& tables) { return std::make_unique<ClickCountPlay>(tables); }
+
+// The click count: it clicks the figure as the knowing child does and, once
+// the round's question stands asking, touches the option it heard.
+std::unique_ptr<Play> listenClickCountPlay(const nlohmann::json& tables) {
+  return std::make_unique<ListenPlay>(
+      framesOf(listOf(tables, "rounds"), "wait"),
+      [](const Look& look) {
+        std::vector<rt::DisplayObject*> out;
+        for (rt::DisplayObject* o : withBehaviour(look.root, "clickCount.question")) {
+          rt::Clip* q = o->asClip();
+          if (!q || !shown(*o) || q->isPlaying() || q->currentFrame() != paramsOf(*o).value("stop", 0)) continue;
+          for (rt::DisplayObject* option : allWithBehaviour(*q, "kit.questionOption"))
+            if (option->parent() == q) out.push_back(option);
+        }
+        return out;
+      },
+      makeClickCountPlay(tables), true);
+}
 
 }  // namespace child

@@ -1,11 +1,13 @@
 // The click hunt: at each try's wait the child clicks the characters, one a
 // few frames, until the question opens; at the question's wait it touches
 // the right option, on every third question a wrong one first.
+// The listening child touches the option showing the word it heard.
 #include <set>
 
 #include "runtime/clip.h"
 #include "runtime/driver.h"
-#include "tests/child/plays.h"
+#include "tests/child/listening.h"
+#include "tests/child/scripted_child.h"
 
 namespace child {
 namespace {
@@ -59,5 +61,13 @@ class ClickHuntPlay : public Play {
 }  // namespace
 
 std::unique_ptr<Play> makeClickHuntPlay(const nlohmann::json& tables) { return std::make_unique<ClickHuntPlay>(tables); }
+
+// The click hunt: it clicks the characters as the knowing child does and
+// answers each round's question.
+std::unique_ptr<Play> listenClickHuntPlay(const nlohmann::json& tables) {
+  std::set<int> waits;
+  for (const auto& r : listOf(tables, "rounds")) waits.insert(r.value("wait", 0));
+  return std::make_unique<ListenPlay>(waits, deep({"kit.questionOption"}), makeClickHuntPlay(tables));
+}
 
 }  // namespace child

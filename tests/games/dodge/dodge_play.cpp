@@ -6,7 +6,7 @@
 #include "runtime/clip.h"
 #include "runtime/driver.h"
 #include "runtime/stage.h"
-#include "tests/child/plays.h"
+#include "tests/child/scripted_child.h"
 
 namespace child {
 namespace {

@@ -1,11 +1,13 @@
 // The mouse chase: the child hits the
 // mice as they come up until the round's question opens, then touches its
 // right option; on every third question a wrong one first.
+// The listening child touches the option showing the word it heard.
 #include <set>
 
 #include "runtime/clip.h"
 #include "runtime/driver.h"
-#include "tests/child/plays.h"
+#include "tests/child/listening.h"
+#include "tests/child/scripted_child.h"
 
 namespace child {
 namespace {
@@ -68,5 +70,13 @@ class MouseChasePlay : public Play {
 }  // namespace
 
 std::unique_ptr<Play> makeMouseChasePlay(const nlohmann::json& tables) { return std::make_unique<MouseChasePlay>(tables); }
+
+// The mouse chase: it hits the mice as the knowing child does (that asks
+// nothing) and answers each round's question.
+std::unique_ptr<Play> listenMouseChasePlay(const nlohmann::json& tables) {
+  return std::make_unique<ListenPlay>(framesOf(listOf(tables, "rounds"), "stop"),
+                                      onMain({"mouseChase.rightOption", "mouseChase.wrongOption"}),
+                                      makeMouseChasePlay(tables));
+}
 
 }  // namespace child

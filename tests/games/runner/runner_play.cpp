@@ -1,11 +1,13 @@
 // The runner pages: the child lets the run go on (without jumping, so it
 // meets every obstacle) and at each question's wait step touches the right
 // answer; on every third question a wrong one first.
+// The listening child touches the answer showing the word it heard.
 #include <set>
 
 #include "runtime/clip.h"
 #include "runtime/driver.h"
-#include "tests/child/plays.h"
+#include "tests/child/listening.h"
+#include "tests/child/scripted_child.h"
 
 namespace child {
 namespace {
@@ -47,5 +49,11 @@ class RunnerPlay : public StopPlay {
 }  // namespace
 
 std::unique_ptr<Play> makeRunnerPlay(const nlohmann::json& tables) { return std::make_unique<RunnerPlay>(tables); }
+
+// The runner: it lets the run go on and answers each question's wait step.
+std::unique_ptr<Play> listenRunnerPlay(const nlohmann::json& tables) {
+  return std::make_unique<ListenPlay>(framesOf(listOf(tables, "questions"), "wait"),
+                                      onMain({"runner.rightAnswer", "runner.wrongAnswer"}));
+}
 
 }  // namespace child
