@@ -82,17 +82,8 @@ TEST_F(WholeUnitByListening, LoginPretestEveryLessonAndQuizByWhatItHears) {
       GTEST_SKIP() << p.tag() << " is still to come";
   kid.listenBy(run.ears, words);
   kid.helpWhenLost(true);
-  start();
-  login();
-  playPretest();
+  playWholeUnit();
   if (HasFatalFailure()) return;
-  toUnitMenu();
-  for (int n = 1; n <= 8; ++n) {
-    playLesson(n);
-    if (HasFatalFailure()) return;
-    playQuiz(n);
-    if (HasFatalFailure()) return;
-  }
   EXPECT_EQ(driver.frameOf("shell.medallas"), shell::medalFrame(8, 8));
   for (const auto& l : kid.lostOn()) ADD_FAILURE() << l.page << " cannot be played by listening: " << l.why;
 }

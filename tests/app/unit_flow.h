@@ -65,6 +65,22 @@ class UnitFlow : public CourseFlow {
     EXPECT_EQ(driver.frameOf("shell.btn_quiz" + std::to_string(n)), shell::kTakenPassed);
   }
 
+  // The whole unit from the login: the pretest, then each lesson and its quiz
+  // from the unit menu (stops at the first fatal failure).
+  void playWholeUnit() {
+    start();
+    login();
+    playPretest();
+    if (::testing::Test::HasFatalFailure()) return;
+    toUnitMenu();
+    for (int n = 1; n <= 8; ++n) {
+      playLesson(n);
+      if (::testing::Test::HasFatalFailure()) return;
+      playQuiz(n);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+
   // The pretest from the main menu's button back to the main menu, passed.
   void playPretest() {
     SCOPED_TRACE("pretest");

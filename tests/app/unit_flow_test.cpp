@@ -45,17 +45,8 @@ class WholeUnit : public flowtest::UnitFlow {};
 TEST_F(WholeUnit, LoginPretestEveryLessonAndQuizToTheTopMedal) {
   for (int n = 1; n <= 8; ++n)
     if (std::string missing = missingPages(n); !missing.empty()) GTEST_SKIP() << "pages still to come:" << missing;
-  start();
-  login();
-  playPretest();
+  playWholeUnit();
   if (HasFatalFailure()) return;
-  toUnitMenu();
-  for (int n = 1; n <= 8; ++n) {
-    playLesson(n);
-    if (HasFatalFailure()) return;
-    playQuiz(n);
-    if (HasFatalFailure()) return;
-  }
   for (int n = 1; n <= 8; ++n) {
     EXPECT_EQ(driver.frameOf("shell.btn_leccion" + std::to_string(n)), shell::kToTakePassed) << n;
     EXPECT_EQ(driver.frameOf("shell.btn_quiz" + std::to_string(n)), shell::kTakenPassed) << n;
