@@ -105,6 +105,10 @@ TEST_F(Generator, AFaultyDescriptorStopsItNamingTheFileAndTheField) {
       {"page", "tests/content/faults/U1/L9P4.json", "options[0].word", "is no word of the vocabulary"},
       {"page", "tests/content/faults/U1/L9P5.json", "scene[0].word", "is no word of the vocabulary"},
       {"page", "tests/content/faults/U1/L9P6.json", "cards[1].word", "is no word of the vocabulary"},
+      {"page", "tests/content/faults/U1/L9P17.json", "clips[1]",
+       "'brilo' is no clip a kind module names (audio_nok, brillo, cabeza_resting)"},
+      {"page", "tests/content/faults/U1/L9P18.json", "symbols.audio_nok",
+       "is a clip the page names in clips; define it once"},
       {"quiz", "tests/content/faults/U1/evaluacion9.json", "questions[0].pictures[1]",
        "'S_155' is the position 3 picture of question 1"},
       // Fields of another type, or missing, where the generator reads them itself.

@@ -15,7 +15,8 @@ A kind module declares, at module level:
   entry with a "word" places through `place_for_word(own, sounds, symbol, word)`
   (the name of the page's own symbol drawn for the word), and `SPEAKERS`, the
   shared speakers a placement may give its own "saysWord" or "asks"
-  (`{symbol: make}`).
+  (`{symbol: make}`), and `CLIPS`, clips that pages of the kind define alike,
+  which a page names in its "clips" (`{name: make}`).
 
 The pages' builder and make_content.py take every kind from here and name none.
 """
@@ -57,6 +58,19 @@ def speakers():
     out = {}
     for m in MODULES:
         out.update(getattr(m, "SPEAKERS", {}))
+    return out
+
+
+def clips():
+    """Every kind module's named clips; a name two modules give would make a
+    page's "clips" ambiguous, so it stops the generator."""
+    out = {}
+    for m in MODULES:
+        for name, make in getattr(m, "CLIPS", {}).items():
+            if name in out:
+                raise DescriptorError("tools/content/%s.py" % m.__name__, "CLIPS",
+                                      "'%s' is a clip another kind module names too" % name)
+            out[name] = make
     return out
 
 

@@ -14,7 +14,7 @@ NARRATION_START = 3
 PAGE_USES = ["page_frame", "talkers"]
 DESCRIPTOR_KEYS = {"note", "words", "page", "scene", "symbols", "cues", "cuePatterns", "cueForm", "uses", "narrationTo",
                    "activity", "activityTable", "tables", "says", "labels", "backdrop", "sounds",
-                   "sameTimelineAs", "ask"} | kinds.fields()
+                   "sameTimelineAs", "ask", "clips"} | kinds.fields()
 FORMS = ("handOver", "closing", "resting")
 ROW_KEYS = {
     "handOver": {"form", "report", "withoutScript", "extraSteps"},
@@ -226,6 +226,22 @@ def main_labels(r, d, row, frames):
     return labels
 
 
+CLIPS = kinds.clips()
+
+
+def named_clips(r, d):
+    """The shared clips the page names in "clips", made afresh for it, first
+    among its own symbols in the order named."""
+    own = {}
+    for i, name in enumerate(r.texts(d, "clips", "", required=False)):
+        if name not in CLIPS:
+            r.fail(at("clips", i), "'%s' is no clip a kind module names (%s)" % (name, ", ".join(sorted(CLIPS))))
+        if name in own:
+            r.fail(at("clips", i), "'%s' is named twice" % name)
+        own[name] = CLIPS[name]()
+    return own
+
+
 def on_timeline_of(r, d, movie, reader_for):
     """A page that plays another page's timeline: every field of that page's
     descriptor but its note, under this descriptor's own fields; the page row
@@ -250,7 +266,11 @@ def build(r, movie, d, reader_for=None):
         d = on_timeline_of(r, d, movie, reader_for)
     row = page_row(r, tag, d)
     frames = row["exit"]
-    own = dict(r.obj(d, "symbols", "", required=False) or {})
+    own = named_clips(r, d)
+    for name, symbol in (r.obj(d, "symbols", "", required=False) or {}).items():
+        if name in own:
+            r.fail(join("symbols", name), "is a clip the page names in clips; define it once")
+        own[name] = symbol
     for field, define in kinds.with_hook("define"):
         if field in d:
             define(r, d, own)

@@ -132,8 +132,37 @@ def options(r, d, own):
         own[name] = sym
 
 
+# Clips that pick-one pages define alike; a page names those it places in
+# "clips" instead of writing them.
+def shine():
+    """A glint resting on frames 1 and 24 that plays its frames between."""
+    return {"behaviour": "kit.rest", "params": {"frames": [1, 24]}, "frames": 24,
+            "drawings": [{"from": 2, "to": 24, "ops": [{"ellipse": [0, 0, 40, 40], "style": "prop"},
+                                                       {"text": "brillo ${frame}", "box": [-20, 42, 80, 16],
+                                                        "style": "prop"}]}]}
+
+
+def head_resting():
+    """The talking head with a mouth resting closed until a cue opens it."""
+    return {"placements": [{"symbol": "cabeza_face", "name": "cara"},
+                           {"symbol": "mouth", "name": "boca", "x": 48, "y": 90}]}
+
+
+def wrong_sound():
+    """The "no" a wrong answer starts from "in": it sounds once and rests on frame 1 again."""
+    return {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 24, "labels": {"in": 2},
+            "drawings": [{"from": 2, "to": 24,
+                          "ops": [{"rect": [0, 0, 120, 40], "style": "optionWrong"},
+                                  {"path": "M48 8 L72 32 M72 8 L48 32", "style": "cross"},
+                                  {"text": "no", "box": [4, 2, 112, 18], "style": "optionWrong", "debug": True},
+                                  {"text": "audio_nok_mc ${frame}", "box": [4, 22, 112, 18],
+                                   "style": "optionWrong", "debug": True}]}],
+            "sounds": [{"frame": 2, "id": "nok"}]}
+
+
 # The kind's declaration (kinds.py).
 KINDS = ("pickOne",)
+CLIPS = {"brillo": shine, "cabeza_resting": head_resting, "audio_nok": wrong_sound}
 SHARED = {"content/shared/label_table_clips.json": label_table_clips,
           "content/shared/own_feedback_clips.json": own_feedback_clips}
 FIELD = "options"
