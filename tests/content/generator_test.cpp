@@ -109,6 +109,7 @@ TEST_F(Generator, AFaultyDescriptorStopsItNamingTheFileAndTheField) {
        "'brilo' is no clip a kind module names (audio_nok, brillo, cabeza_resting)"},
       {"page", "tests/content/faults/U1/L9P18.json", "symbols.audio_nok",
        "is a clip the page names in clips; define it once"},
+      {"page", "tests/content/faults/U1/L9P19.json", "symbols.S_1.clearOption.captionAt", "must be [y, height]"},
       {"quiz", "tests/content/faults/U1/evaluacion9.json", "questions[0].pictures[1]",
        "'S_155' is the position 3 picture of question 1"},
       // Fields of another type, or missing, where the generator reads them itself.

@@ -16,7 +16,9 @@ A kind module declares, at module level:
   (the name of the page's own symbol drawn for the word), and `SPEAKERS`, the
   shared speakers a placement may give its own "saysWord" or "asks"
   (`{symbol: make}`), and `CLIPS`, clips that pages of the kind define alike,
-  which a page names in its "clips" (`{name: make}`).
+  which a page names in its "clips" (`{name: make}`), and `FORMS`, short forms
+  of a page's own symbol (`{key: make}`): a symbol in "symbols" with that key
+  is `make(r, field, symbol)`.
 
 The pages' builder and make_content.py take every kind from here and name none.
 """
@@ -71,6 +73,13 @@ def clips():
                 raise DescriptorError("tools/content/%s.py" % m.__name__, "CLIPS",
                                       "'%s' is a clip another kind module names too" % name)
             out[name] = make
+    return out
+
+
+def forms():
+    out = {}
+    for m in MODULES:
+        out.update(getattr(m, "FORMS", {}))
     return out
 
 

@@ -227,6 +227,7 @@ def main_labels(r, d, row, frames):
 
 
 CLIPS = kinds.clips()
+SYMBOL_FORMS = kinds.forms()
 
 
 def named_clips(r, d):
@@ -270,7 +271,8 @@ def build(r, movie, d, reader_for=None):
     for name, symbol in (r.obj(d, "symbols", "", required=False) or {}).items():
         if name in own:
             r.fail(join("symbols", name), "is a clip the page names in clips; define it once")
-        own[name] = symbol
+        form = next((k for k in SYMBOL_FORMS if isinstance(symbol, dict) and k in symbol), None)
+        own[name] = SYMBOL_FORMS[form](r, join("symbols", name), symbol) if form else symbol
     for field, define in kinds.with_hook("define"):
         if field in d:
             define(r, d, own)

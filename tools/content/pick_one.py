@@ -160,8 +160,44 @@ def wrong_sound():
             "sounds": [{"frame": 2, "id": "nok"}]}
 
 
+def clear_answer(r, f, symbol):
+    """An option written as {"clearOption": {caption, size, captionAt: [y, h],
+    frames, frameAt, cross}, "params"}: a clear face over the card its scene
+    lays beneath it, its caption the developer's. Without frames it only acts
+    on a touch; with them a touch plays it from "in" (frame 2), its caption
+    moved up to y 40 with the frame beneath at frameAt and, where cross, a
+    cross over it, and its last frame stops it and acts."""
+    r.keys(symbol, f, {"clearOption", "params"})
+    face = join(f, "clearOption")
+    spec = r.obj(symbol, "clearOption", f)
+    r.keys(spec, face, {"caption", "size", "captionAt", "frames", "frameAt", "cross"})
+    caption = r.str(spec, "caption", face)
+    size = r.int(spec, "size", face, low=1)
+    at_caption = r.wholes(spec, "captionAt", face)
+    if len(at_caption) != 2:
+        r.fail(join(face, "captionAt"), "must be [y, height]")
+    y, h = at_caption
+    params = r.obj(symbol, "params", f)
+
+    def ops(at_y, *more):
+        return [{"rect": [0, 0, size, size], "style": "card", "alpha": 0, "lineAlpha": 0},
+                {"text": caption, "box": [0, at_y, size, h], "style": "optionCaption", "debug": True}] + list(more)
+    frames = r.int(spec, "frames", face, required=False, low=2)
+    if frames is None:
+        return {"behaviour": "kit.answer", "params": params, "draw": ops(y)}
+    playing = ops(40, {"text": "${frame}", "box": [0, r.int(spec, "frameAt", face), size, 30],
+                       "style": "optionCaption", "debug": True})
+    if spec.get("cross"):
+        a, b = size // 5, size - size // 5
+        playing.append({"path": "M%d %d L%d %d M%d %d L%d %d" % (a, a, b, b, b, a, a, b), "style": "cross"})
+    return {"behaviour": "kit.answer", "params": {"stop": True, "playFrom": "in", "actAt": frames, **params},
+            "frames": frames, "labels": {"in": 2},
+            "drawings": [{"from": 1, "to": 1, "ops": ops(y)}, {"from": 2, "to": frames, "ops": playing}]}
+
+
 # The kind's declaration (kinds.py).
 KINDS = ("pickOne",)
+FORMS = {"clearOption": clear_answer}
 CLIPS = {"brillo": shine, "cabeza_resting": head_resting, "audio_nok": wrong_sound}
 SHARED = {"content/shared/label_table_clips.json": label_table_clips,
           "content/shared/own_feedback_clips.json": own_feedback_clips}
