@@ -30,25 +30,13 @@ class ChoicePlay : public StopPlay {
   }
   bool isStop(int frame) const override { return stops_.count(frame) > 0; }
   bool atStop(const Look& look, ScriptedChild& child) override {
-    if (look.frame != question_) {
-      question_ = look.frame;
-      wrongFirst_ = child.meetsQuestion();
-    }
-    if (wrongFirst_) {
-      wrongFirst_ = false;
-      if (touch(look, Verdict::Wrong)) {
-        child.countWrong();
-        return true;
-      }
-    }
-    return touch(look, Verdict::Right);
+    return answerWrongFirstAtTimes(look, child, [&] { return touch(look, Verdict::Wrong); },
+                                   [&] { return touch(look, Verdict::Right); });
   }
 
   std::set<int> stops_;
   std::string behaviour_;
   Judge judge_;
-  int question_ = 0;
-  bool wrongFirst_ = false;
 };
 
 // A kit answer: a touch that asks a question again, or leads to a "mal"

@@ -147,10 +147,29 @@ class StopPlay : public Play {
   virtual bool atStop(const Look& look, ScriptedChild& child) = 0;
   // Whether the frame is one where the child should act (all by default).
   virtual bool isStop(int) const { return true; }
+  // Answers the question the page stands at: on every third question the
+  // child meets, a wrong option first (touchWrong), then the right one.
+  template <class Wrong, class Right>
+  bool answerWrongFirstAtTimes(const Look& look, ScriptedChild& child, Wrong touchWrong, Right touchRight) {
+    if (look.frame != question_) {
+      question_ = look.frame;
+      wrongFirst_ = child.meetsQuestion();
+    }
+    if (wrongFirst_) {
+      wrongFirst_ = false;
+      if (touchWrong()) {
+        child.countWrong();
+        return true;
+      }
+    }
+    return touchRight();
+  }
   int patience = 120;
 
  private:
   int actedAt_ = 0, waited_ = 0;
+  int question_ = 0;
+  bool wrongFirst_ = false;
 };
 
 }  // namespace child

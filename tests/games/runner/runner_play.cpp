@@ -27,23 +27,11 @@ class RunnerPlay : public StopPlay {
   }
   bool isStop(int frame) const override { return waits_.count(frame) > 0; }
   bool atStop(const Look& look, ScriptedChild& child) override {
-    if (look.frame != question_) {
-      question_ = look.frame;
-      wrongFirst_ = child.meetsQuestion();
-    }
-    if (wrongFirst_) {
-      wrongFirst_ = false;
-      if (touch(look, "runner.wrongAnswer")) {
-        child.countWrong();
-        return true;
-      }
-    }
-    return touch(look, "runner.rightAnswer");
+    return answerWrongFirstAtTimes(look, child, [&] { return touch(look, "runner.wrongAnswer"); },
+                                   [&] { return touch(look, "runner.rightAnswer"); });
   }
 
   std::set<int> waits_;
-  int question_ = 0;
-  bool wrongFirst_ = false;
 };
 
 }  // namespace
