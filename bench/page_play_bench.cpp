@@ -20,9 +20,9 @@
 #include "activities/pair_match/register.h"
 #include "activities/pick_one/register.h"
 #include "activities/step_click/register.h"
-#include "games/clickcount/register.h"
-#include "games/clickhunt/register.h"
-#include "games/mousechase/register.h"
+#include "games/click_count/register.h"
+#include "games/click_hunt/register.h"
+#include "games/mouse_chase/register.h"
 #include "platform/host.h"
 #include "player/page_player.h"
 #include "player/register.h"
@@ -55,12 +55,12 @@ void playToReport(benchmark::State& state, const std::string& tag, const Child& 
     drag::registerKind(registry, activities, ctx);
     pick_one::registerKind(registry, activities, ctx);
     colouring::registerKind(registry, activities, ctx);
-    mousechase::registerKind(registry, activities, ctx);
+    mouse_chase::registerKind(registry, activities, ctx);
     listen_repeat::registerKind(registry, activities, ctx);
     step_click::registerKind(registry, activities, ctx);
     click_all::registerKind(registry, activities, ctx);
-    clickcount::registerKind(registry, activities, ctx);
-    clickhunt::registerKind(registry, activities, ctx);
+    click_count::registerKind(registry, activities, ctx);
+    click_hunt::registerKind(registry, activities, ctx);
     player::registerPlayer(registry, ctx, &activities);
     rt::PackageLoader loader(driver.stage().events(), registry, COURSE_CONTENT_DIR);
     auto container = std::make_shared<rt::MovieContainer>();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "games/clickcount/click_count_game.h"
+#include "games/click_count/click_count_game.h"
 #include "player/page_player.h"
 #include "tests/app/course_flow.h"
 
@@ -12,10 +12,10 @@ namespace {
 
 class ClickCountPageFlow : public flowtest::CourseFlow {
  protected:
-  clickcount::ClickCountGame* game() {
+  click_count::ClickCountGame* game() {
     rt::Movie* m = shownMovie();
     player::PagePlayer* p = m ? player::pagePlayerOf(*m) : nullptr;
-    return p ? dynamic_cast<clickcount::ClickCountGame*>(p->activity()) : nullptr;
+    return p ? dynamic_cast<click_count::ClickCountGame*>(p->activity()) : nullptr;
   }
   int pageFrame() { return shownMovie() ? shownMovie()->root()->currentFrame() : 0; }
   rt::Clip* ofClass(const std::string& cls) {
@@ -24,7 +24,7 @@ class ClickCountPageFlow : public flowtest::CourseFlow {
   }
   // Six clicks on the figure at the round's click stop, a wrong answer, the
   // question asked again, then the right one.
-  void playRound(const clickcount::Round& r, const std::string& question) {
+  void playRound(const click_count::Round& r, const std::string& question) {
     ASSERT_TRUE(stepUntil([&] { return pageFrame() == r.clickStop; }, 5000));
     for (int k = 0; k < 6; ++k) {
       ASSERT_TRUE(driver.click(ofClass("mono2copia3_78"))) << k;

@@ -17,12 +17,12 @@
 #include "activities/pick_one/register.h"
 #include "activities/step_click/register.h"
 #include "games/card_pick/register.h"
-#include "games/clickhunt/register.h"
+#include "games/click_hunt/register.h"
 #include "games/runner/register.h"
 #include "games/dodge/register.h"
-#include "games/mousechase/register.h"
+#include "games/mouse_chase/register.h"
 #include "games/sequence/register.h"
-#include "games/clickcount/register.h"
+#include "games/click_count/register.h"
 #include "games/star_quiz/register.h"
 #include "page_world.h"
 #include "runtime/package.h"
@@ -99,11 +99,11 @@ void registerActivities(playertest::World& w) {
   listen_repeat::registerKind(w.registry, w.activities, w.ctx);
   runner::registerKind(w.registry, w.activities, w.ctx);
   dodge::registerKind(w.registry, w.activities, w.ctx);
-  mousechase::registerKind(w.registry, w.activities, w.ctx);
+  mouse_chase::registerKind(w.registry, w.activities, w.ctx);
   sequence::registerKind(w.registry, w.activities, w.ctx);
   step_click::registerKind(w.registry, w.activities, w.ctx);
-  clickcount::registerKind(w.registry, w.activities, w.ctx);
-  clickhunt::registerKind(w.registry, w.activities, w.ctx);
+  click_count::registerKind(w.registry, w.activities, w.ctx);
+  click_hunt::registerKind(w.registry, w.activities, w.ctx);
 }
 
 TEST(ContentPages, EveryPagePackageLoads) {

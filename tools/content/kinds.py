@@ -28,7 +28,7 @@ import re
 import card_pairs
 import click_continue
 import click_hunt
-import clickcount
+import click_count
 import colouring
 import drag
 import mouse_chase
@@ -38,7 +38,7 @@ import runner
 import star_rounds
 from descriptor import DescriptorError
 
-MODULES = [pick_one, card_pairs, pair_match, runner, drag, star_rounds, colouring, click_continue, clickcount,
+MODULES = [pick_one, card_pairs, pair_match, runner, drag, star_rounds, colouring, click_continue, click_count,
            click_hunt, mouse_chase]
 
 
