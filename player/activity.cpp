@@ -7,6 +7,9 @@
 
 namespace player {
 
+Engine::Engine(const ActivitySite& site)
+    : page_(site.page), main_(site.root()), fields_(site.fields()), ctx_(site.context) {}
+
 rt::Clip& ActivitySite::root() const { return page.page(); }
 
 bool ActivitySite::places(const std::string& name) const {

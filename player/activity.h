@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -39,6 +40,7 @@ struct Context;
 namespace player {
 
 class PagePlayer;
+struct ActivitySite;
 
 // How the page is being left.
 enum class Leaving {
@@ -106,6 +108,32 @@ struct ActivitySite {
   static std::string field(const std::string& inTable);
   // Refuses the page's load: "<file>: tables.activityTable.<field>: <reason>".
   [[noreturn]] void refuse(const std::string& inTable, const std::string& reason) const;
+};
+
+// What a kind's engine holds of the page it plays on: the page frame, the
+// page's main timeline and its fields, the application's services. Taken from
+// the site once, so no engine spells out its own copy of them.
+class Engine : public Activity {
+ protected:
+  explicit Engine(const ActivitySite& site);
+
+  PagePlayer& page_;
+  rt::Clip& main_;
+  rt::FieldStore& fields_;
+  const platform::Context& ctx_;
+};
+
+// An engine with its kind's table, read before the engine is made; `Base` is
+// Engine, or a family's own engine (the star rounds') built on it.
+template <class Table, class Base = Engine>
+class TableEngine : public Base {
+ public:
+  const Table& table() const { return table_; }
+
+ protected:
+  TableEngine(const ActivitySite& site, Table table) : Base(site), table_(std::move(table)) {}
+
+  Table table_;
 };
 
 // Makes the kind's engine from its table; refuses a bad table through

@@ -1,5 +1,7 @@
 #include "activities/click_all/click_all_activity.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "player/page_player.h"
@@ -8,31 +10,31 @@
 namespace click_all {
 
 ClickAllActivity::ClickAllActivity(const player::ActivitySite& site, ClickAllTable table)
-    : page_(site.page), table_(table) {
+    : TableEngine(site, std::move(table)) {
   defineOperation("validarP9", [this](const std::string&) { validarP9(); });
 }
 
 void ClickAllActivity::frame(int frame) {
   // After the cue sheet's Wait: what was clicked before the wait is forgotten.
   if (frame != table_.wait) return;
-  for (int k = 1; k <= table_.objects; ++k) page_.fields().setNumber(flagName(k), 0);
+  for (int k = 1; k <= table_.objects; ++k) fields_.setNumber(flagName(k), 0);
 }
 
 bool ClickAllActivity::flagSet(int object) const {
-  const rt::FieldStore& f = page_.fields();
+  const rt::FieldStore& f = fields_;
   return f.has(flagName(object)) && f.number(flagName(object)) == 1;
 }
 
 void ClickAllActivity::presionado(int object) {
   if (object < 1 || object > table_.objects) return;
-  page_.fields().setNumber(flagName(object), 1);
+  fields_.setNumber(flagName(object), 1);
   validarP9();
 }
 
 void ClickAllActivity::validarP9() {
   for (int k = 1; k <= table_.objects; ++k)
     if (!flagSet(k)) return;
-  page_.page().play();
+  main_.play();
 }
 
 }  // namespace click_all

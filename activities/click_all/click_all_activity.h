@@ -22,7 +22,7 @@ namespace click_all {
 
 inline constexpr const char* kKind = "clickAll";
 
-class ClickAllActivity : public player::Activity {
+class ClickAllActivity : public player::TableEngine<ClickAllTable> {
  public:
   ClickAllActivity(const player::ActivitySite& site, ClickAllTable table);
 
@@ -36,11 +36,6 @@ class ClickAllActivity : public player::Activity {
   static std::string flagName(int object) { return "suma" + std::to_string(object); }
   // Whether the object's flag holds the number 1 (no value: not set).
   bool flagSet(int object) const;
-  const ClickAllTable& table() const { return table_; }
-
- private:
-  player::PagePlayer& page_;
-  ClickAllTable table_;
 };
 
 }  // namespace click_all
