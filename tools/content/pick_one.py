@@ -1,5 +1,6 @@
 """The shared option and feedback definitions of the pick-one pages."""
 import questions
+import vocabulary
 from descriptor import at, join
 from figures import PAGE_STYLES, clear_option
 
@@ -128,7 +129,12 @@ def options(r, d, own):
                 r.fail(join(f, "params"), "a still picture takes no touch")
         else:
             sym["behaviour"] = "kit.answer"
-            sym["params"] = r.obj(entry, "params", f)
+            params = r.obj(entry, "params", f)
+            if frames > 1 and "playFrom" not in params:
+                # An animation that says nothing of how it plays plays from "in"
+                # and acts on its last frame.
+                params = {"stop": True, "playFrom": "in", "actAt": frames, **params}
+            sym["params"] = params
         own[name] = sym
 
 
@@ -195,9 +201,117 @@ def clear_answer(r, f, symbol):
             "drawings": [{"from": 1, "to": 1, "ops": ops(y)}, {"from": 2, "to": frames, "ops": playing}]}
 
 
+def vocabulary_word(r, f, v):
+    word = r.text(v, f)
+    if word not in vocabulary.words():
+        r.fail(f, "is no word of the vocabulary")
+    return word
+
+
+def picture_card(r, f, symbol):
+    """{"pictureCard": word}: the card a pick-one page lays beneath a clear option, its
+    word's picture on a plain ground."""
+    r.keys(symbol, f, {"pictureCard"})
+    word = vocabulary_word(r, join(f, "pictureCard"), symbol["pictureCard"])
+    return {"draw": [{"rect": [0, 0, 160, 160], "style": "prop"}, {"picture": word, "box": [20, 14, 120, 120]}]}
+
+
+def tap_option(r, f, symbol):
+    """{"tapOption": {right | wrong, tag, frames}, "params"}: a clear option over
+    the card beneath it, its class (and tag) the developer's caption. Question
+    K's right option ("right": K) sends the page to bienK and stops; its wrong
+    option ("wrong": K) with frames plays its own "no" from "in" and at its last
+    frame sends the page back to pK; params written are added to those."""
+    r.keys(symbol, f, {"tapOption", "params"})
+    face = join(f, "tapOption")
+    spec = r.obj(symbol, "tapOption", f)
+    r.keys(spec, face, {"right", "wrong", "tag", "frames"})
+    if "right" in spec and "wrong" in spec:
+        r.fail(join(face, "wrong"), "an option is right or wrong, not both")
+    written = r.obj(symbol, "params", f, required=False) or {}
+    frames = r.int(spec, "frames", face, required=False, low=2)
+    params = {}
+    tag = r.str(spec, "tag", face, required=False)
+    if "right" in spec:
+        if frames is not None:
+            r.fail(join(face, "frames"), "a right option acts on the touch itself")
+        tag = "bien%d" % r.int(spec, "right", face, low=1)
+        params = {"label": tag, "stop": True}
+    elif "wrong" in spec:
+        if frames is None:
+            r.fail(join(face, "frames"), "is missing (a wrong option that asks again plays its frames first)")
+        tag = "p%d" % r.int(spec, "wrong", face, low=1)
+        params = {"stop": True, "playFrom": "in", "actAt": frames, "label": tag}
+    elif frames is not None:
+        r.fail(join(face, "frames"), "only a wrong option that asks again plays frames")
+    for k in written:
+        if k in params:
+            r.fail(join(join(f, "params"), k), "follows from the option's question")
+    params.update(written)
+    caption = "%s · %s" % (f.rsplit(".", 1)[-1], tag) if tag else f.rsplit(".", 1)[-1]
+    clear = {"rect": [0, 0, 160, 160], "style": "prop", "alpha": 0}
+    resting = [clear, {"text": caption + " ${frame}", "box": [0, 136, 160, 20], "style": "prop", "debug": True}]
+    if frames is None:
+        return {"behaviour": "kit.answer", "params": params, "draw": resting}
+    return {"frames": frames, "labels": {"in": 2},
+            "drawings": [{"from": 1, "to": 1, "ops": resting},
+                         {"from": 2, "to": frames, "ops": [
+                             {"rect": [0, 0, 160, 160], "style": "optionWrong", "alpha": 0.6},
+                             {"text": "${frame}", "box": [0, 60, 160, 40], "style": "optionWrong", "debug": True},
+                             {"text": caption, "box": [0, 136, 160, 20], "style": "optionWrong", "debug": True}]}],
+            "behaviour": "kit.answer", "params": params}
+
+
+def question_clip(r, f, symbol):
+    """{"questionClip": {"asks", "park", "last"}}: a clip that asks its question
+    from "in" (frame 2) to its last frame and parks the page at its label, and
+    rests on the frame after ("normal")."""
+    r.keys(symbol, f, {"questionClip"})
+    g = join(f, "questionClip")
+    spec = r.obj(symbol, "questionClip", f)
+    r.keys(spec, g, {"asks", "park", "last"})
+    asks = r.str(spec, "asks", g)
+    park = r.str(spec, "park", g)
+    last = r.int(spec, "last", g, low=2)
+    name = f.rsplit(".", 1)[-1]
+
+    def ops(style, caption, debug=True):
+        shown = {"text": caption, "box": [0, 14, 200, 24], "style": style}
+        if debug:
+            shown["debug"] = True
+        return [{"rect": [0, 0, 200, 50], "style": style}, {"picture": "speaker", "box": [84, 9, 32, 32]}, shown]
+    return {"asks": asks, "behaviour": "kit.prompt", "params": {"last": last, "park": park}, "frames": last + 1,
+            "labels": {"in": 2, "normal": last + 1},
+            "drawings": [{"from": 1, "to": 1, "ops": ops("prop", "?") + [
+                             {"text": name, "box": [0, 36, 200, 14], "style": "prop", "debug": True}]},
+                         {"from": 2, "to": last, "ops": ops("teacher", "in ${frame}", False)},
+                         {"from": last + 1, "to": last + 1, "ops": ops("prop", "normal")}]}
+
+
+def counter(r, f, symbol):
+    """{"counter": {"word", "label"}}: a counter resting dark on frame 1 that,
+    started from its label (frame 2), lights with its word's picture and rests
+    lit on its frame 30."""
+    r.keys(symbol, f, {"counter"})
+    g = join(f, "counter")
+    spec = r.obj(symbol, "counter", f)
+    r.keys(spec, g, {"word", "label"})
+    word = vocabulary_word(r, join(g, "word"), spec.get("word"))
+    label = r.str(spec, "label", g)
+    return {"behaviour": "kit.rest", "params": {"frames": [1, 30]}, "frames": 30, "labels": {label: 2},
+            "drawings": [{"from": 1, "to": 1, "ops": [
+                             {"ellipse": [0, 0, 70, 70], "style": "bg"},
+                             {"text": label, "box": [0, 72, 70, 16], "style": "bg", "debug": True}]},
+                         {"from": 2, "to": 30, "ops": [
+                             {"ellipse": [0, 0, 70, 70], "style": "prop"},
+                             {"picture": word, "box": [12, 12, 46, 46]},
+                             {"text": label + " ${frame}", "box": [0, 72, 70, 16], "style": "bg", "debug": True}]}]}
+
+
 # The kind's declaration (kinds.py).
 KINDS = ("pickOne",)
-FORMS = {"clearOption": clear_answer}
+FORMS = {"clearOption": clear_answer, "pictureCard": picture_card, "tapOption": tap_option,
+         "questionClip": question_clip, "counter": counter}
 CLIPS = {"brillo": shine, "cabeza_resting": head_resting, "audio_nok": wrong_sound}
 SHARED = {"content/shared/label_table_clips.json": label_table_clips,
           "content/shared/own_feedback_clips.json": own_feedback_clips}
