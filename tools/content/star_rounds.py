@@ -2,6 +2,8 @@
 answer pictures, question replay clips and resting head."""
 import figures
 import questions
+from descriptor import at, join
+from expansion import Expansion
 from figures import PAGE_STYLES
 
 # The star quiz's rounds: the right and wrong pictures' classes, the replay
@@ -161,6 +163,121 @@ def card_pick_clips():
             "styles": dict(STYLES, bad=bad), "symbols": s}
 
 
+# The sequence game: a row of word buttons, rounds in which the partner presses
+# a longer run of them for the child to press again, the clip that says each
+# button's word, and the two turn marks.
+BUTTON_STEP, WORD_FRAMES = 145, 18
+
+
+def word_button(word, name):
+    return {"draw": [{"rect": [0, 0, 120, 110], "style": "card"}, {"picture": word, "box": [20, 8, 80, 70]},
+                     {"text": questions.name(word), "box": [0, 82, 120, 22], "style": "optionWrong"},
+                     {"text": name, "box": [0, -16, 120, 14], "style": "optionCaption", "debug": True}]}
+
+
+def sequence_round(number, partner, turn, presses, words, row):
+    """The partner presses the buttons of `presses` (their places in the row,
+    from 1), each for an even share of the frames before `turn` (the last takes
+    what is left), saying each word; from `turn` the child presses them again,
+    a frame a press."""
+    n = len(presses)
+    share = (turn - 2) // n
+    caption = {"box": [0, -36, 860, 22]}
+    drawings = [{"from": 1, "to": 1, "ops": [dict({"text": "%s · ronda %d" % (partner, number)}, **caption,
+                                                   style="prop", debug=True)]}]
+    sounds = []
+    for i, k in enumerate(presses):
+        first = 2 + i * share
+        last = turn - 1 if i == n - 1 else first + share - 1
+        drawings.append({"from": first, "to": last, "ops": [
+            {"rect": [BUTTON_STEP * (k - 1) - 6, -6, 132, 122], "style": "prop", "fill": "none", "lineWidth": 6},
+            dict({"text": "%s presses %s (%d/%d) ${frame}" % (partner, questions.name(words[k - 1]), i + 1, n)},
+                 **caption, style="teacher", debug=True)]})
+        sounds.append({"frame": first, "id": "boton%d" % k})
+    for i in range(n + 1):
+        said = "your turn · press %d of %d" % (i, n) if i else "your turn"
+        drawings.append({"from": turn + i, "to": turn + i,
+                         "ops": [dict({"text": said}, **caption, style="optionRight", debug=True)]})
+    buttons = ["boton%d" % k for k in range(1, len(words) + 1)]
+    return {"behaviour": "sequence.round",
+            "params": {"turn": turn, "expected": ["boton%d" % k for k in presses], "buttons": buttons},
+            "frames": turn + n, "drawings": drawings, "sounds": sounds, "placements": row}
+
+
+def words_clip(words):
+    """Rests on frame 1; started from a button's label it says that button's word."""
+    marks = [1 + WORD_FRAMES * k for k in range(len(words) + 1)]
+    return {"behaviour": "kit.rest", "params": {"frames": marks}, "frames": marks[-1],
+            "labels": {"boton%d" % k: marks[k - 1] + 1 for k in range(1, len(words) + 1)},
+            "drawings": [{"from": marks[k] + 1, "to": marks[k + 1], "ops": [
+                {"rect": [0, 0, 140, 30], "style": "phone"},
+                {"text": questions.name(w), "box": [4, 6, 132, 18], "style": "phone"},
+                {"text": "${frame}", "box": [100, 6, 36, 18], "style": "phone", "debug": True}]}
+                for k, w in enumerate(words)],
+            "sounds": [{"frame": marks[k] + 1, "id": "boton%d" % (k + 1)} for k in range(len(words))]}
+
+
+def turn_mark(picture):
+    """Dim on frame 1, lit with a star on frame 2: whose turn it is."""
+    return {"behaviour": "kit.rest", "params": {"frames": [1, 2]}, "frames": 2,
+            "drawings": [{"from": 1, "to": 1, "ops": [{"ellipse": [0, 0, 110, 40], "style": "bg"},
+                                                      {"picture": picture, "box": [40, 4, 32, 32], "alpha": 0.45}]},
+                         {"from": 2, "to": 2, "ops": [{"ellipse": [0, 0, 110, 40], "style": "prop"},
+                                                      {"text": "★", "box": [8, 10, 30, 20], "style": "prop"},
+                                                      {"picture": picture, "box": [40, 4, 32, 32]}]}]}
+
+
+SEQUENCE_KEYS = {"partner", "buttons", "rounds", "words", "turns"}
+
+
+def sequence_words(r, d):
+    g = r.obj(d, "sequence", "")
+    r.keys(g, "sequence", SEQUENCE_KEYS)
+    return g, [questions.word_of(r, d, w, f) for f, w in r.items(g, "buttons", "sequence")]
+
+
+def sequence(r, d, own):
+    """The sequence game's clips, first among the page's own symbols: its word
+    buttons (boton_<word>), its rounds, the clip that says the words and the
+    turn marks."""
+    g, words = sequence_words(r, d)
+    partner = r.str(g, "partner", "sequence")
+    made = {}
+    for k, w in enumerate(words, 1):
+        made["boton_" + w] = word_button(w, "boton_" + w)
+    row = [{"symbol": "boton_" + w, "name": "boton%d" % k, "depth": k, "x": BUTTON_STEP * (k - 1), "y": 0}
+           for k, w in enumerate(words, 1)]
+    for i, (f, entry) in enumerate(r.objects(g, "rounds", "sequence"), 1):
+        r.keys(entry, f, {"class", "turn", "presses"})
+        presses = r.wholes(entry, "presses", f, low=1)
+        if not presses:
+            r.fail(join(f, "presses"), "a round presses one button at least")
+        for j, k in enumerate(presses):
+            if k > len(words):
+                r.fail(at(join(f, "presses"), j), "is past the last button %d" % len(words))
+        turn = r.int(entry, "turn", f, low=2 + len(presses))
+        made[r.str(entry, "class", f)] = sequence_round(i, partner, turn, presses, words, row)
+    made[r.str(g, "words", "sequence")] = words_clip(words)
+    turns = r.obj(g, "turns", "sequence")
+    for name in turns:
+        made[name] = turn_mark(questions.word_of(r, d, r.str(turns, name, "sequence.turns"),
+                                                 join("sequence.turns", name)))
+    for name in made:
+        if name in own:
+            r.fail(join("symbols", name), "is a clip the page's sequence makes")
+    page_own = list(own.items())
+    own.clear()
+    own.update(made)
+    own.update(page_own)
+
+
+def sequence_sounds(r, d, row, uses, own, sounds):
+    """Each button's word, said as the child reads it."""
+    _, words = sequence_words(r, d)
+    return Expansion(sounds={"boton%d" % k: {"ms": 700, "says": questions.said(w, "{}")}
+                             for k, w in enumerate(words, 1)})
+
+
 # The kind's declaration (kinds.py).
 KINDS = ("starQuiz", "cardPick", "sequence")
 SHARED = {"content/shared/star_quiz_clips.json": star_quiz_clips,
@@ -169,3 +286,6 @@ SHARED = {"content/shared/star_quiz_clips.json": star_quiz_clips,
 # Shared clips a page may place saying a word, or asking a question, of its
 # own: the page gets a copy of the class that says it.
 SPEAKERS = {"parlante_mc": parlante, "pregunta2_mc_73": card_prompt}
+FIELD = "sequence"
+define = sequence
+expand = sequence_sounds
