@@ -1,6 +1,7 @@
 """The click-count games' shared clips: the roll-over options (L3P8's, also
 placed by the click hunt) and the classes of L1P10, which L7P8 runs too."""
 import questions
+from descriptor import at, join
 from figures import rect, text
 from star_rounds import STYLES as STAR_STYLES, star_meter
 
@@ -172,7 +173,44 @@ def click_count_clips():
             "styles": CLICK_STYLES, "sounds": sounds, "symbols": s}
 
 
+ROLL_OVER = {cls: (label, word) for cls, label, _, word in ROLL_OVER_OPTIONS}
+
+
+def roll_over_pair(r, spec, field):
+    """A question's two roll-over options, by class, one of them the right one."""
+    options = r.texts(spec, "options", field)
+    for i, cls in enumerate(options):
+        if cls not in ROLL_OVER:
+            r.fail(at(join(field, "options"), i), "'%s' is no roll-over option (rollover_options)" % cls)
+    if len(options) != 2 or sorted(ROLL_OVER[c][0] for c in options) != ["bien", "mal"]:
+        r.fail(join(field, "options"), "must be a right and a wrong roll-over option")
+    return options
+
+
+def count_question(r, f, symbol):
+    """{"countQuestion": {"question", "stop", "wrongEnd", "rightEnd", "options",
+    "says"}}: a page's own question panel over two roll-over options (their own
+    cards), which says its question (the sound "says") from frame 2."""
+    r.keys(symbol, f, {"countQuestion"})
+    g = join(f, "countQuestion")
+    spec = r.obj(symbol, "countQuestion", f)
+    r.keys(spec, g, {"question", "stop", "wrongEnd", "rightEnd", "options", "says"})
+    stop = r.int(spec, "stop", g, low=2)
+    wrong_end = r.int(spec, "wrongEnd", g, low=stop + 1)
+    clip = question_clip(r.int(spec, "question", g, low=1), stop, wrong_end,
+                         r.int(spec, "rightEnd", g, low=wrong_end + 1), [], roll_over_pair(r, spec, g))
+    clip["sounds"] = [{"frame": 2, "id": r.str(spec, "says", g)}]
+    return classed(f.rsplit(".", 1)[-1], clip)
+
+
+def own_figure(r, f, symbol):
+    """{"countFigure": count}: the click-count figure, counting its clicks through `count`."""
+    r.keys(symbol, f, {"countFigure"})
+    return classed(f.rsplit(".", 1)[-1], figure(r.str(symbol, "countFigure", f)))
+
+
 # The kind's declaration (kinds.py).
 KINDS = ("clickCount",)
 SHARED = {"content/shared/rollover_options.json": rollover_options,
           "content/shared/click_count_clips.json": click_count_clips}
+FORMS = {"countQuestion": count_question, "countFigure": own_figure}

@@ -1,9 +1,11 @@
 """The click hunt's clips (L7P10): the ten characters, the pencil case, the
-four-star meter and the styles of the page's own question clips (which the
-page's descriptor defines, since they hold the click-count page's roll-over
-options from a shared file of their own)."""
+four-star meter and the styles of the page's own question clips, which the
+page writes short ("huntQuestion"), since they hold the click-count page's
+roll-over options from a shared file of their own."""
+from click_count import ROLL_OVER, roll_over_pair
+from descriptor import join
 from figures import PAGE_STYLES, rect, text
-from star_rounds import star_meter
+from star_rounds import question, star_meter
 
 # Class, its params (a reaction from "in" to "end"; a loop back from
 # "loopEnd", or a rest on frame 1), the "in" frame, and what it shows.
@@ -61,6 +63,38 @@ def click_hunt_clips():
             "styles": STYLES, "symbols": s}
 
 
+# Every question clip of the hunt stops on frame 15 for the click; a wrong
+# click runs from 16 ("mal") to 38, back to the stop; a right one from 39.
+HUNT_STOP, HUNT_BACK = 15, 38
+
+
+def hunt_question(r, f, symbol):
+    """{"huntQuestion": {"question", "end", "options"}}: question K's panel,
+    saying its sound "preguntaK" from frame 1, over two roll-over options; it
+    asks for the right option's word."""
+    r.keys(symbol, f, {"huntQuestion"})
+    g = join(f, "huntQuestion")
+    spec = r.obj(symbol, "huntQuestion", f)
+    r.keys(spec, g, {"question", "end", "options"})
+    k = r.int(spec, "question", g, low=1)
+    end = r.int(spec, "end", g, low=HUNT_BACK + 2)
+    options = roll_over_pair(r, spec, g)
+    asked = next(ROLL_OVER[c][1] for c in options if ROLL_OVER[c][0] == "bien")
+    return {"class": f.rsplit(".", 1)[-1], "behaviour": "clickHunt.question",
+            "params": {"question": k, "stop": HUNT_STOP, "back": HUNT_BACK, "end": end}, "frames": end,
+            "labels": {"mal": HUNT_STOP + 1, "bien": HUNT_BACK + 1}, "sounds": [{"frame": 1, "id": "pregunta%d" % k}],
+            "drawings": [{"from": 1, "to": HUNT_BACK, "ops": [
+                             rect(0, 0, 660, 300, "question"), text(question(asked), [0, 16, 660, 30], "question"),
+                             text("${frame}", [600, 270, 50, 20], "question", debug=True)]},
+                         {"from": HUNT_BACK + 1, "to": end, "ops": [
+                             rect(0, 0, 660, 300, "good"), text("Very good!", [0, 130, 660, 36], "good")]}],
+            "placements": [{"symbol": options[0], "depth": 10, "x": 110, "y": 70, "to": HUNT_BACK},
+                           {"symbol": options[1], "depth": 11, "x": 400, "y": 70, "to": HUNT_BACK},
+                           {"symbol": "otra_vez", "depth": 20, "x": 230, "y": 236, "from": HUNT_STOP + 1,
+                            "to": HUNT_BACK}]}
+
+
 # The kind's declaration (kinds.py).
 KINDS = ("clickHunt",)
 SHARED = {"content/shared/click_hunt_clips.json": click_hunt_clips}
+FORMS = {"huntQuestion": hunt_question}
