@@ -110,6 +110,11 @@ TEST_F(Generator, AFaultyDescriptorStopsItNamingTheFileAndTheField) {
       {"page", "tests/content/faults/U1/L9P18.json", "symbols.audio_nok",
        "is a clip the page names in clips; define it once"},
       {"page", "tests/content/faults/U1/L9P19.json", "symbols.S_1.clearOption.captionAt", "must be [y, height]"},
+      {"page", "tests/content/faults/U1/L9P31.json", "symbols.carta_dgo.pictureCard", "is no word of the vocabulary"},
+      {"page", "tests/content/faults/U1/L9P32.json", "symbols.S_1.params.label", "follows from the option's question"},
+      {"page", "tests/content/faults/U1/L9P33.json", "sequence.rounds[0].presses[1]", "is past the last button 2"},
+      {"page", "tests/content/faults/U1/L9P34.json", "symbols.pregunta1_mc.huntQuestion.options[1]",
+       "'p1_opcion2_mc_99' is no roll-over option (rollover_options)"},
       {"quiz", "tests/content/faults/U1/evaluacion9.json", "questions[0].pictures[1]",
        "'S_155' is the position 3 picture of question 1"},
       // Fields of another type, or missing, where the generator reads them itself.

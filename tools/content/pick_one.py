@@ -176,8 +176,16 @@ def clear_answer(r, f, symbol):
     r.keys(symbol, f, {"clearOption", "params"})
     face = join(f, "clearOption")
     spec = r.obj(symbol, "clearOption", f)
-    r.keys(spec, face, {"caption", "size", "captionAt", "frames", "frameAt", "cross"})
-    caption = r.str(spec, "caption", face)
+    r.keys(spec, face, {"caption", "right", "wrong", "size", "captionAt", "frames", "frameAt", "cross"})
+    kinds = [k for k in ("caption", "right", "wrong") if k in spec]
+    if len(kinds) != 1:
+        r.fail(face, "gives its caption, or its question as right or wrong (one of them)")
+    if kinds[0] == "caption":
+        caption = r.str(spec, "caption", face)
+    else:
+        # Question K's option is captioned by its kind and K; a wrong one that
+        # plays its frames shows a cross over them.
+        caption = "%s · pregunta %d" % ({"right": "bien", "wrong": "mal"}[kinds[0]], r.int(spec, kinds[0], face, low=1))
     size = r.int(spec, "size", face, low=1)
     at_caption = r.wholes(spec, "captionAt", face)
     if len(at_caption) != 2:
@@ -193,7 +201,7 @@ def clear_answer(r, f, symbol):
         return {"behaviour": "kit.answer", "params": params, "draw": ops(y)}
     playing = ops(40, {"text": "${frame}", "box": [0, r.int(spec, "frameAt", face), size, 30],
                        "style": "optionCaption", "debug": True})
-    if spec.get("cross"):
+    if spec.get("cross", "wrong" in spec):
         a, b = size // 5, size - size // 5
         playing.append({"path": "M%d %d L%d %d M%d %d L%d %d" % (a, a, b, b, b, a, a, b), "style": "cross"})
     return {"behaviour": "kit.answer", "params": {"stop": True, "playFrom": "in", "actAt": frames, **params},
