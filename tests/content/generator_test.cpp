@@ -118,6 +118,7 @@ TEST_F(Generator, AFaultyDescriptorStopsItNamingTheFileAndTheField) {
        "a decoy (an object without a flag) says nothing"},
       {"page", "tests/content/faults/U1/L9P43.json", "symbols.S_77.numberCard.label",
        "a card that says its own sound sends no other clip on"},
+      {"page", "tests/content/faults/U1/L9P44.json", "symbols.strip1.strip.at[1]", "must be [x, y] or [x, y, piece]"},
       {"quiz", "tests/content/faults/U1/evaluacion9.json", "questions[0].pictures[1]",
        "'S_155' is the position 3 picture of question 1"},
       // Fields of another type, or missing, where the generator reads them itself.

@@ -31,6 +31,7 @@ import click_continue
 import click_hunt
 import click_count
 import colouring
+import dodge
 import drag
 import listen_repeat
 import mouse_chase
@@ -44,7 +45,7 @@ from descriptor import DescriptorError
 
 MODULES = [pick_one, card_pairs, pair_match, runner, drag, star_rounds, colouring, click_continue, click_count,
            click_hunt, mouse_chase, page_clips, click_all, listen_repeat,
-           step_click]
+           step_click, dodge]
 
 
 def fields():
