@@ -44,8 +44,7 @@ import step_click
 from descriptor import DescriptorError
 
 MODULES = [pick_one, card_pairs, pair_match, runner, drag, star_rounds, colouring, click_continue, click_count,
-           click_hunt, mouse_chase, page_clips, click_all, listen_repeat,
-           step_click, dodge]
+           click_hunt, mouse_chase, page_clips, click_all, listen_repeat, step_click, dodge]
 
 
 def fields():
