@@ -195,6 +195,16 @@ def head_ops():
             {"text": "cabeza", "box": [0, 145, 120, 20], "style": "face", "debug": True}]
 
 
+def resting_head(own_mouth=None):
+    """The talking head whose mouth boca (at 48, 90) rests closed until a cue
+    opens it. On a page it places the talkers' head alone and resting mouth; a
+    shared file that has its own resting mouth names it, and draws the head."""
+    boca = {"symbol": own_mouth or "mouth", "name": "boca", "x": 48, "y": 90}
+    if own_mouth:
+        return {"draw": head_ops(), "placements": [boca]}
+    return {"placements": [{"symbol": "cabeza_face", "name": "cara"}, boca]}
+
+
 def beak():
     return {
         "behaviour": "player.mouth",

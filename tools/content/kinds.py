@@ -26,20 +26,25 @@ import os
 import re
 
 import card_pairs
+import click_all
 import click_continue
 import click_hunt
 import click_count
 import colouring
+import dodge
 import drag
+import listen_repeat
 import mouse_chase
+import page_clips
 import pair_match
 import pick_one
 import runner
 import star_rounds
+import step_click
 from descriptor import DescriptorError
 
 MODULES = [pick_one, card_pairs, pair_match, runner, drag, star_rounds, colouring, click_continue, click_count,
-           click_hunt, mouse_chase]
+           click_hunt, mouse_chase, page_clips, click_all, listen_repeat, step_click, dodge]
 
 
 def fields():
@@ -77,9 +82,15 @@ def clips():
 
 
 def forms():
+    """Every kind module's short forms; a key two modules give would leave a
+    symbol's form to the list's order, so it stops the generator."""
     out = {}
     for m in MODULES:
-        out.update(getattr(m, "FORMS", {}))
+        for key, make in getattr(m, "FORMS", {}).items():
+            if key in out:
+                raise DescriptorError("tools/content/%s.py" % m.__name__, "FORMS",
+                                      "'%s' is a form another kind module names too" % key)
+            out[key] = make
     return out
 
 

@@ -230,16 +230,22 @@ CLIPS = kinds.clips()
 SYMBOL_FORMS = kinds.forms()
 
 
+def named_clip(r, field, name):
+    """The clip a kind module names, made afresh for the page."""
+    if name not in CLIPS:
+        r.fail(field, "'%s' is no clip a kind module names (%s)" % (name, ", ".join(sorted(CLIPS))))
+    return CLIPS[name]()
+
+
 def named_clips(r, d):
     """The shared clips the page names in "clips", made afresh for it, first
     among its own symbols in the order named."""
     own = {}
     for i, name in enumerate(r.texts(d, "clips", "", required=False)):
-        if name not in CLIPS:
-            r.fail(at("clips", i), "'%s' is no clip a kind module names (%s)" % (name, ", ".join(sorted(CLIPS))))
+        clip = named_clip(r, at("clips", i), name)
         if name in own:
             r.fail(at("clips", i), "'%s' is named twice" % name)
-        own[name] = CLIPS[name]()
+        own[name] = clip
     return own
 
 
@@ -271,6 +277,13 @@ def build(r, movie, d, reader_for=None):
     for name, symbol in (r.obj(d, "symbols", "", required=False) or {}).items():
         if name in own:
             r.fail(join("symbols", name), "is a clip the page names in clips; define it once")
+        if isinstance(symbol, str):
+            # A named clip made in its place among the page's own symbols, so
+            # that the package keeps the order the page gives.
+            if symbol != "clip":
+                r.fail(join("symbols", name), "a symbol written as a text is the clip of its name: \"clip\"")
+            own[name] = named_clip(r, join("symbols", name), name)
+            continue
         form = next((k for k in SYMBOL_FORMS if isinstance(symbol, dict) and k in symbol), None)
         own[name] = SYMBOL_FORMS[form](r, join("symbols", name), symbol) if form else symbol
     for field, define in kinds.with_hook("define"):

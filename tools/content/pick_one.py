@@ -148,12 +148,6 @@ def shine():
                                                         "style": "prop"}]}]}
 
 
-def head_resting():
-    """The talking head with a mouth resting closed until a cue opens it."""
-    return {"placements": [{"symbol": "cabeza_face", "name": "cara"},
-                           {"symbol": "mouth", "name": "boca", "x": 48, "y": 90}]}
-
-
 def wrong_sound():
     """The "no" a wrong answer starts from "in": it sounds once and rests on frame 1 again."""
     return {"behaviour": "kit.rest", "params": {"frames": [1]}, "frames": 24, "labels": {"in": 2},
@@ -320,7 +314,7 @@ def counter(r, f, symbol):
 KINDS = ("pickOne",)
 FORMS = {"clearOption": clear_answer, "pictureCard": picture_card, "tapOption": tap_option,
          "questionClip": question_clip, "counter": counter}
-CLIPS = {"brillo": shine, "cabeza_resting": head_resting, "audio_nok": wrong_sound}
+CLIPS = {"brillo": shine, "audio_nok": wrong_sound}
 SHARED = {"content/shared/label_table_clips.json": label_table_clips,
           "content/shared/own_feedback_clips.json": own_feedback_clips}
 FIELD = "options"

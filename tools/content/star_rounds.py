@@ -48,12 +48,6 @@ def star_meter(stars):
                 for k in range(stars + 1)]}
 
 
-def resting_head():
-    """A talking head whose mouth rests closed until it is opened."""
-    return {"draw": figures.head_ops(),
-            "placements": [{"symbol": "resting_mouth", "name": "boca", "x": 48, "y": 90}]}
-
-
 def picture(word, caption, frames, params):
     """An answer picture: its word's card, alike for right and wrong; the caption
     and the frame it stands on are the developer's."""
@@ -63,7 +57,7 @@ def picture(word, caption, frames, params):
 
 
 def star_quiz_clips():
-    s = {"star_meter_10": star_meter(10), "cabeza_resting": resting_head(), "resting_mouth": figures.mouth(True)}
+    s = {"star_meter_10": star_meter(10), "cabeza_resting": figures.resting_head("resting_mouth"), "resting_mouth": figures.mouth(True)}
     sounds = {}
     last = len(QUIZ_ROUNDS)
     for k, ((right, wrong, replay, end), (asked, other)) in enumerate(zip(QUIZ_ROUNDS, QUIZ_WORDS), start=1):
