@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "player/page_player.h"
+#include "runtime/clip.h"
 #include "runtime/symbol.h"
 
 namespace player {
@@ -45,6 +48,30 @@ std::string ActivitySite::field(const std::string& inTable) {
 
 void ActivitySite::refuse(const std::string& inTable, const std::string& reason) const {
   reader.fail(field(inTable), reason);
+}
+
+rt::TableObject ActivitySite::tableObject(std::initializer_list<const char*> allowed) const {
+  return rt::TableObject(reader, table, kTableField, allowed);
+}
+
+int ActivitySite::labelFrame(const std::string& label, const std::string& field) const {
+  auto frame = root().frameOfLabel(label);
+  if (!frame) reader.fail(field, "the main timeline has no label " + label);
+  return *frame;
+}
+
+void ActivitySite::requirePlaced(const std::string& name, const std::string& field) const {
+  if (!places(name)) reader.fail(field, "the main timeline places no " + name);
+}
+
+void ActivitySite::checkCounted(const std::string& behaviour, const std::string& param, const std::string& inTable,
+                                const std::string& what, int count) const {
+  for (const rt::Symbol* clip : placedOfKind(behaviour)) {
+    auto n = clip->params->find(param);
+    if (n != clip->params->end() && n->is_number_integer() && n->get<int>() > count)
+      refuseClip(*clip, param, inTable,
+                 what + " " + std::to_string(n->get<int>()) + " of a page of " + std::to_string(count));
+  }
 }
 
 }  // namespace player

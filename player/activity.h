@@ -16,6 +16,7 @@
 // with its engine, its table reader and a register.h/.cpp that adds its
 // factory to an ActivityRegistry; app/ registers every kind in one place.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "runtime/table_object.h"
 #include "runtime/table_reader.h"
 
 namespace rt {
@@ -108,6 +110,18 @@ struct ActivitySite {
   static std::string field(const std::string& inTable);
   // Refuses the page's load: "<file>: tables.activityTable.<field>: <reason>".
   [[noreturn]] void refuse(const std::string& inTable, const std::string& reason) const;
+
+  // The kind's table, its keys among `allowed`: what every kind's readTable reads first.
+  rt::TableObject tableObject(std::initializer_list<const char*> allowed) const;
+  // The frame of a label of the main timeline; without one the page is refused
+  // naming `field` (a whole field name, as rt::TableObject::fieldOf gives it).
+  int labelFrame(const std::string& label, const std::string& field) const;
+  // Refuses the page, naming `field`, unless the main timeline places an instance of that name.
+  void requirePlaced(const std::string& name, const std::string& field) const;
+  // Refuses the page where a clip of kind `behaviour` numbers itself in `param`
+  // past the `count` the table's `inTable` gives: "<what> 7 of a page of 5".
+  void checkCounted(const std::string& behaviour, const std::string& param, const std::string& inTable,
+                    const std::string& what, int count) const;
 };
 
 // What a kind's engine holds of the page it plays on: the page frame, the

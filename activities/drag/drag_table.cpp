@@ -10,120 +10,95 @@
 namespace drag {
 
 using nlohmann::json;
-using player::ActivitySite;
-using rt::TableReader;
+using rt::TableList;
+using rt::TableObject;
 
 namespace {
 
-ClipStart readStart(const TableReader& r, const json& obj, const char* key, const std::string& field) {
+ClipStart readStart(const TableObject& o, const char* key) {
   ClipStart s;
-  const json& v = r.member(obj, key, field);
+  const json& v = o.member(key);
   if (v.is_number_integer() && v.get<int>() >= 1) {
     s.frame = v.get<int>();
   } else if (v.is_string() && !v.get<std::string>().empty()) {
     s.label = v.get<std::string>();
   } else {
-    r.fail(TableReader::join(field, key), "must be a frame number or a label");
+    o.fail(key, "must be a frame number or a label");
   }
   return s;
 }
 
 // Two texts naming the fields of an x and a y.
-void readPair(const TableReader& r, const json& obj, const char* key, const std::string& field, std::string& x,
-              std::string& y) {
-  const json& v = r.list(obj, key, field);
+void readPair(const TableObject& o, const char* key, std::string& x, std::string& y) {
+  const TableList v = o.list(key);
   if (v.size() != 2 || !v[0].is_string() || !v[1].is_string() || v[0].get<std::string>().empty() ||
       v[1].get<std::string>().empty())
-    r.fail(TableReader::join(field, key), "must name two fields, the x and the y");
+    v.fail("must name two fields, the x and the y");
   x = v[0].get<std::string>();
   y = v[1].get<std::string>();
 }
 
 }  // namespace
 
-DragTable readTable(const ActivitySite& site) {
-  const TableReader& r = site.reader;
-  const json& t = site.table;
+DragTable readTable(const player::ActivitySite& site) {
+  const TableObject t = site.tableObject({"stops", "slots", "sum", "count", "end", "wrongDrop", "starts"});
   rt::Clip& main = site.root();
   const int last = site.page.row().report - 1;
-  std::string top = ActivitySite::field("");
-  r.requireObject(t, top);
-  r.keys(t, top, {"stops", "slots", "sum", "count", "end", "wrongDrop", "starts"});
   DragTable out;
 
-  const json& wrong = r.object(t, "wrongDrop", top);
-  std::string wf = ActivitySite::field("wrongDrop");
-  r.keys(wrong, wf, {"clip", "from"});
-  out.wrongClip = r.requiredText(wrong, "clip", wf);
-  out.wrongFrom = readStart(r, wrong, "from", wf);
+  const TableObject wrong = t.object("wrongDrop", {"clip", "from"});
+  out.wrongClip = wrong.requiredText("clip");
+  out.wrongFrom = readStart(wrong, "from");
 
-  if (const json* starts = r.optionalList(t, "starts", top)) {
+  if (const auto starts = t.optionalList("starts")) {
     for (std::size_t i = 0; i < starts->size(); ++i) {
-      std::string f = ActivitySite::field(TableReader::at("starts", i));
-      const json& s = (*starts)[i];
-      r.requireObject(s, f);
-      r.keys(s, f, {"frame", "clip", "from"});
+      const TableObject s = starts->object(i, {"frame", "clip", "from"});
       FixedStart start;
-      start.frame = r.frameBetween(s, "frame", f, 3, last);
-      start.clip = r.requiredText(s, "clip", f);
-      start.from = readStart(r, s, "from", f);
+      start.frame = s.frameBetween("frame", 3, last);
+      start.clip = s.requiredText("clip");
+      start.from = readStart(s, "from");
       out.starts.push_back(start);
     }
   }
 
-  const json& stops = r.list(t, "stops", top);
-  if (stops.empty()) site.refuse("stops", "must hold at least one stop");
+  const TableList stops = t.list("stops");
+  if (stops.empty()) stops.fail("must hold at least one stop");
   bool anySet = false;
   std::set<std::string> pieces;
   int previous = 2;
   for (std::size_t i = 0; i < stops.size(); ++i) {
-    std::string f = ActivitySite::field(TableReader::at("stops", i));
-    const json& s = stops[i];
-    r.requireObject(s, f);
-    r.keys(s, f, {"frame", "operations", "dragStart", "pieces", "rightLabel"});
+    const TableObject s = stops.object(i, {"frame", "operations", "dragStart", "pieces", "rightLabel"});
     DragStop stop;
-    stop.frame = r.frameBetween(s, "frame", f, previous + 1, last);
+    stop.frame = s.frameBetween("frame", previous + 1, last);
     previous = stop.frame;
-    const json& ops = r.object(s, "operations", f);
-    std::string of = TableReader::join(f, "operations");
-    r.keys(ops, of, {"wiring", "press", "dragStart", "release"});
-    stop.wiring = r.requiredText(ops, "wiring", of);
-    stop.press = r.requiredText(ops, "press", of);
-    stop.dragStart = r.requiredText(ops, "dragStart", of);
-    stop.release = r.requiredText(ops, "release", of);
-    readPair(r, s, "dragStart", f, stop.startX, stop.startY);
-    stop.rightLabel = r.text(s, "rightLabel", f, {});
+    const TableObject ops = s.object("operations", {"wiring", "press", "dragStart", "release"});
+    stop.wiring = ops.requiredText("wiring");
+    stop.press = ops.requiredText("press");
+    stop.dragStart = ops.requiredText("dragStart");
+    stop.release = ops.requiredText("release");
+    readPair(s, "dragStart", stop.startX, stop.startY);
+    stop.rightLabel = s.text("rightLabel", {});
     if (stop.round()) {
       auto at = main.frameOfLabel(stop.rightLabel);
-      if (!at || *at <= stop.frame) r.fail(TableReader::join(f, "rightLabel"), "must label a frame after the stop");
+      if (!at || *at <= stop.frame) s.fail("rightLabel", "must label a frame after the stop");
     } else {
       anySet = true;
     }
-    const json& list = r.list(s, "pieces", f);
-    if (list.empty()) r.fail(TableReader::join(f, "pieces"), "must hold at least one piece");
+    const TableList list = s.list("pieces");
+    if (list.empty()) list.fail("must hold at least one piece");
     for (std::size_t k = 0; k < list.size(); ++k) {
-      std::string pf = TableReader::at(TableReader::join(f, "pieces"), k);
-      const json& p = list[k];
-      r.requireObject(p, pf);
-      if (stop.round())
-        r.keys(p, pf, {"piece", "home"});
-      else
-        r.keys(p, pf, {"piece", "home", "sound", "soundFrom", "marks", "slot"});
+      const TableObject p = stop.round() ? list.object(k, {"piece", "home"})
+                                         : list.object(k, {"piece", "home", "sound", "soundFrom", "marks", "slot"});
       DragPiece piece;
-      piece.piece = r.requiredText(p, "piece", pf);
-      if (!pieces.insert(piece.piece).second) r.fail(TableReader::join(pf, "piece"), "is wired by two stops");
+      piece.piece = p.requiredText("piece");
+      if (!pieces.insert(piece.piece).second) p.fail("piece", "is wired by two stops");
       piece.target = piece.piece + kTargetSuffix;
-      readPair(r, p, "home", pf, piece.homeX, piece.homeY);
+      readPair(p, "home", piece.homeX, piece.homeY);
       if (!stop.round()) {
-        piece.sound = r.requiredText(p, "sound", pf);
-        piece.soundFrom = readStart(r, p, "soundFrom", pf);
-        const json& marks = r.list(p, "marks", pf);
-        for (std::size_t m = 0; m < marks.size(); ++m) {
-          if (!marks[m].is_string() || marks[m].get<std::string>().empty())
-            r.fail(TableReader::at(TableReader::join(pf, "marks"), m), "must name a clip");
-          piece.marks.push_back(marks[m].get<std::string>());
-        }
-        piece.slot = r.requiredInteger(p, "slot", pf);
+        piece.sound = p.requiredText("sound");
+        piece.soundFrom = readStart(p, "soundFrom");
+        piece.marks = p.texts("marks", "must name a clip");
+        piece.slot = p.requiredInteger("slot");
       }
       stop.pieces.push_back(piece);
     }
@@ -132,30 +107,27 @@ DragTable readTable(const ActivitySite& site) {
 
   if (!anySet) {
     for (const char* key : {"slots", "sum", "count", "end"})
-      if (t.contains(key)) site.refuse(key, "only a stop of a set of pieces has slots, a sum and an end");
+      if (t.has(key)) t.fail(key, "only a stop of a set of pieces has slots, a sum and an end");
     return out;
   }
-  out.slots = r.requiredText(t, "slots", top);
-  out.sum = r.requiredText(t, "sum", top);
+  out.slots = t.requiredText("slots");
+  out.sum = t.requiredText("sum");
   std::set<int> slots;
   for (const DragStop& stop : out.stops)
     for (const DragPiece& p : stop.pieces)
       if (!stop.round()) {
         if (p.slot < 0 || !slots.insert(p.slot).second)
-          site.refuse("stops", "the slot " + std::to_string(p.slot) + " of " + p.piece + " is not one of its own");
+          t.fail("stops", "the slot " + std::to_string(p.slot) + " of " + p.piece + " is not one of its own");
         out.slotCount = std::max(out.slotCount, p.slot + 1);
       }
-  if (out.slotCount != static_cast<int>(slots.size())) site.refuse("stops", "the slots must be counted from 0 without gaps");
-  out.count = r.requiredInteger(t, "count", top);
-  if (out.count < 1 || out.count > out.slotCount) site.refuse("count", "must lie between 1 and the number of slots");
-  const json& end = r.object(t, "end", top);
-  std::string ef = ActivitySite::field("end");
-  r.keys(end, ef, {"label", "playOn"});
-  out.endLabel = r.text(end, "label", ef, {});
-  bool playOn = r.boolean(end, "playOn", ef, false);
-  if (out.endLabel.empty() == !playOn) r.fail(ef, "must either name a label or play on");
-  if (!out.endLabel.empty() && !main.frameOfLabel(out.endLabel))
-    r.fail(TableReader::join(ef, "label"), "the main timeline has no label " + out.endLabel);
+  if (out.slotCount != static_cast<int>(slots.size())) t.fail("stops", "the slots must be counted from 0 without gaps");
+  out.count = t.requiredInteger("count");
+  if (out.count < 1 || out.count > out.slotCount) t.fail("count", "must lie between 1 and the number of slots");
+  const TableObject end = t.object("end", {"label", "playOn"});
+  out.endLabel = end.text("label", {});
+  bool playOn = end.boolean("playOn", false);
+  if (out.endLabel.empty() == !playOn) end.fail("", "must either name a label or play on");
+  if (!out.endLabel.empty()) site.labelFrame(out.endLabel, end.fieldOf("label"));
   return out;
 }
 

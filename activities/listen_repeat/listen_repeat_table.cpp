@@ -1,42 +1,28 @@
 #include "activities/listen_repeat/listen_repeat_table.h"
 
-#include <cmath>
-#include <optional>
-
 #include <nlohmann/json.hpp>
 
 #include "activities/listen_repeat/listen_repeat_clips.h"
-#include "player/cue_sheet.h"
 #include "player/page_player.h"
-#include "runtime/clip.h"
-#include "runtime/debug.h"
 #include "runtime/symbol.h"
-#include "runtime/value.h"
 
 namespace listen_repeat {
 
 ListenRepeatTable readTable(const player::ActivitySite& site) {
-  const rt::TableReader& r = site.reader;
-  const nlohmann::json& t = site.table;
-  std::string top = player::ActivitySite::field("");
-  r.requireObject(t, top);
-  r.keys(t, top, {"mouth", "blank", "words"});
+  const rt::TableObject t = site.tableObject({"mouth", "blank", "words"});
   const int report = site.page.row().report;
   ListenRepeatTable out;
-  out.mouth = r.requiredText(t, "mouth", top);
-  out.blank = r.frameBetween(t, "blank", top, 3, report - 1);
-  const nlohmann::json& words = r.list(t, "words", top);
-  if (words.empty()) site.refuse("words", "a listen-and-repeat page says at least one word");
+  out.mouth = t.requiredText("mouth");
+  out.blank = t.frameBetween("blank", 3, report - 1);
+  const rt::TableList words = t.list("words");
+  if (words.empty()) words.fail("a listen-and-repeat page says at least one word");
   int after = out.blank;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    std::string at = rt::TableReader::at("words", i);
-    std::string f = player::ActivitySite::field(at);
-    r.requireObject(words[i], f);
-    r.keys(words[i], f, {"clip", "stop"});
+    const rt::TableObject o = words.object(i, {"clip", "stop"});
     Word w;
-    w.clip = r.requiredText(words[i], "clip", f);
-    if (!site.places(w.clip)) site.refuse(at + ".clip", "the main timeline places no " + w.clip);
-    w.stop = r.frameBetween(words[i], "stop", f, after + 1, report - 1);
+    w.clip = o.requiredText("clip");
+    site.requirePlaced(w.clip, o.fieldOf("clip"));
+    w.stop = o.frameBetween("stop", after + 1, report - 1);
     after = w.stop;
     out.words.push_back(w);
   }

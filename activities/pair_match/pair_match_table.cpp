@@ -2,11 +2,8 @@
 
 #include <array>
 
-#include <nlohmann/json.hpp>
-
 #include "activities/pair_match/pair_match_clips.h"
 #include "player/page_player.h"
-#include "runtime/symbol.h"
 
 namespace pair_match {
 
@@ -32,37 +29,24 @@ std::string PairMatchTable::promptField(int pair) const { return withPair(prompt
 std::string PairMatchTable::pictureField(int pair) const { return withPair(pictureKey, pair); }
 
 PairMatchTable readTable(const player::ActivitySite& site) {
-  const rt::TableReader& r = site.reader;
-  const nlohmann::json& t = site.table;
-  std::string top = player::ActivitySite::field("");
-  r.requireObject(t, top);
-  r.keys(t, top, {"pairs", "demo", "keyFields"});
+  const rt::TableObject t = site.tableObject({"pairs", "demo", "keyFields"});
   PairMatchTable out;
-  out.pairs = r.requiredInteger(t, "pairs", top);
-  if (out.pairs < 5 || out.pairs > kMostPairs) site.refuse("pairs", "a pair page has 5 to 10 pairs");
-  out.demo = r.requiredInteger(t, "demo", top);
-  if (out.demo < 3) site.refuse("demo", "must come after the setup frame");
+  out.pairs = t.requiredInteger("pairs");
+  if (out.pairs < 5 || out.pairs > kMostPairs) t.fail("pairs", "a pair page has 5 to 10 pairs");
+  out.demo = t.integerAfter("demo", 2, "must come after the setup frame");
   if (out.stopFrame() >= site.page.row().report)
-    site.refuse("demo", "the activity stop frame " + std::to_string(out.stopFrame()) +
-                            " must come before the report frame " + std::to_string(site.page.row().report));
-  if (const nlohmann::json* keys = r.optionalObject(t, "keyFields", top)) {
-    std::string f = player::ActivitySite::field("keyFields");
-    r.keys(*keys, f, {"prompt", "picture"});
-    out.promptKey = r.requiredText(*keys, "prompt", f);
-    out.pictureKey = r.requiredText(*keys, "picture", f);
+    t.fail("demo", "the activity stop frame " + std::to_string(out.stopFrame()) +
+                       " must come before the report frame " + std::to_string(site.page.row().report));
+  if (const auto keys = t.optionalObject("keyFields", {"prompt", "picture"})) {
+    out.promptKey = keys->requiredText("prompt");
+    out.pictureKey = keys->requiredText("picture");
     for (const auto& [side, name] : {std::pair{"prompt", out.promptKey}, std::pair{"picture", out.pictureKey}})
-      if (name.find(kPairNumber) == std::string::npos)
-        site.refuse(std::string("keyFields.") + side, "must hold {K} where the pair's number goes");
-    if (out.promptKey == out.pictureKey) site.refuse("keyFields", "the two sides need fields of their own");
+      if (name.find(kPairNumber) == std::string::npos) keys->fail(side, "must hold {K} where the pair's number goes");
+    if (out.promptKey == out.pictureKey) keys->fail("", "the two sides need fields of their own");
   }
   // A prompt's, picture's or cloud's pair is one of the pairs the table counts.
   for (const char* kind : {kPromptClip, kPictureClip, kCloudClip})
-    for (const rt::Symbol* clip : site.placedOfKind(kind)) {
-      auto pair = clip->params->find("pair");
-      if (pair != clip->params->end() && pair->is_number_integer() && pair->get<int>() > out.pairs)
-        site.refuseClip(*clip, "pair", "pairs",
-                        "pair " + std::to_string(pair->get<int>()) + " of a page of " + std::to_string(out.pairs));
-    }
+    site.checkCounted(kind, "pair", "pairs", "pair", out.pairs);
   return out;
 }
 

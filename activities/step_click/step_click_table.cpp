@@ -1,13 +1,8 @@
 #include "activities/step_click/step_click_table.h"
 
-#include <algorithm>
-
-#include <nlohmann/json.hpp>
-
 #include "activities/step_click/step_click_clips.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
-#include "runtime/debug.h"
 #include "runtime/symbol.h"
 
 namespace step_click {
@@ -27,43 +22,34 @@ Companion readCompanion(const player::ActivitySite& site, const std::string& nam
   CompanionParams p = readCompanionParams(site.reader, *symbol->params);
   c.holds = p.holds;
   c.end = p.end;
-  if (!site.places(follower)) site.refuse("follower", "the main timeline places no " + follower);
+  site.requirePlaced(follower, player::ActivitySite::field("follower"));
   return c;
 }
 
 }  // namespace
 
 StepClickTable readTable(const player::ActivitySite& site) {
-  const rt::TableReader& r = site.reader;
-  const nlohmann::json& t = site.table;
-  const std::string top = player::ActivitySite::field("");
-  r.requireObject(t, top);
-  r.keys(t, top, {"run", "playOn", "companion", "follower"});
+  const rt::TableObject t = site.tableObject({"run", "playOn", "companion", "follower"});
   StepClickTable out;
   const int report = site.page.row().report;
-  const std::string rf = player::ActivitySite::field("run");
-  const nlohmann::json& run = r.object(t, "run", top);
-  r.keys(run, rf, {"from", "to"});
-  out.from = r.requiredInteger(run, "from", rf);
-  out.to = r.requiredInteger(run, "to", rf);
-  if (out.from < 3) site.refuse("run.from", "the run must begin after the setup frame");
+  const rt::TableObject run = t.object("run", {"from", "to"});
+  out.from = run.requiredInteger("from");
+  out.to = run.requiredInteger("to");
+  if (out.from < 3) run.fail("from", "the run must begin after the setup frame");
   if (out.to < out.from || out.to + 1 >= report)
-    site.refuse("run.to", "the run must end at or after its first frame, its next frame before the report frame " +
-                              std::to_string(report));
-  if (const nlohmann::json* plays = r.optionalList(t, "playOn", top)) {
+    run.fail("to", "the run must end at or after its first frame, its next frame before the report frame " +
+                       std::to_string(report));
+  if (const auto plays = t.optionalList("playOn")) {
     for (std::size_t i = 0; i < plays->size(); ++i) {
-      const std::string f = "playOn[" + std::to_string(i) + "]";
-      if (!(*plays)[i].is_number_integer()) site.refuse(f, "must be a frame number");
-      int frame = (*plays)[i].get<int>();
-      if (frame < 3 || frame >= report) site.refuse(f, "must lie between the setup frame and the report frame");
-      if (frame >= out.from && frame <= out.to) site.refuse(f, "a run frame waits; it cannot play the page on");
+      int frame = plays->integer(i, "must be a frame number");
+      if (frame < 3 || frame >= report) plays->fail(i, "must lie between the setup frame and the report frame");
+      if (frame >= out.from && frame <= out.to) plays->fail(i, "a run frame waits; it cannot play the page on");
       out.playOn.push_back(frame);
     }
   }
-  const bool companion = t.contains("companion"), follower = t.contains("follower");
-  if (companion != follower) site.refuse(companion ? "follower" : "companion", "a companion and its follower come together");
-  if (companion)
-    out.companion = readCompanion(site, r.requiredText(t, "companion", top), r.requiredText(t, "follower", top));
+  const bool companion = t.has("companion"), follower = t.has("follower");
+  if (companion != follower) t.fail(companion ? "follower" : "companion", "a companion and its follower come together");
+  if (companion) out.companion = readCompanion(site, t.requiredText("companion"), t.requiredText("follower"));
   return out;
 }
 

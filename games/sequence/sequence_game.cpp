@@ -12,41 +12,6 @@ namespace sequence {
 
 using rt::TableReader;
 
-Table readTable(const player::ActivitySite& site) {
-  const rt::TableReader& r = site.reader;
-  const nlohmann::json& t = site.table;
-  const std::string at = player::ActivitySite::kTableField;
-  r.requireObject(t, at);
-  r.keys(t, at, {"start", "arrayLabels", "rounds", "meter", "words", "turns", "right", "wrong"});
-  Table out;
-  out.start = r.requiredInteger(t, "start", at);
-  if (out.start < 3) r.fail(TableReader::join(at, "start"), "must come after the setup frame");
-  out.meter = r.requiredText(t, "meter", at);
-  out.words = r.requiredText(t, "words", at);
-  out.right = r.requiredText(t, "right", at);
-  out.wrong = r.requiredText(t, "wrong", at);
-  const nlohmann::json& turns = r.object(t, "turns", at);
-  const std::string tf = TableReader::join(at, "turns");
-  r.keys(turns, tf, {"rose", "you"});
-  out.turnRose = r.requiredText(turns, "rose", tf);
-  out.turnYou = r.requiredText(turns, "you", tf);
-  const std::string rf = TableReader::join(at, "rounds");
-  const nlohmann::json& rounds = r.list(t, "rounds", at);
-  if (rounds.empty()) r.fail(rf, "must list the rounds");
-  int before = out.start;
-  for (std::size_t i = 0; i < rounds.size(); ++i) {
-    const std::string f = TableReader::at(rf, i);
-    r.requireObject(rounds[i], f);
-    r.keys(rounds[i], f, {"clip", "stop"});
-    Round round{r.requiredText(rounds[i], "clip", f), r.requiredInteger(rounds[i], "stop", f)};
-    if (round.stop <= before) r.fail(TableReader::join(f, "stop"), "must come after frame " + std::to_string(before));
-    before = round.stop;
-    out.rounds.push_back(round);
-  }
-  out.arrayLabels = star_rounds::readArrayLabels(r, t, at, out.rounds.size());
-  return out;
-}
-
 SequenceGame::SequenceGame(const player::ActivitySite& site)
     : StarCountGame(site), table_(readTable(site)) {
   check(site.reader, site.page.row().report);

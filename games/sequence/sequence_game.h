@@ -11,18 +11,6 @@
 // The buttons' click handlers are wired once and ask this engine what their
 // action is, so a press acts with the step frame its clip stands on, and a
 // round clip whose star was counted takes no press.
-//
-//   "activity": "sequence", "activityTable": {
-//     "start": 530,
-//     "arrayLabels": ["p1", "p2", ..., "p6", "gofinal"],
-//     "rounds": [ { "clip": "rose01", "stop": 554 }, ... ],
-//     "meter": "premio_estrella_mc", "words": "loc",
-//     "turns": { "rose": "turnoRose", "you": "turnoYou" },
-//     "right": "respuestaBien", "wrong": "respuestaMal"
-//   }
-//
-// The game starts at "start" with round 1; round K (from 2) starts on the
-// frame of its label arrayLabels[K-1], the frame after round K-1's stop.
 #include <map>
 #include <optional>
 #include <set>
@@ -31,27 +19,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "games/sequence/sequence_table.h"
 #include "games/star_rounds/star_round_game.h"
 #include "player/activity.h"
 
 namespace sequence {
 
 inline constexpr const char* kSequenceKind = "sequence";
-
-struct Round {
-  std::string clip;
-  int stop = 0;
-};
-
-struct Table {
-  int start = 0;
-  std::vector<std::string> arrayLabels;
-  std::vector<Round> rounds;
-  std::string meter, words, turnRose, turnYou, right, wrong;
-};
-
-// Reads the kind's table; a fault names the field.
-Table readTable(const player::ActivitySite& site);
 
 // What a press on a button does, set by the step frame its round clip stands on.
 enum class Action { Next, Right, Wrong };

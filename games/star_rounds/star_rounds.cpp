@@ -6,7 +6,7 @@
 #include "runtime/clip.h"
 #include "runtime/debug.h"
 #include "runtime/symbol.h"
-#include "runtime/table_reader.h"
+#include "runtime/table_object.h"
 
 namespace star_rounds {
 
@@ -14,16 +14,9 @@ void RoundLabels::enterRound(int round) {
   if (round >= 0 && static_cast<std::size_t>(round) < arrayLabels.size()) nextLabel = arrayLabels[round];
 }
 
-std::vector<std::string> readArrayLabels(const rt::TableReader& r, const nlohmann::json& table, const std::string& at,
-                                         std::size_t rounds) {
-  const std::string field = rt::TableReader::join(at, "arrayLabels");
-  const nlohmann::json& labels = r.list(table, "arrayLabels", at);
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    if (!labels[i].is_string() || labels[i].get<std::string>().empty()) r.fail(rt::TableReader::at(field, i), "must be a label");
-    out.push_back(labels[i].get<std::string>());
-  }
-  if (out.size() != rounds + 1) r.fail(field, "needs one label per round and the end label last");
+std::vector<std::string> readArrayLabels(const rt::TableObject& table, std::size_t rounds) {
+  std::vector<std::string> out = table.texts("arrayLabels", "must be a label");
+  if (out.size() != rounds + 1) table.fail("arrayLabels", "needs one label per round and the end label last");
   return out;
 }
 

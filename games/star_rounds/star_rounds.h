@@ -9,7 +9,7 @@
 
 namespace rt {
 class Clip;
-class TableReader;
+class TableObject;
 }  // namespace rt
 
 namespace star_rounds {
@@ -24,10 +24,9 @@ struct RoundLabels {
   bool atEnd() const { return !arrayLabels.empty() && nextLabel == arrayLabels.back(); }
 };
 
-// Reads a game table's "arrayLabels" (the table stands at `at`): one label per
-// round and the end label last; a fault names the field.
-std::vector<std::string> readArrayLabels(const rt::TableReader& r, const nlohmann::json& table, const std::string& at,
-                                         std::size_t rounds);
+// Reads a game table's "arrayLabels": one label per round and the end label
+// last; a fault names the field.
+std::vector<std::string> readArrayLabels(const rt::TableObject& table, std::size_t rounds);
 
 // Whether the page's main timeline places an instance of that name somewhere.
 bool placesByName(const rt::Clip& main, const std::string& name);
