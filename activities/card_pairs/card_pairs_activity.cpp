@@ -5,7 +5,6 @@
 #include "kit/clip_helpers.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
-#include "runtime/debug.h"
 
 namespace card_pairs {
 
@@ -132,9 +131,7 @@ rt::Clip* CardPairsActivity::card(const std::string& name) const {
 }
 
 rt::Clip* CardPairsActivity::clip(const std::string& name) const {
-  rt::Clip* c = kit::childClip(main_, name);
-  if (!c) rt::debugLine("cartas", "no " + name);
-  return c;
+  return kit::clipOrSay(main_, name, "cartas");
 }
 
 }  // namespace card_pairs

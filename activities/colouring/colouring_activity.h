@@ -10,7 +10,7 @@ inline constexpr const char* kColouringKind = "colouring";
 
 class ColouringActivity : public player::TableEngine<ColouringTable> {
  public:
-  ColouringActivity(const player::ActivitySite& site, ColouringTable table);
+  using TableEngine::TableEngine;
   void frame(int frame) override;
 };
 

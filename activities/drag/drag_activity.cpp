@@ -77,11 +77,8 @@ void DragDropActivity::setCursor(const std::string& form) {
 }
 
 void DragDropActivity::startClip(const std::string& name, const ClipStart& from) const {
-  rt::Clip* c = kit::clipAt(main_, name);
-  if (!c) {
-    rt::debugLine(name, "not on the page");
-    return;
-  }
+  rt::Clip* c = kit::clipOrSay(main_, name, "drag");
+  if (!c) return;
   if (from.label.empty())
     c->gotoAndPlay(from.frame);
   else

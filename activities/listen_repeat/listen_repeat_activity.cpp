@@ -39,10 +39,8 @@ int ListenRepeatActivity::wordOf(const std::string& n) const {
 }
 
 void ListenRepeatActivity::repite(const std::string& n) {
-  if (int k = wordOf(n)) {
-    if (rt::Clip* c = kit::clipAt(main_, table_.words[static_cast<std::size_t>(k - 1)].clip)) c->gotoAndPlay(2);
-    else rt::debugLine("repite", "no " + table_.words[static_cast<std::size_t>(k - 1)].clip);
-  }
+  if (int k = wordOf(n))
+    if (rt::Clip* c = kit::clipOrSay(main_, table_.words[static_cast<std::size_t>(k - 1)].clip, "repite")) c->gotoAndPlay(2);
   player::Cue talk;
   talk.kind = player::CueKind::MouthOpen;
   talk.target = table_.mouth;

@@ -5,7 +5,6 @@
 #include "kit/clip_helpers.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
-#include "runtime/debug.h"
 
 namespace pair_match {
 
@@ -141,9 +140,7 @@ void PairMatchActivity::start(const std::string& name) {
 }
 
 rt::Clip* PairMatchActivity::clip(const std::string& name) const {
-  rt::Clip* c = kit::childClip(main_, name);
-  if (!c) rt::debugLine("validar", "no " + name);
-  return c;
+  return kit::clipOrSay(main_, name, "validar");
 }
 
 }  // namespace pair_match

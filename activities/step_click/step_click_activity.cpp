@@ -13,9 +13,6 @@
 
 namespace step_click {
 
-StepClickActivity::StepClickActivity(const player::ActivitySite& site, StepClickTable table)
-    : TableEngine(site, std::move(table)) {}
-
 void StepClickActivity::frame(int frame) {
   if (std::find(table_.playOn.begin(), table_.playOn.end(), frame) != table_.playOn.end()) main_.play();
 }

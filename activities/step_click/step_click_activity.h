@@ -31,7 +31,7 @@ inline constexpr const char* kKind = "stepClick";
 
 class StepClickActivity : public player::TableEngine<StepClickTable> {
  public:
-  StepClickActivity(const player::ActivitySite& site, StepClickTable table);
+  using TableEngine::TableEngine;
 
   void frame(int frame) override;
 
