@@ -138,15 +138,17 @@ class Engine : public Activity {
 };
 
 // An engine with its kind's table, read before the engine is made; `Base` is
-// Engine, or a family's own engine (the star rounds') built on it.
+// Engine, or a family's own engine (the star rounds') built on it. An engine
+// with nothing of its own to set up inherits the constructor, which is why it
+// is public.
 template <class Table, class Base = Engine>
 class TableEngine : public Base {
  public:
+  TableEngine(const ActivitySite& site, Table table) : Base(site), table_(std::move(table)) {}
+
   const Table& table() const { return table_; }
 
  protected:
-  TableEngine(const ActivitySite& site, Table table) : Base(site), table_(std::move(table)) {}
-
   Table table_;
 };
 

@@ -5,7 +5,6 @@
 #include "kit/clip_helpers.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
-#include "runtime/debug.h"
 
 namespace card_pairs {
 
@@ -17,7 +16,7 @@ constexpr const char* kFlip = "movie_carta_mc";
 }  // namespace
 
 CardPairsActivity::CardPairsActivity(const player::ActivitySite& site, CardPairsTable table)
-    : page_(site.page), table_(std::move(table)) {
+    : TableEngine(site, std::move(table)) {
   defineOperation("validarCartas", [this](const std::string& arg) {
     auto comma = arg.find(',');
     if (comma != std::string::npos) validarCartas(arg.substr(0, comma), arg.substr(comma + 1));
@@ -27,7 +26,7 @@ CardPairsActivity::CardPairsActivity(const player::ActivitySite& site, CardPairs
 }
 
 void CardPairsActivity::frame(int frame) {
-  rt::FieldStore& f = page_.fields();
+  rt::FieldStore& f = fields_;
   if (frame == table_.setUp) {
     for (const auto& [field, word] : table_.words) f.setText(field, word);
     f.setList("movies", {});
@@ -40,13 +39,13 @@ void CardPairsActivity::frame(int frame) {
   if (frame == table_.stop) {
     f.setText(kLock, "false");
     // Six pairs found on the way here: the page does not wait for a seventh.
-    if (f.number("monedas") <= kPairs) page_.page().stop();
+    if (f.number("monedas") <= kPairs) main_.stop();
   }
 }
 
 void CardPairsActivity::leaving(player::Leaving) { open_ = false; }
 
-bool CardPairsActivity::locked() const { return page_.fields().text(kLock) == "true"; }
+bool CardPairsActivity::locked() const { return fields_.text(kLock) == "true"; }
 
 bool CardPairsActivity::cardPresionado(rt::Clip& c) {
   if (!open_ || locked() || inTry_ >= 2 || c.currentFrame() != 1) return false;
@@ -64,7 +63,7 @@ std::string CardPairsActivity::keyFieldOf(const std::string& name) const {
 }
 
 void CardPairsActivity::validarCartas(const std::string& key, const std::string& name) {
-  rt::FieldStore& f = page_.fields();
+  rt::FieldStore& f = fields_;
   if (!open_) return;
   if (f.text("carta1").empty()) f.setText("carta1", key);
   else f.setText("carta2", key);
@@ -87,7 +86,7 @@ void CardPairsActivity::validarCartas(const std::string& key, const std::string&
     f.setList("movies", {});
     f.setText(kLock, "false");
     inTry_ = 0;
-    if (monedas > kPairs) page_.page().play();
+    if (monedas > kPairs) main_.play();
   } else if (count == 2) {
     f.setText("movie1", movies[0]);
     f.setText("movie2", movies[1]);
@@ -115,7 +114,7 @@ void CardPairsActivity::cartaOK(const std::string& name) {
 }
 
 void CardPairsActivity::delayEnded() {
-  rt::FieldStore& f = page_.fields();
+  rt::FieldStore& f = fields_;
   turnFaceDown(f.text("movie1"));
   turnFaceDown(f.text("movie2"));
   f.setList("movies", {});
@@ -132,9 +131,7 @@ rt::Clip* CardPairsActivity::card(const std::string& name) const {
 }
 
 rt::Clip* CardPairsActivity::clip(const std::string& name) const {
-  rt::Clip* c = kit::childClip(page_.page(), name);
-  if (!c) rt::debugLine("cartas", "no " + name);
-  return c;
+  return kit::clipOrSay(main_, name, "cartas");
 }
 
 }  // namespace card_pairs

@@ -26,15 +26,11 @@
 #include "activities/card_pairs/card_pairs_table.h"
 #include "player/activity.h"
 
-namespace rt {
-class Clip;
-}
-
 namespace card_pairs {
 
 inline constexpr const char* kKind = "cardPairs";
 
-class CardPairsActivity : public player::Activity {
+class CardPairsActivity : public player::TableEngine<CardPairsTable> {
  public:
   CardPairsActivity(const player::ActivitySite& site, CardPairsTable table);
 
@@ -61,8 +57,6 @@ class CardPairsActivity : public player::Activity {
   rt::Clip* clip(const std::string& name) const;
   bool locked() const;
 
-  player::PagePlayer& page_;
-  CardPairsTable table_;
   bool open_ = false;
   int inTry_ = 0;
 };

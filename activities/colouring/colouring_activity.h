@@ -8,15 +8,10 @@ namespace colouring {
 
 inline constexpr const char* kColouringKind = "colouring";
 
-class ColouringActivity : public player::Activity {
+class ColouringActivity : public player::TableEngine<ColouringTable> {
  public:
-  ColouringActivity(const player::ActivitySite& site, ColouringTable table);
+  using TableEngine::TableEngine;
   void frame(int frame) override;
-  const ColouringTable& table() const { return table_; }
-
- private:
-  player::PagePlayer& page_;
-  ColouringTable table_;
 };
 
 }  // namespace colouring

@@ -20,9 +20,9 @@ constexpr const char* kCheckId = "check";
 }  // namespace
 
 CountCheckActivity::CountCheckActivity(const player::ActivitySite& site, CountCheckTable table)
-    : page_(site.page), table_(std::move(table)) {
-  page_.fields().setNumber(kCount, 0);
-  page_.fields().setNumber(kTarget, 0);
+    : TableEngine(site, std::move(table)) {
+  fields_.setNumber(kCount, 0);
+  fields_.setNumber(kTarget, 0);
   defineOperation("valida", [this](const std::string& label) { valida(label); });
   for (std::size_t k = 0; k < table_.rounds.size(); ++k)
     defineOperation("presionado" + std::to_string(k + 1),
@@ -30,7 +30,7 @@ CountCheckActivity::CountCheckActivity(const player::ActivitySite& site, CountCh
 }
 
 void CountCheckActivity::frame(int frame) {
-  rt::FieldStore& f = page_.fields();
+  rt::FieldStore& f = fields_;
   for (std::size_t k = 0; k < table_.rounds.size(); ++k) {
     const Round& round = table_.rounds[k];
     if (frame == round.start) {
@@ -50,30 +50,30 @@ void CountCheckActivity::frame(int frame) {
   if (frame == table_.closing) detach();
 }
 
-void CountCheckActivity::countItem() { page_.fields().setNumber(kCount, page_.fields().number(kCount) + 1); }
+void CountCheckActivity::countItem() { fields_.setNumber(kCount, fields_.number(kCount) + 1); }
 
 void CountCheckActivity::valida(const std::string& label) {
-  const rt::FieldStore& f = page_.fields();
-  if (f.number(kCount) == f.number(kTarget)) page_.page().gotoAndPlay(f.text(kNext));
-  else page_.page().gotoAndPlay(label);
+  const rt::FieldStore& f = fields_;
+  if (f.number(kCount) == f.number(kTarget)) main_.gotoAndPlay(f.text(kNext));
+  else main_.gotoAndPlay(label);
 }
 
 void CountCheckActivity::attach(int round) {
-  rt::DisplayObject* button = page_.page().getChildByName(table_.checkButton);
+  rt::DisplayObject* button = main_.getChildByName(table_.checkButton);
   if (!button) {
     rt::debugLine("check", "no " + table_.checkButton);
     return;
   }
   std::string label = table_.rounds[static_cast<std::size_t>(round - 1)].label;
   button->removeEventListener(rt::EventType::Click, kCheckId);
-  button->addEventListener(rt::EventType::Click, kCheckId, kit::guard(page_.page(), [this, label](rt::Clip&) {
+  button->addEventListener(rt::EventType::Click, kCheckId, kit::guard(main_, [this, label](rt::Clip&) {
     valida(label);
   }));
   checking_ = round;
 }
 
 void CountCheckActivity::detach() {
-  if (rt::DisplayObject* button = page_.page().getChildByName(table_.checkButton))
+  if (rt::DisplayObject* button = main_.getChildByName(table_.checkButton))
     button->removeEventListener(rt::EventType::Click, kCheckId);
   checking_ = 0;
 }

@@ -34,7 +34,7 @@ namespace count_check {
 
 inline constexpr const char* kKind = "countCheck";
 
-class CountCheckActivity : public player::Activity {
+class CountCheckActivity : public player::TableEngine<CountCheckTable> {
  public:
   CountCheckActivity(const player::ActivitySite& site, CountCheckTable table);
 
@@ -46,14 +46,11 @@ class CountCheckActivity : public player::Activity {
   void valida(const std::string& label);
   // The round (1-based) whose handler the check button carries now; 0 for none.
   int checkingRound() const { return checking_; }
-  const CountCheckTable& table() const { return table_; }
 
  private:
   void attach(int round);
   void detach();
 
-  player::PagePlayer& page_;
-  CountCheckTable table_;
   int checking_ = 0;
 };
 

@@ -36,7 +36,7 @@ std::vector<std::string> names(const std::string& joined) {
 }  // namespace
 
 DragDropActivity::DragDropActivity(const player::ActivitySite& site, DragTable table)
-    : page_(site.page), movie_(site.movie), ctx_(site.context), table_(std::move(table)) {
+    : TableEngine(site, std::move(table)), movie_(site.movie) {
   for (const DragStop& stop : table_.stops) {
     for (const DragPiece& p : stop.pieces) wired_.push_back({&stop, &p});
     const DragStop* s = &stop;
@@ -49,10 +49,10 @@ DragDropActivity::DragDropActivity(const player::ActivitySite& site, DragTable t
 
 DragDropActivity::~DragDropActivity() { endDrag(); }
 
-rt::Stage* DragDropActivity::stage() const { return ctx_.stage ? ctx_.stage : page_.page().stage(); }
+rt::Stage* DragDropActivity::stage() const { return ctx_.stage ? ctx_.stage : main_.stage(); }
 
 rt::DisplayObject* DragDropActivity::child(const std::string& name) const {
-  return page_.page().getChildByName(name);
+  return main_.getChildByName(name);
 }
 
 std::string DragDropActivity::dragging() const {
@@ -67,8 +67,7 @@ const DragDropActivity::Wired* DragDropActivity::wired(const std::string& name) 
 }
 
 bool DragDropActivity::live(const Wired& w) const {
-  const rt::Clip& main = page_.page();
-  return !left_ && !page_.left() && main.currentFrame() == w.stop->frame && !main.isPlaying();
+  return !left_ && !page_.left() && main_.currentFrame() == w.stop->frame && !main_.isPlaying();
 }
 
 void DragDropActivity::setCursor(const std::string& form) {
@@ -78,11 +77,8 @@ void DragDropActivity::setCursor(const std::string& form) {
 }
 
 void DragDropActivity::startClip(const std::string& name, const ClipStart& from) const {
-  rt::Clip* c = kit::clipAt(page_.page(), name);
-  if (!c) {
-    rt::debugLine(name, "not on the page");
-    return;
-  }
+  rt::Clip* c = kit::clipOrSay(main_, name, "drag");
+  if (!c) return;
   if (from.label.empty())
     c->gotoAndPlay(from.frame);
   else
@@ -97,9 +93,8 @@ void DragDropActivity::frame(int frame) {
 }
 
 void DragDropActivity::runStop(const DragStop& stop) {
-  rt::Clip& main = page_.page();
-  rt::FieldStore& f = page_.fields();
-  main.stop();
+  rt::FieldStore& f = fields_;
+  main_.stop();
   // The homes are the reals the pieces stand on now, kept exactly.
   std::string joined;
   for (const DragPiece& p : stop.pieces) {
@@ -170,8 +165,8 @@ void DragDropActivity::getPos(const DragStop& stop, const std::string& name) {
   rt::DisplayObject* o = child(name);
   if (!o) return;
   // Whole numbers, cut toward zero.
-  page_.fields().setNumber(stop.startX, static_cast<double>(static_cast<std::int32_t>(std::trunc(o->x()))));
-  page_.fields().setNumber(stop.startY, static_cast<double>(static_cast<std::int32_t>(std::trunc(o->y()))));
+  fields_.setNumber(stop.startX, static_cast<double>(static_cast<std::int32_t>(std::trunc(o->x()))));
+  fields_.setNumber(stop.startY, static_cast<double>(static_cast<std::int32_t>(std::trunc(o->y()))));
 }
 
 void DragDropActivity::stopdrag(const std::string& name) {
@@ -210,7 +205,7 @@ void DragDropActivity::backInPlace(rt::DisplayObject* piece) {
 }
 
 void DragDropActivity::putHome(const DragPiece& p, rt::DisplayObject& piece) {
-  const rt::FieldStore& f = page_.fields();
+  const rt::FieldStore& f = fields_;
   if (!f.has(p.homeX)) return;  // never wired: it has no home yet
   piece.setX(f.number(p.homeX));
   piece.setY(f.number(p.homeY));
@@ -223,7 +218,7 @@ void DragDropActivity::dropRule(const Wired& w, rt::DisplayObject& piece) {
     return;
   }
   // A miss: to the drag start, the wrong-drop clip, then home.
-  const rt::FieldStore& f = page_.fields();
+  const rt::FieldStore& f = fields_;
   piece.setX(f.number(w.stop->startX));
   piece.setY(f.number(w.stop->startY));
   startClip(table_.wrongClip, table_.wrongFrom);
@@ -231,11 +226,10 @@ void DragDropActivity::dropRule(const Wired& w, rt::DisplayObject& piece) {
 }
 
 void DragDropActivity::land(const Wired& w, rt::DisplayObject& piece, rt::DisplayObject& target) {
-  rt::Clip& main = page_.page();
   piece.setX(target.x());
   piece.setY(target.y());
   if (w.stop->round()) {
-    main.gotoAndPlay(w.stop->rightLabel);
+    main_.gotoAndPlay(w.stop->rightLabel);
     return;
   }
   const DragPiece& p = *w.piece;
@@ -243,7 +237,7 @@ void DragDropActivity::land(const Wired& w, rt::DisplayObject& piece, rt::Displa
   if (rt::Clip* c = piece.asClip()) c->gotoAndStop(2);
   if (rt::Clip* c = target.asClip()) c->gotoAndStop(2);
   for (const std::string& mark : p.marks) startClip(mark, ClipStart{0, "in"});
-  rt::FieldStore& f = page_.fields();
+  rt::FieldStore& f = fields_;
   std::vector<std::string> slots = f.list(table_.slots);
   if (p.slot >= 0 && static_cast<std::size_t>(p.slot) < slots.size()) slots[static_cast<std::size_t>(p.slot)].assign(1, '1');  // GCC 12 warns (-Wrestrict) on assigning the literal
   f.setList(table_.slots, slots);
@@ -252,9 +246,9 @@ void DragDropActivity::land(const Wired& w, rt::DisplayObject& piece, rt::Displa
   f.setNumber(table_.sum, sum);
   if (sum < table_.count) return;
   if (table_.endLabel.empty())
-    main.play();
+    main_.play();
   else
-    main.gotoAndPlay(table_.endLabel);
+    main_.gotoAndPlay(table_.endLabel);
 }
 
 void DragDropActivity::paused() {

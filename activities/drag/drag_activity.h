@@ -32,7 +32,7 @@ class Stage;
 
 namespace drag {
 
-class DragDropActivity : public player::Activity {
+class DragDropActivity : public player::TableEngine<DragTable> {
  public:
   DragDropActivity(const player::ActivitySite& site, DragTable table);
   ~DragDropActivity() override;
@@ -41,7 +41,6 @@ class DragDropActivity : public player::Activity {
   void paused() override;
   void leaving(player::Leaving how) override;
 
-  const DragTable& table() const { return table_; }
   // The piece being dragged now ("" when none).
   std::string dragging() const;
 
@@ -67,10 +66,7 @@ class DragDropActivity : public player::Activity {
   void setCursor(const std::string& form);
   rt::Stage* stage() const;
 
-  player::PagePlayer& page_;
   rt::Movie& movie_;
-  const platform::Context& ctx_;
-  DragTable table_;
   std::vector<Wired> wired_;
   std::weak_ptr<rt::DisplayObject> dragging_;
   int homeIndex_ = -1;  // where the dragged piece stood among its parent's children

@@ -21,15 +21,15 @@ constexpr const char* kWordField = "pregunta";
 }  // namespace
 
 ListenRepeatActivity::ListenRepeatActivity(const player::ActivitySite& site, ListenRepeatTable table)
-    : page_(site.page), table_(std::move(table)) {
+    : TableEngine(site, std::move(table)) {
   defineOperation("repite", [this](const std::string& n) { repite(n); });
   defineOperation("sigue", [this](const std::string& n) { sigue(n); });
 }
 
 void ListenRepeatActivity::frame(int frame) {
-  if (frame == table_.blank) page_.fields().setText(kWordField, "");
+  if (frame == table_.blank) fields_.setText(kWordField, "");
   for (std::size_t k = 0; k < table_.words.size(); ++k)
-    if (frame == table_.words[k].stop) page_.fields().setNumber(kWordField, static_cast<double>(k + 1));
+    if (frame == table_.words[k].stop) fields_.setNumber(kWordField, static_cast<double>(k + 1));
 }
 
 int ListenRepeatActivity::wordOf(const std::string& n) const {
@@ -39,20 +39,17 @@ int ListenRepeatActivity::wordOf(const std::string& n) const {
 }
 
 void ListenRepeatActivity::repite(const std::string& n) {
-  rt::Clip& main = page_.page();
-  if (int k = wordOf(n)) {
-    if (rt::Clip* c = kit::clipAt(main, table_.words[static_cast<std::size_t>(k - 1)].clip)) c->gotoAndPlay(2);
-    else rt::debugLine("repite", "no " + table_.words[static_cast<std::size_t>(k - 1)].clip);
-  }
+  if (int k = wordOf(n))
+    if (rt::Clip* c = kit::clipOrSay(main_, table_.words[static_cast<std::size_t>(k - 1)].clip, "repite")) c->gotoAndPlay(2);
   player::Cue talk;
   talk.kind = player::CueKind::MouthOpen;
   talk.target = table_.mouth;
-  player::applyCue(main, talk);
+  player::applyCue(main_, talk);
 }
 
 void ListenRepeatActivity::sigue(const std::string& n) {
   int k = wordOf(n);
-  if (k && page_.page().currentFrame() == table_.words[static_cast<std::size_t>(k - 1)].stop) page_.page().play();
+  if (k && main_.currentFrame() == table_.words[static_cast<std::size_t>(k - 1)].stop) main_.play();
   else rt::debugLine("sigue " + n, "the page is not on that word stop");
 }
 

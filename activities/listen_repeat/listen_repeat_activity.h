@@ -23,7 +23,7 @@ namespace listen_repeat {
 
 inline constexpr const char* kKind = "listenRepeat";
 
-class ListenRepeatActivity : public player::Activity {
+class ListenRepeatActivity : public player::TableEngine<ListenRepeatTable> {
  public:
   ListenRepeatActivity(const player::ActivitySite& site, ListenRepeatTable table);
 
@@ -38,11 +38,6 @@ class ListenRepeatActivity : public player::Activity {
 
   // The word (1-based) that n reads as, or 0.
   int wordOf(const std::string& n) const;
-  const ListenRepeatTable& table() const { return table_; }
-
- private:
-  player::PagePlayer& page_;
-  ListenRepeatTable table_;
 };
 
 }  // namespace listen_repeat

@@ -5,7 +5,6 @@
 #include "kit/clip_helpers.h"
 #include "player/page_player.h"
 #include "runtime/clip.h"
-#include "runtime/debug.h"
 
 namespace pair_match {
 
@@ -22,15 +21,15 @@ std::string pictureOf(int pair) { return "btn" + std::to_string(pair) + "_mc"; }
 }  // namespace
 
 PairMatchActivity::PairMatchActivity(const player::ActivitySite& site, PairMatchTable table)
-    : page_(site.page), table_(std::move(table)) {
+    : TableEngine(site, std::move(table)) {
   defineOperation("validar", [this](const std::string&) { validar(); });
 }
 
 void PairMatchActivity::frame(int frame) {
   if (frame == table_.setUpFrame()) setUp();
   if (frame == table_.stopFrame() && phase_ == Phase::Open &&
-      page_.fields().number(kTotal) < table_.pairs)
-    page_.page().stop();
+      fields_.number(kTotal) < table_.pairs)
+    main_.stop();
   if (frame > table_.stopFrame() && phase_ == Phase::Open) {
     phase_ = Phase::Past;
     showHeld();
@@ -40,7 +39,7 @@ void PairMatchActivity::frame(int frame) {
 void PairMatchActivity::leaving(player::Leaving) { phase_ = Phase::Past; }
 
 void PairMatchActivity::setUp() {
-  rt::FieldStore& f = page_.fields();
+  rt::FieldStore& f = fields_;
   for (int k = 1; k <= table_.pairs; ++k) {
     f.setText(table_.promptField(k), pairKey(k));
     f.setText(table_.pictureField(k), pairKey(k));
@@ -52,17 +51,17 @@ void PairMatchActivity::setUp() {
 }
 
 void PairMatchActivity::emptySlots() {
-  page_.fields().setList(kSlots, std::vector<std::string>(static_cast<std::size_t>(table_.pairs)));
+  fields_.setList(kSlots, std::vector<std::string>(static_cast<std::size_t>(table_.pairs)));
   heldPrompt_.reset();
   heldPicture_.reset();
   showHeld();
 }
 
 void PairMatchActivity::showHeld() {
-  std::vector<std::string> slots = page_.fields().list(kSlots);
+  std::vector<std::string> slots = fields_.list(kSlots);
   slots.resize(2);
   auto show = [&](const char* markName, const std::weak_ptr<rt::DisplayObject>& held, const std::string& slot) {
-    rt::Clip* mark = kit::childClip(page_.page(), markName);
+    rt::Clip* mark = kit::childClip(main_, markName);
     if (!mark) return;
     mark->mouseEnabled = false;  // the pick beneath it takes the touches
     std::shared_ptr<rt::DisplayObject> over = held.lock();
@@ -81,7 +80,7 @@ void PairMatchActivity::showHeld() {
 bool PairMatchActivity::presionado(Side side, int pair, rt::DisplayObject* touched) {
   if (pair < 1 || pair > table_.pairs) return false;
   if (phase_ != Phase::Open) return phase_ == Phase::Past && side == Side::Prompt;
-  rt::FieldStore& f = page_.fields();
+  rt::FieldStore& f = fields_;
   std::vector<std::string> slots = f.list(kSlots);
   slots.resize(static_cast<std::size_t>(table_.pairs));
   std::weak_ptr<rt::DisplayObject> held = touched ? touched->weak_from_this() : std::weak_ptr<rt::DisplayObject>{};
@@ -105,7 +104,7 @@ bool PairMatchActivity::cloudPresionado() {
 
 void PairMatchActivity::validar() {
   if (phase_ == Phase::BeforeSetUp) return;
-  rt::FieldStore& f = page_.fields();
+  rt::FieldStore& f = fields_;
   std::vector<std::string> slots = f.list(kSlots);
   slots.resize(2);
   std::vector<std::string> made = f.list(kMade);
@@ -133,7 +132,7 @@ void PairMatchActivity::validar() {
   f.setNumber(kTotal, total);
   // Only while the page stands at or before its stop: later, playing it would
   // carry it past its report frame before the platform's answer.
-  if (total >= table_.pairs && phase_ == Phase::Open) page_.page().play();
+  if (total >= table_.pairs && phase_ == Phase::Open) main_.play();
 }
 
 void PairMatchActivity::start(const std::string& name) {
@@ -141,9 +140,7 @@ void PairMatchActivity::start(const std::string& name) {
 }
 
 rt::Clip* PairMatchActivity::clip(const std::string& name) const {
-  rt::Clip* c = kit::childClip(page_.page(), name);
-  if (!c) rt::debugLine("validar", "no " + name);
-  return c;
+  return kit::clipOrSay(main_, name, "validar");
 }
 
 }  // namespace pair_match

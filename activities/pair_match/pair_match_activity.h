@@ -32,7 +32,6 @@
 #include "player/activity.h"
 
 namespace rt {
-class Clip;
 class DisplayObject;
 }  // namespace rt
 
@@ -45,7 +44,7 @@ inline constexpr const char* kPictureMark = "marcaDibujo_mc";
 
 enum class Side { Prompt, Picture };
 
-class PairMatchActivity : public player::Activity {
+class PairMatchActivity : public player::TableEngine<PairMatchTable> {
  public:
   enum class Phase {
     BeforeSetUp,  // introduction and demo: no slots, no keys, no click counts
@@ -70,7 +69,6 @@ class PairMatchActivity : public player::Activity {
   void validar();
 
   Phase phase() const { return phase_; }
-  const PairMatchTable& table() const { return table_; }
 
  private:
   void setUp();
@@ -80,8 +78,6 @@ class PairMatchActivity : public player::Activity {
   void start(const std::string& name);
   rt::Clip* clip(const std::string& name) const;
 
-  player::PagePlayer& page_;
-  PairMatchTable table_;
   Phase phase_ = Phase::BeforeSetUp;
   std::weak_ptr<rt::DisplayObject> heldPrompt_, heldPicture_;
 };

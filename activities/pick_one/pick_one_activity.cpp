@@ -27,7 +27,7 @@ std::string textParam(const nlohmann::json& params, const char* key) {
 }  // namespace
 
 PickOneActivity::PickOneActivity(const player::ActivitySite& site)
-    : main_(site.root()), fields_(site.fields()), table_(readTable(site)) {
+    : TableEngine(site, readTable(site)) {
   check(site.reader);
   checkOptions(site.reader);
   // A question without a label of its own is asked from the frame after the one before it.
@@ -160,13 +160,12 @@ void PickOneActivity::goOn(const std::string& label) {
 }
 
 void PickOneActivity::askAgain(const std::string& label) {
-  rt::Clip& main = main_;
-  int q = questionAt(main.currentFrame());
+  int q = questionAt(main_.currentFrame());
   if (q < 0 || table_.questions[static_cast<std::size_t>(q)].label != label) {
     rt::debugLine("askAgain " + label, "the page has moved on from that question");
     return;
   }
-  main.gotoAndPlay(label);
+  main_.gotoAndPlay(label);
 }
 
 }  // namespace pick_one

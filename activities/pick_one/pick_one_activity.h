@@ -7,6 +7,8 @@
 // names), the page's jumps from a frame to a label (the direct-jump form),
 // the click blocker, and the two operations through which the answers'
 // ends move the page ("goOn" after a right answer, "askAgain" after a wrong one).
+// The label table (etiquetas unless the page names it otherwise) and
+// nextLabel (where a right answer goes on to) are page fields, which clips read.
 #include <string>
 #include <vector>
 
@@ -15,20 +17,14 @@
 #include "activities/pick_one/pick_one_table.h"
 #include "player/activity.h"
 
-namespace rt {
-class Clip;
-class FieldStore;
-}  // namespace rt
-
 namespace pick_one {
 
-class PickOneActivity : public player::Activity {
+class PickOneActivity : public player::TableEngine<Table> {
  public:
   // Throws std::runtime_error naming the field when the table names a label,
   // frame or clip the page lacks, or an option aims at one.
   explicit PickOneActivity(const player::ActivitySite& site);
 
-  const Table& table() const { return table_; }
   void frame(int frame) override;
 
   // The question (0-based) whose frames, label to wait frame, hold the frame; -1 for none.
@@ -46,11 +42,6 @@ class PickOneActivity : public player::Activity {
   void checkOptions(const rt::TableReader& reader) const;
   void blockerOff();
 
-  rt::Clip& main_;
-  // The page's fields live in the movie's store: the label table (etiquetas
-  // unless the page names it otherwise) and nextLabel (where a right answer goes on to), which clips read.
-  rt::FieldStore& fields_;
-  Table table_;
   std::vector<int> labelFrames_;  // each question's label frame
 };
 

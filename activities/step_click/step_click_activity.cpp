@@ -13,26 +13,23 @@
 
 namespace step_click {
 
-StepClickActivity::StepClickActivity(const player::ActivitySite& site, StepClickTable table)
-    : page_(site.page), table_(std::move(table)) {}
-
 void StepClickActivity::frame(int frame) {
-  if (std::find(table_.playOn.begin(), table_.playOn.end(), frame) != table_.playOn.end()) page_.page().play();
+  if (std::find(table_.playOn.begin(), table_.playOn.end(), frame) != table_.playOn.end()) main_.play();
 }
 
 bool StepClickActivity::onRunFrame() const {
-  const int f = page_.page().currentFrame();
+  const int f = main_.currentFrame();
   return f >= table_.from && f <= table_.to;
 }
 
 bool StepClickActivity::step() {
   if (!onRunFrame() || page_.left()) return false;
-  page_.page().nextFrame();
+  main_.nextFrame();
   return true;
 }
 
 rt::Clip* StepClickActivity::clip(const std::string& name) const {
-  return kit::clipOrSay(page_.page(), name, "stepClick");
+  return kit::clipOrSay(main_, name, "stepClick");
 }
 
 bool StepClickActivity::companionHolding() const {

@@ -25,17 +25,13 @@
 #include "activities/step_click/step_click_table.h"
 #include "player/activity.h"
 
-namespace rt {
-class Clip;
-}
-
 namespace step_click {
 
 inline constexpr const char* kKind = "stepClick";
 
-class StepClickActivity : public player::Activity {
+class StepClickActivity : public player::TableEngine<StepClickTable> {
  public:
-  StepClickActivity(const player::ActivitySite& site, StepClickTable table);
+  using TableEngine::TableEngine;
 
   void frame(int frame) override;
 
@@ -49,13 +45,9 @@ class StepClickActivity : public player::Activity {
   // on) only on a run frame with the companion holding; false when it counts for nothing.
   bool countedClick();
 
-  const StepClickTable& table() const { return table_; }
-
  private:
   rt::Clip* clip(const std::string& name) const;
 
-  player::PagePlayer& page_;
-  StepClickTable table_;
 };
 
 }  // namespace step_click
