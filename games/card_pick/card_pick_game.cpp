@@ -1,5 +1,7 @@
 #include "games/card_pick/card_pick_game.h"
 
+#include <utility>
+
 #include "kit/clip_helpers.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
@@ -8,8 +10,7 @@ namespace card_pick {
 
 using rt::TableReader;
 
-CardPickGame::CardPickGame(const player::ActivitySite& site)
-    : StarCountGame(site), table_(readTable(site)) {
+CardPickGame::CardPickGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
   check(site.reader);
   setMeter(table_.meter);
   for (std::size_t k = 0; k < table_.rounds.size(); ++k) starts_.push_back(*main_.frameOfLabel(table_.arrayLabels[k]));

@@ -12,8 +12,7 @@
 
 namespace click_count {
 
-ClickCountGame::ClickCountGame(const player::ActivitySite& site)
-    : main_(site.root()), fields_(site.fields()), ctx_(site.context), table_(readTable(site)) {
+ClickCountGame::ClickCountGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
   check(site);
   defineOperation(operationName(), [this](const std::string&) { cuentaClic(); });
 }

@@ -1,6 +1,7 @@
 #include "games/mouse_chase/mouse_chase_game.h"
 
 #include <cmath>
+#include <utility>
 
 #include "kit/clip_helpers.h"
 #include "platform/host.h"
@@ -13,8 +14,8 @@
 
 namespace mouse_chase {
 
-MouseChaseGame::MouseChaseGame(const player::ActivitySite& site)
-    : main_(site.root()), fields_(site.fields()), random_(site.context.random), table_(readTable(site)) {
+MouseChaseGame::MouseChaseGame(const player::ActivitySite& site, Table table)
+    : TableEngine(site, std::move(table)), random_(ctx_.random) {
   if (!random_) random_ = &own_;
   defineOperation("goNewRaton", [this](const std::string&) { goNewRaton(); });
   defineOperation("cuentaClic", [this](const std::string&) { cuentaClic(); });

@@ -1,5 +1,6 @@
 #include "games/runner/runner_game.h"
 
+#include <utility>
 #include <vector>
 
 #include "kit/clip_helpers.h"
@@ -21,8 +22,7 @@ std::string promptOf(int question) { return "p" + std::to_string(question); }
 
 }  // namespace
 
-RunnerGame::RunnerGame(const player::ActivitySite& site)
-    : main_(site.root()), fields_(site.fields()), ctx_(site.context), table_(readTable(site)) {
+RunnerGame::RunnerGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
   check(site);
   defineOperation("goTo", [this](const std::string& label) { goTo(label); });
   defineOperation("goAccion", [this](const std::string&) { goAccion(); });

@@ -1,5 +1,7 @@
 #include "games/sequence/sequence_game.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "games/star_rounds/star_rounds.h"
@@ -47,8 +49,7 @@ Table readTable(const player::ActivitySite& site) {
   return out;
 }
 
-SequenceGame::SequenceGame(const player::ActivitySite& site)
-    : StarCountGame(site), table_(readTable(site)) {
+SequenceGame::SequenceGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
   check(site.reader, site.page.row().report);
   setMeter(table_.meter);
   starts_.push_back(table_.start);

@@ -1,6 +1,7 @@
 #include "games/star_quiz/star_quiz_game.h"
 
 #include <numeric>
+#include <utility>
 
 #include "platform/host.h"
 #include "runtime/clip.h"
@@ -9,8 +10,7 @@
 
 namespace star_quiz {
 
-StarQuizGame::StarQuizGame(const player::ActivitySite& site)
-    : StarRoundGame(site), ctx_(site.context), table_(readTable(site)) {
+StarQuizGame::StarQuizGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
   check(site.reader);
   setMeter(table_.meter, table_.rounds());
   endFrame_ = *main_.frameOfLabel(table_.arrayLabels.back());
