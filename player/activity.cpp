@@ -20,6 +20,10 @@ bool ActivitySite::places(const std::string& name) const {
   return false;
 }
 
+void ActivitySite::requirePlaced(const std::string& inTable, const std::string& name) const {
+  if (!places(name)) refuse(inTable, "the main timeline places no " + name);
+}
+
 std::vector<const rt::Symbol*> ActivitySite::placedOfKind(const std::string& behaviour) const {
   std::vector<const rt::Symbol*> out;
   const rt::Symbol* main = root().symbol();

@@ -97,6 +97,9 @@ struct ActivitySite {
   rt::FieldStore& fields() const;
   // Whether the page's main timeline places an instance of that name (on any of its frames).
   bool places(const std::string& name) const;
+  // Refuses the page's load unless it does:
+  // "<file>: tables.activityTable.<field>: the main timeline places no <name>".
+  void requirePlaced(const std::string& inTable, const std::string& name) const;
   // The definitions of a clip kind the main timeline places, each once: a kind
   // checks against its table the names and numbers its clips share with it.
   std::vector<const rt::Symbol*> placedOfKind(const std::string& behaviour) const;

@@ -25,8 +25,7 @@ class CardPickGame : public player::TableEngine<Table, star_rounds::StarCountGam
   int roundStartingAt(int frame) const;
 
  private:
-  void check(const rt::TableReader& reader) const;
-  void play(const std::string& clip, int from);
+  void check(const player::ActivitySite& site) const;
 
   std::vector<int> starts_;  // each round's start frame (its label's)
   bool bloquearboton_ = false;

@@ -18,11 +18,9 @@ ClickCountGame::ClickCountGame(const player::ActivitySite& site, Table table) : 
 }
 
 void ClickCountGame::check(const player::ActivitySite& site) const {
-  for (const auto& [field, name] : {std::pair<const char*, const std::string&>{"meter", table_.meter}, {"stars", table_.stars}})
-    if (!site.places(name)) site.refuse(field, "the main timeline places no " + name);
-  for (std::size_t i = 0; i < table_.resets.size(); ++i)
-    if (!site.places(table_.resets[i]))
-      site.refuse("resets[" + std::to_string(i) + "]", "the main timeline places no " + table_.resets[i]);
+  site.requirePlaced("meter", table_.meter);
+  site.requirePlaced("stars", table_.stars);
+  for (std::size_t i = 0; i < table_.resets.size(); ++i) site.requirePlaced("resets[" + std::to_string(i) + "]", table_.resets[i]);
   const int report = site.page.row().report;
   for (std::size_t i = 0; i < table_.rounds.size(); ++i) {
     const Round& r = table_.rounds[i];

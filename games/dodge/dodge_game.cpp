@@ -44,14 +44,8 @@ rt::Clip* DodgeCollectGame::clip(const std::string& name) const {
   return kit::clipAt(main_, name);
 }
 
-void DodgeCollectGame::play(const std::string& name, int from) const {
-  if (rt::Clip* c = clip(name)) c->gotoAndPlay(from);
-  else rt::debugLine(name, "no clip on the page");
-}
-
 void DodgeCollectGame::setText(const std::string& path, const std::string& text) const {
-  rt::DisplayObject* o = main_.find(path);
-  if (o && o->kind() == rt::Kind::Text) static_cast<rt::TextField*>(o)->setText(text);
+  if (rt::TextField* field = kit::textAt(main_, path)) field->setText(text);
   else rt::debugLine(path, "no text field on the page");
 }
 
@@ -88,7 +82,7 @@ void DodgeCollectGame::runDemo(int f) {
   };
   if (f == d.crash) {
     bodyTo(std::string("choque"));
-    play("explode_mc", 2);
+    kit::playAt(main_, "explode_mc", 2);
   }
   for (std::size_t i = 0; i < d.marks.size(); ++i) {
     if (f != d.marks[i]) continue;
@@ -99,7 +93,7 @@ void DodgeCollectGame::runDemo(int f) {
   if (f == d.fast) bodyTo(std::string("fast"));
   if (f == d.replay) {
     bodyTo(2);
-    play("explode_mc", 2);
+    kit::playAt(main_, "explode_mc", 2);
   }
 }
 

@@ -92,7 +92,6 @@ class DodgeCollectGame : public player::TableEngine<Table> {
   double pointerY() const;
   rt::Clip* clip(const std::string& name) const;
   rt::DisplayObject* object(const std::string& name) const;
-  void play(const std::string& name, int from) const;
   void setText(const std::string& name, const std::string& text) const;
   // The run (dodge_run.cpp). Its parts are looked up once a run (they stay placed while it lasts).
   void findParts();

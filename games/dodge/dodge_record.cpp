@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "games/dodge/dodge_game.h"
+#include "kit/clip_helpers.h"
 #include "platform/host.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
@@ -81,9 +82,8 @@ void DodgeCollectGame::showScoreLines(rt::Clip& lines) {
   flush();
   best = storedNumber("max_score");
   auto line = [&lines](const char* name, const std::string& text) {
-    rt::DisplayObject* o = lines.getChildByName(name);
-    if (o && o->kind() == rt::Kind::Text)
-      static_cast<rt::TextField*>(o)->setHtmlText("<font color=\"#D2F3FF\">" + text + "</font>");
+    if (rt::TextField* field = kit::textAt(lines, name))
+      field->setHtmlText("<font color=\"#D2F3FF\">" + text + "</font>");
     else rt::debugLine(name, "no score line");
   };
   line("txt_score", "Score: " + rt::formatNumber(run));

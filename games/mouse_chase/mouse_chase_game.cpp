@@ -38,9 +38,8 @@ void MouseChaseGame::roundStart(bool first) {
     fields_.setNumber(kPuntaje, 0);
   }
   // Written only here: the last right answer's points show on no later frame.
-  rt::DisplayObject* shown = main_.getChildByName(kPuntajeJuego);
-  if (shown && shown->kind() == rt::Kind::Text)
-    static_cast<rt::TextField*>(shown)->setText(rt::formatNumber(fields_.number(kPuntaje)));
+  if (rt::TextField* shown = kit::textAt(main_, kPuntajeJuego))
+    shown->setText(rt::formatNumber(fields_.number(kPuntaje)));
   else
     rt::debugLine(kPuntajeJuego, "the page shows no score text");
   fields_.setNumber(kSuma, 0);

@@ -59,8 +59,7 @@ void RunnerGame::check(const player::ActivitySite& site) const {
         site.reader.fail(rt::TableReader::at(rt::TableReader::join(at, "answerFields.rightLabels"), i),
                          "the main timeline has no label " + label);
     }
-  for (const char* name : {kCourse, kRunner, kJumpButton, kHitMeter, kCrashSound, kScoreText})
-    if (!site.places(name)) site.reader.fail(at, std::string("the main timeline places no ") + name);
+  for (const char* name : {kCourse, kRunner, kJumpButton, kHitMeter, kCrashSound, kScoreText}) site.requirePlaced("", name);
 }
 
 rt::Clip* RunnerGame::clip(const char* name) const {
@@ -93,7 +92,7 @@ void RunnerGame::frame(int f) {
 void RunnerGame::startGame() {
   fields_.setNumber("bloquearTeclado", 0);
   fields_.setNumber("contador", 0);
-  if (auto* text = dynamic_cast<rt::TextField*>(main_.getChildByName(kScoreText))) text->setText("0");
+  if (rt::TextField* text = kit::textAt(main_, kScoreText)) text->setText("0");
   fields_.setNumber("vidas", 1);
   if (table_.answerFields) {
     fields_.setList(table_.answerFields->labels, table_.answerFields->rightLabels);

@@ -50,14 +50,16 @@ Table readTable(const player::ActivitySite& site) {
 }
 
 SequenceGame::SequenceGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
-  check(site.reader, site.page.row().report);
+  check(site);
   setMeter(table_.meter);
   starts_.push_back(table_.start);
   for (std::size_t k = 1; k < table_.rounds.size(); ++k) starts_.push_back(*main_.frameOfLabel(table_.arrayLabels[k]));
   defineOperation("repetir", [this](const std::string& name) { repetir(name); });
 }
 
-void SequenceGame::check(const TableReader& reader, int report) const {
+void SequenceGame::check(const player::ActivitySite& site) const {
+  const TableReader& reader = site.reader;
+  const int report = page_.row().report;
   const std::string at = player::ActivitySite::kTableField;
   const std::string labels = TableReader::join(at, "arrayLabels");
   // Round K (from 2) is reached only through its label, on the frame after round K-1's stop frame.
@@ -75,17 +77,14 @@ void SequenceGame::check(const TableReader& reader, int report) const {
   }
   if (table_.rounds.back().stop >= report)
     reader.fail(TableReader::join(at, "rounds"), "the rounds must end before the report frame");
-  auto placed = [&](const std::string& key, const std::string& name) {
-    if (!star_rounds::placesByName(main_, name)) reader.fail(TableReader::join(at, key), "the main timeline places no " + name);
-  };
-  placed("meter", table_.meter);
-  placed("words", table_.words);
-  placed("right", table_.right);
-  placed("wrong", table_.wrong);
-  placed("turns.rose", table_.turnRose);
-  placed("turns.you", table_.turnYou);
+  site.requirePlaced("meter", table_.meter);
+  site.requirePlaced("words", table_.words);
+  site.requirePlaced("right", table_.right);
+  site.requirePlaced("wrong", table_.wrong);
+  site.requirePlaced("turns.rose", table_.turnRose);
+  site.requirePlaced("turns.you", table_.turnYou);
   for (std::size_t k = 0; k < table_.rounds.size(); ++k)
-    placed(TableReader::at("rounds", k) + ".clip", table_.rounds[k].clip);
+    site.requirePlaced(TableReader::at("rounds", k) + ".clip", table_.rounds[k].clip);
 }
 
 rt::Clip* SequenceGame::clip(const std::string& name) const {

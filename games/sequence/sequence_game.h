@@ -94,7 +94,7 @@ class SequenceGame : public player::TableEngine<Table, star_rounds::StarCountGam
   void starCounted() override;
 
  private:
-  void check(const rt::TableReader& reader, int report) const;
+  void check(const player::ActivitySite& site) const;
   void playFromStart(const std::string& clip);
   void startRound(int round);
   void setTurn(bool rose);

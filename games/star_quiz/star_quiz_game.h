@@ -47,7 +47,7 @@ class StarQuizGame : public player::TableEngine<Table, star_rounds::StarRoundGam
   void moverLast();
 
  private:
-  void check(const rt::TableReader& reader) const;
+  void check(const player::ActivitySite& site) const;
   void start();
   void roundStop(int round);
   void installCheck(int round);

@@ -5,7 +5,6 @@
 #include "kit/clip_helpers.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
-#include "runtime/symbol.h"
 #include "runtime/table_reader.h"
 
 namespace star_rounds {
@@ -25,13 +24,6 @@ std::vector<std::string> readArrayLabels(const rt::TableReader& r, const nlohman
   }
   if (out.size() != rounds + 1) r.fail(field, "needs one label per round and the end label last");
   return out;
-}
-
-bool placesByName(const rt::Clip& main, const std::string& name) {
-  if (!main.symbol()) return false;
-  for (const auto& p : main.symbol()->placements)
-    if (p.name == name) return true;
-  return false;
 }
 
 void showStars(rt::Clip& main, const std::string& meter, int stars, int maxStars) {

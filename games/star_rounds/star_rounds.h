@@ -29,9 +29,6 @@ struct RoundLabels {
 std::vector<std::string> readArrayLabels(const rt::TableReader& r, const nlohmann::json& table, const std::string& at,
                                          std::size_t rounds);
 
-// Whether the page's main timeline places an instance of that name somewhere.
-bool placesByName(const rt::Clip& main, const std::string& name);
-
 // Sends the page's star meter to the frame that shows `stars` stars and stops
 // it there, for 1..maxStars; any other count leaves it where it is. A meter
 // missing from the page writes a debug line.
