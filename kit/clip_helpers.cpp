@@ -2,6 +2,7 @@
 
 #include "kit/guard.h"
 #include "runtime/debug.h"
+#include "runtime/text_field.h"
 
 namespace kit {
 
@@ -45,6 +46,16 @@ rt::Clip* clipOrSay(const rt::Container& from, const std::string& path, const st
   rt::Clip* c = clipAt(from, path);
   if (!c) rt::debugLine(asker, "no clip " + path);
   return c;
+}
+
+void playAt(const rt::Container& from, const std::string& path, int frame) {
+  if (rt::Clip* c = clipAt(from, path)) c->gotoAndPlay(frame);
+  else rt::debugLine(path, "no clip on the page");
+}
+
+rt::TextField* textAt(const rt::Container& from, const std::string& path) {
+  rt::DisplayObject* o = from.find(path);
+  return o && o->kind() == rt::Kind::Text ? static_cast<rt::TextField*>(o) : nullptr;
 }
 
 void onChildClick(rt::Clip& clip, const std::string& child, const std::string& id, std::function<void(rt::Clip&)> fn) {

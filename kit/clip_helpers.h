@@ -9,6 +9,10 @@
 
 #include "runtime/clip.h"
 
+namespace rt {
+class TextField;
+}  // namespace rt
+
 namespace kit {
 
 // The clip stops on each of the frames (frames past its last are skipped).
@@ -28,6 +32,11 @@ rt::Clip* childClip(rt::Clip& clip, const std::string& name);
 rt::Clip* clipAt(const rt::Container& from, const std::string& path);
 // The same, and a missing clip writes a debug line naming the asker and the path.
 rt::Clip* clipOrSay(const rt::Container& from, const std::string& path, const std::string& asker);
+// The clip at the path plays from the frame; a missing one writes a debug line naming the path.
+void playAt(const rt::Container& from, const std::string& path, int frame);
+// A text field by instance name or dotted path below `from`; nullptr when
+// there is none or it is no text field.
+rt::TextField* textAt(const rt::Container& from, const std::string& path);
 // Wires a click of the clip's named child (on the frame shown now) to fn with
 // the clip. The same id wired again wires nothing more. A missing child writes
 // a debug line naming it.

@@ -1,5 +1,7 @@
 #include "games/card_pick/card_pick_game.h"
 
+#include <utility>
+
 #include "kit/clip_helpers.h"
 #include "runtime/clip.h"
 #include "runtime/debug.h"
@@ -8,14 +10,14 @@ namespace card_pick {
 
 using rt::TableReader;
 
-CardPickGame::CardPickGame(const player::ActivitySite& site)
-    : StarCountGame(site), table_(readTable(site)) {
-  check(site.reader);
+CardPickGame::CardPickGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
+  check(site);
   setMeter(table_.meter);
   for (std::size_t k = 0; k < table_.rounds.size(); ++k) starts_.push_back(*main_.frameOfLabel(table_.arrayLabels[k]));
 }
 
-void CardPickGame::check(const TableReader& reader) const {
+void CardPickGame::check(const player::ActivitySite& site) const {
+  const TableReader& reader = site.reader;
   const std::string at = player::ActivitySite::kTableField;
   const std::string labels = TableReader::join(at, "arrayLabels");
   const int last = main_.totalFrames();
@@ -32,13 +34,10 @@ void CardPickGame::check(const TableReader& reader) const {
       reader.fail(f, "the end label must lie after the last word frame, on the timeline");
     }
   }
-  for (const auto& [key, name] : {std::pair<const char*, const std::string&>{"deal", table_.deal},
-                                  {"speaker", table_.speaker},
-                                  {"meter", table_.meter}}) {
-    if (!star_rounds::placesByName(main_, name)) reader.fail(TableReader::join(at, key), "the main timeline places no " + name);
-  }
-  if (!star_rounds::placesByName(main_, table_.soundClip))
-    reader.fail(TableReader::join(at, "sound.clip"), "the main timeline places no " + table_.soundClip);
+  site.requirePlaced(table_.deal, player::ActivitySite::field("deal"));
+  site.requirePlaced(table_.speaker, player::ActivitySite::field("speaker"));
+  site.requirePlaced(table_.meter, player::ActivitySite::field("meter"));
+  site.requirePlaced(table_.soundClip, player::ActivitySite::field("sound.clip"));
 }
 
 int CardPickGame::roundStartingAt(int f) const {
@@ -47,19 +46,14 @@ int CardPickGame::roundStartingAt(int f) const {
   return 0;
 }
 
-void CardPickGame::play(const std::string& name, int from) {
-  if (rt::Clip* c = kit::clipAt(main_, name)) c->gotoAndPlay(from);
-  else rt::debugLine(name, "no clip on the page");
-}
-
 void CardPickGame::frame(int f) {
-  if (f == table_.soundFrame) play(table_.soundClip, 2);
+  if (f == table_.soundFrame) kit::playAt(main_, table_.soundClip, 2);
   if (int round = roundStartingAt(f)) {
     if (round == 1) {
       startGame(table_.arrayLabels);
       bloquearboton_ = false;
     }
-    play(table_.deal, 2);
+    kit::playAt(main_, table_.deal, 2);
     labels_.enterRound(round);
     bloquearboton_ = false;
   }
@@ -67,7 +61,7 @@ void CardPickGame::frame(int f) {
     if (f == r.dealWait) main_.stop();
     if (f == r.word) {
       main_.stop();
-      play(table_.speaker, 2);
+      kit::playAt(main_, table_.speaker, 2);
     }
   }
 }

@@ -8,32 +8,25 @@
 #include "games/card_pick/card_pick_table.h"
 #include "games/star_rounds/star_round_game.h"
 
-namespace platform {
-struct Context;
-}  // namespace platform
-
 namespace card_pick {
 
 inline constexpr const char* kCardPickKind = "cardPick";
 
-class CardPickGame : public star_rounds::StarCountGame {
+class CardPickGame : public player::TableEngine<Table, star_rounds::StarCountGame> {
  public:
   // Refuses (naming the field) a table whose labels, frames or clips the page lacks.
-  explicit CardPickGame(const player::ActivitySite& site);
+  CardPickGame(const player::ActivitySite& site, Table table);
 
   void frame(int frame) override;
 
-  const Table& table() const { return table_; }
   bool bloquearboton() const { return bloquearboton_; }
   void setBloquearboton(bool on) { bloquearboton_ = on; }
   // The round (from 1) whose start frame is the frame, or 0.
   int roundStartingAt(int frame) const;
 
  private:
-  void check(const rt::TableReader& reader) const;
-  void play(const std::string& clip, int from);
+  void check(const player::ActivitySite& site) const;
 
-  Table table_;
   std::vector<int> starts_;  // each round's start frame (its label's)
   bool bloquearboton_ = false;
 };

@@ -12,18 +12,16 @@
 
 namespace click_count {
 
-ClickCountGame::ClickCountGame(const player::ActivitySite& site)
-    : main_(site.root()), fields_(site.fields()), ctx_(site.context), table_(readTable(site)) {
+ClickCountGame::ClickCountGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
   check(site);
   defineOperation(operationName(), [this](const std::string&) { cuentaClic(); });
 }
 
 void ClickCountGame::check(const player::ActivitySite& site) const {
-  for (const auto& [field, name] : {std::pair<const char*, const std::string&>{"meter", table_.meter}, {"stars", table_.stars}})
-    if (!site.places(name)) site.refuse(field, "the main timeline places no " + name);
+  site.requirePlaced(table_.meter, player::ActivitySite::field("meter"));
+  site.requirePlaced(table_.stars, player::ActivitySite::field("stars"));
   for (std::size_t i = 0; i < table_.resets.size(); ++i)
-    if (!site.places(table_.resets[i]))
-      site.refuse("resets[" + std::to_string(i) + "]", "the main timeline places no " + table_.resets[i]);
+    site.requirePlaced(table_.resets[i], player::ActivitySite::field(rt::TableReader::at("resets", i)));
   const int report = site.page.row().report;
   for (std::size_t i = 0; i < table_.rounds.size(); ++i) {
     const Round& r = table_.rounds[i];

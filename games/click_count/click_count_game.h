@@ -18,29 +18,19 @@
 #include "games/click_count/click_count_table.h"
 #include "player/activity.h"
 
-namespace rt {
-class Clip;
-class FieldStore;
-}  // namespace rt
-
-namespace platform {
-struct Context;
-}  // namespace platform
-
 namespace click_count {
 
 inline constexpr const char* kKind = "clickCount";
 // The count that opens a round's question.
 inline constexpr int kClicksToOpen = 6;
 
-class ClickCountGame : public player::Activity {
+class ClickCountGame : public player::TableEngine<Table> {
  public:
   // Refuses (naming the field) a table whose labels or clips the page lacks.
-  explicit ClickCountGame(const player::ActivitySite& site);
+  ClickCountGame(const player::ActivitySite& site, Table table);
 
   void frame(int frame) override;
 
-  const Table& table() const { return table_; }
   std::string countName() const { return "suma" + table_.suffix; }
   std::string goNextName() const { return "goNext" + table_.suffix; }
   std::string operationName() const { return "cuentaClic" + table_.suffix; }
@@ -57,11 +47,6 @@ class ClickCountGame : public player::Activity {
   void setupRound(int round);
   void openQuestion(const Round& round);
   void sendToFrameOne(const std::string& clip);
-
-  rt::Clip& main_;
-  rt::FieldStore& fields_;
-  const platform::Context& ctx_;
-  Table table_;
 };
 
 }  // namespace click_count

@@ -7,7 +7,7 @@ namespace click_count {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  activities.addEngine<ClickCountGame>(kKind);
+  activities.addEngine<ClickCountGame>(kKind, readTable);
 }
 
 }  // namespace click_count

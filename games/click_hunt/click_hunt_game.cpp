@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "kit/clip_helpers.h"
 #include "platform/host.h"
@@ -14,8 +15,7 @@
 
 namespace click_hunt {
 
-ClickHuntGame::ClickHuntGame(const player::ActivitySite& site)
-    : main_(site.root()), fields_(site.fields()), clock_(site.context.clock), table_(readTable(site)) {
+ClickHuntGame::ClickHuntGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
   defineOperation("comprobarEstrellas", [this](const std::string&) { comprobarEstrellas(); });
   for (int n = 1; n <= static_cast<int>(table_.rounds.size()); ++n)
     defineOperation("comprobarVariables" + std::to_string(n), [this, n](const std::string&) { comprobarVariables(n); });
@@ -48,7 +48,7 @@ void ClickHuntGame::roundStart(int round) {
 }
 
 std::int32_t ClickHuntGame::clockReading() const {
-  return clock_ ? static_cast<std::int32_t>(static_cast<std::uint32_t>(clock_->nowMs())) : 0;
+  return ctx_.clock ? static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx_.clock->nowMs())) : 0;
 }
 
 std::int64_t ClickHuntGame::elapsedSeconds(std::int32_t now, std::int32_t start) {

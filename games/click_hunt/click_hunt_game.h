@@ -23,12 +23,6 @@
 #include "player/activity.h"
 #include "runtime/lifetime.h"
 
-namespace rt {
-class Clip;
-class Clock;
-class FieldStore;
-}  // namespace rt
-
 namespace click_hunt {
 
 inline constexpr const char* kKind = "clickHunt";
@@ -49,10 +43,10 @@ inline std::string clockCheck(int round, int attempt) { return "showClock" + try
 inline constexpr int kClicksToAsk = 8;
 inline constexpr int kTrySeconds = 30;
 
-class ClickHuntGame : public player::Activity {
+class ClickHuntGame : public player::TableEngine<Table> {
  public:
   // Refuses (naming the field) a table whose frames or labels the page lacks.
-  explicit ClickHuntGame(const player::ActivitySite& site);
+  ClickHuntGame(const player::ActivitySite& site, Table table);
 
   void frame(int frame) override;
   void leaving(player::Leaving) override { life_.end(); }
@@ -60,7 +54,6 @@ class ClickHuntGame : public player::Activity {
   void comprobarEstrellas();
   void comprobarVariables(int round);
 
-  const Table& table() const { return table_; }
   const std::vector<int>& numEstrellas() const { return numEstrellas_; }
   // The checks on the page's per-frame event now, in the order they run.
   std::vector<std::string> attachedChecks() const;
@@ -78,10 +71,6 @@ class ClickHuntGame : public player::Activity {
   bool standsOnTry(int round, int attempt);
   std::int32_t clockReading() const;
 
-  rt::Clip& main_;
-  rt::FieldStore& fields_;
-  const rt::Clock* clock_;
-  Table table_;
   std::vector<int> numEstrellas_;
   // The try whose checks are attached (round from 1), or none.
   int attachedRound_ = 0, attachedAttempt_ = 0;

@@ -7,7 +7,7 @@ namespace click_hunt {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  activities.addEngine<ClickHuntGame>(kKind);
+  activities.addEngine<ClickHuntGame>(kKind, readTable);
 }
 
 }  // namespace click_hunt

@@ -86,9 +86,8 @@ void bindBonus(rt::DisplayObject& object, rt::Movie&, const json&) {
                          const double contador = (f.has("contador") ? f.number("contador") : 0) + 10;
                          f.setNumber("contador", contador);
                          rt::Clip* main = self.root();
-                         rt::DisplayObject* bono = main ? main->getChildByName("bono") : nullptr;
-                         if (bono && bono->kind() == rt::Kind::Text)
-                           static_cast<rt::TextField*>(bono)->setText(rt::formatNumber(contador));
+                         if (rt::TextField* bono = main ? kit::textAt(*main, "bono") : nullptr)
+                           bono->setText(rt::formatNumber(contador));
                        }));
 }
 

@@ -27,7 +27,7 @@
 namespace rt {
 class Clip;
 class DisplayObject;
-class Stage;
+class Movie;
 class StorageRecord;
 class Timer;
 }  // namespace rt
@@ -36,9 +36,9 @@ namespace dodge {
 
 inline constexpr const char* kDodgeKind = "dodgeCollect";
 
-class DodgeCollectGame : public player::Activity {
+class DodgeCollectGame : public player::TableEngine<Table> {
  public:
-  explicit DodgeCollectGame(const player::ActivitySite& site);
+  DodgeCollectGame(const player::ActivitySite& site, Table table);
   ~DodgeCollectGame() override;
 
   void frame(int frame) override;
@@ -81,14 +81,20 @@ class DodgeCollectGame : public player::Activity {
   bool running() const { return running_; }
   bool endPending() const { return endTimer_ != 0; }
   std::size_t trailCount() const { return trails_.size(); }
-  const Table& table() const { return table_; }
   // The stored record "game" (from frame 443), or nullptr.
   rt::StorageRecord* so() const { return so_.get(); }
 
  private:
   struct Strip;
+  // The page's frames and its lookups (dodge_game.cpp).
   void prepare();
   void runDemo(int frame);
+  double pointerY() const;
+  rt::Clip* clip(const std::string& name) const;
+  rt::DisplayObject* object(const std::string& name) const;
+  void setText(const std::string& name, const std::string& text) const;
+  // The run (dodge_run.cpp). Its parts are looked up once a run (they stay placed while it lasts).
+  void findParts();
   void stopRun();
   void settleScore();
   void dropTrail();
@@ -96,22 +102,12 @@ class DodgeCollectGame : public player::Activity {
   void moveStrips();
   void takeBonuses();
   void touchObstacle();
-  double pointerY() const;
-  rt::Clip* clip(const std::string& name) const;
-  rt::DisplayObject* object(const std::string& name) const;
-  void play(const std::string& name, int from) const;
-  void setText(const std::string& name, const std::string& text) const;
-  // The run's parts, looked up once a run (they stay placed while it lasts).
-  void findParts();
+  // The stored record (dodge_record.cpp).
   void openRecord();
   void store(const std::string& key, double value);
   void flush();
 
-  player::PagePlayer& page_;
   rt::Movie& movie_;
-  rt::Clip& main_;
-  const platform::Context& ctx_;
-  Table table_;
 
   double speed_ = 2;
   bool jump_now_ = false;

@@ -1,6 +1,7 @@
 #include "games/mouse_chase/mouse_chase_game.h"
 
 #include <cmath>
+#include <utility>
 
 #include "kit/clip_helpers.h"
 #include "platform/host.h"
@@ -13,8 +14,8 @@
 
 namespace mouse_chase {
 
-MouseChaseGame::MouseChaseGame(const player::ActivitySite& site)
-    : main_(site.root()), fields_(site.fields()), random_(site.context.random), table_(readTable(site)) {
+MouseChaseGame::MouseChaseGame(const player::ActivitySite& site, Table table)
+    : TableEngine(site, std::move(table)), random_(ctx_.random) {
   if (!random_) random_ = &own_;
   defineOperation("goNewRaton", [this](const std::string&) { goNewRaton(); });
   defineOperation("cuentaClic", [this](const std::string&) { cuentaClic(); });
@@ -37,9 +38,8 @@ void MouseChaseGame::roundStart(bool first) {
     fields_.setNumber(kPuntaje, 0);
   }
   // Written only here: the last right answer's points show on no later frame.
-  rt::DisplayObject* shown = main_.getChildByName(kPuntajeJuego);
-  if (shown && shown->kind() == rt::Kind::Text)
-    static_cast<rt::TextField*>(shown)->setText(rt::formatNumber(fields_.number(kPuntaje)));
+  if (rt::TextField* shown = kit::textAt(main_, kPuntajeJuego))
+    shown->setText(rt::formatNumber(fields_.number(kPuntaje)));
   else
     rt::debugLine(kPuntajeJuego, "the page shows no score text");
   fields_.setNumber(kSuma, 0);

@@ -18,11 +18,6 @@
 #include "player/activity.h"
 #include "runtime/random.h"
 
-namespace rt {
-class Clip;
-class FieldStore;
-}  // namespace rt
-
 namespace mouse_chase {
 
 inline constexpr const char* kKind = "mouseChase";
@@ -38,10 +33,10 @@ inline constexpr const char* kPuntajeJuego = "puntajeJuego";
 inline constexpr int kMice = 4;
 inline constexpr int kHitsToAsk = 4;
 
-class MouseChaseGame : public player::Activity {
+class MouseChaseGame : public player::TableEngine<Table> {
  public:
   // Refuses (naming the field) a table whose frames or labels the page lacks.
-  explicit MouseChaseGame(const player::ActivitySite& site);
+  MouseChaseGame(const player::ActivitySite& site, Table table);
 
   void frame(int frame) override;
 
@@ -50,7 +45,6 @@ class MouseChaseGame : public player::Activity {
   void goNewRaton();
   void cuentaClic();
 
-  const Table& table() const { return table_; }
   // "raton" + n
   static std::string mouseName(int n) { return "raton" + std::to_string(n); }
 
@@ -59,12 +53,9 @@ class MouseChaseGame : public player::Activity {
   void chase(const Round& round);
   void startMouse(int n);
 
-  rt::Clip& main_;
-  rt::FieldStore& fields_;
   // The application's random numbers; a page without them draws its own.
   rt::Random* random_;
   rt::Random own_;
-  Table table_;
 };
 
 }  // namespace mouse_chase

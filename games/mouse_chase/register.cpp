@@ -7,7 +7,7 @@ namespace mouse_chase {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  activities.addEngine<MouseChaseGame>(kKind);
+  activities.addEngine<MouseChaseGame>(kKind, readTable);
 }
 
 }  // namespace mouse_chase

@@ -103,7 +103,7 @@ void bindScore(rt::DisplayObject& object, rt::Movie&, const json& p) {
     double total = movie->fields().number("contador") + kCoinPoints;
     movie->fields().setNumber("contador", total);
     rt::Clip* main = self.root();
-    if (auto* text = main ? dynamic_cast<rt::TextField*>(main->getChildByName("puntaje")) : nullptr)
+    if (rt::TextField* text = main ? kit::textAt(*main, "puntaje") : nullptr)
       text->setText(rt::formatNumber(total));
   });
 }

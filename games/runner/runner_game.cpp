@@ -1,5 +1,6 @@
 #include "games/runner/runner_game.h"
 
+#include <utility>
 #include <vector>
 
 #include "kit/clip_helpers.h"
@@ -21,8 +22,7 @@ std::string promptOf(int question) { return "p" + std::to_string(question); }
 
 }  // namespace
 
-RunnerGame::RunnerGame(const player::ActivitySite& site)
-    : main_(site.root()), fields_(site.fields()), ctx_(site.context), table_(readTable(site)) {
+RunnerGame::RunnerGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
   check(site);
   defineOperation("goTo", [this](const std::string& label) { goTo(label); });
   defineOperation("goAccion", [this](const std::string&) { goAccion(); });
@@ -60,7 +60,7 @@ void RunnerGame::check(const player::ActivitySite& site) const {
                          "the main timeline has no label " + label);
     }
   for (const char* name : {kCourse, kRunner, kJumpButton, kHitMeter, kCrashSound, kScoreText})
-    if (!site.places(name)) site.reader.fail(at, std::string("the main timeline places no ") + name);
+    site.requirePlaced(name, player::ActivitySite::kTableField);
 }
 
 rt::Clip* RunnerGame::clip(const char* name) const {
@@ -93,7 +93,7 @@ void RunnerGame::frame(int f) {
 void RunnerGame::startGame() {
   fields_.setNumber("bloquearTeclado", 0);
   fields_.setNumber("contador", 0);
-  if (auto* text = dynamic_cast<rt::TextField*>(main_.getChildByName(kScoreText))) text->setText("0");
+  if (rt::TextField* text = kit::textAt(main_, kScoreText)) text->setText("0");
   fields_.setNumber("vidas", 1);
   if (table_.answerFields) {
     fields_.setList(table_.answerFields->labels, table_.answerFields->rightLabels);

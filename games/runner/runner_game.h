@@ -20,15 +20,6 @@
 #include "player/activity.h"
 #include "runtime/lifetime.h"
 
-namespace rt {
-class Clip;
-class FieldStore;
-}  // namespace rt
-
-namespace platform {
-struct Context;
-}  // namespace platform
-
 namespace runner {
 
 inline constexpr const char* kRunnerKind = "runner";
@@ -44,17 +35,16 @@ inline constexpr const char* kWatcher = "comprobarFotograma2";
 // How far a crash throws the course on.
 inline constexpr int kCrashSkip = 15;
 
-class RunnerGame : public player::Activity {
+class RunnerGame : public player::TableEngine<Table> {
  public:
   // Refuses (naming the field) a table whose labels or frames the page lacks,
   // or a page that does not place the game's instances.
-  explicit RunnerGame(const player::ActivitySite& site);
+  RunnerGame(const player::ActivitySite& site, Table table);
 
   void setup() override;
   void frame(int frame) override;
   void leaving(player::Leaving) override { life_.end(); }
 
-  const Table& table() const { return table_; }
   bool watching() const;
 
   void goTo(const std::string& label);
@@ -75,10 +65,6 @@ class RunnerGame : public player::Activity {
   int miFrame() const;
   bool locked() const;
 
-  rt::Clip& main_;
-  rt::FieldStore& fields_;
-  const platform::Context& ctx_;
-  Table table_;
   rt::Lifetime life_;
 };
 

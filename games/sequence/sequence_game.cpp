@@ -1,5 +1,7 @@
 #include "games/sequence/sequence_game.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "games/star_rounds/star_rounds.h"
@@ -12,16 +14,17 @@ namespace sequence {
 
 using rt::TableReader;
 
-SequenceGame::SequenceGame(const player::ActivitySite& site)
-    : StarCountGame(site), table_(readTable(site)) {
-  check(site.reader, site.page.row().report);
+SequenceGame::SequenceGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
+  check(site);
   setMeter(table_.meter);
   starts_.push_back(table_.start);
   for (std::size_t k = 1; k < table_.rounds.size(); ++k) starts_.push_back(*main_.frameOfLabel(table_.arrayLabels[k]));
   defineOperation("repetir", [this](const std::string& name) { repetir(name); });
 }
 
-void SequenceGame::check(const TableReader& reader, int report) const {
+void SequenceGame::check(const player::ActivitySite& site) const {
+  const TableReader& reader = site.reader;
+  const int report = page_.row().report;
   const std::string at = player::ActivitySite::kTableField;
   const std::string labels = TableReader::join(at, "arrayLabels");
   // Round K (from 2) is reached only through its label, on the frame after round K-1's stop frame.
@@ -39,17 +42,14 @@ void SequenceGame::check(const TableReader& reader, int report) const {
   }
   if (table_.rounds.back().stop >= report)
     reader.fail(TableReader::join(at, "rounds"), "the rounds must end before the report frame");
-  auto placed = [&](const std::string& key, const std::string& name) {
-    if (!star_rounds::placesByName(main_, name)) reader.fail(TableReader::join(at, key), "the main timeline places no " + name);
-  };
-  placed("meter", table_.meter);
-  placed("words", table_.words);
-  placed("right", table_.right);
-  placed("wrong", table_.wrong);
-  placed("turns.rose", table_.turnRose);
-  placed("turns.you", table_.turnYou);
+  site.requirePlaced(table_.meter, player::ActivitySite::field("meter"));
+  site.requirePlaced(table_.words, player::ActivitySite::field("words"));
+  site.requirePlaced(table_.right, player::ActivitySite::field("right"));
+  site.requirePlaced(table_.wrong, player::ActivitySite::field("wrong"));
+  site.requirePlaced(table_.turnRose, player::ActivitySite::field("turns.rose"));
+  site.requirePlaced(table_.turnYou, player::ActivitySite::field("turns.you"));
   for (std::size_t k = 0; k < table_.rounds.size(); ++k)
-    placed(TableReader::at("rounds", k) + ".clip", table_.rounds[k].clip);
+    site.requirePlaced(table_.rounds[k].clip, player::ActivitySite::field(TableReader::at("rounds", k) + ".clip"));
 }
 
 rt::Clip* SequenceGame::clip(const std::string& name) const {

@@ -35,14 +35,13 @@ struct Slot {
   std::string name;  // btn_press, the step's letter (none in a one-step round), the button's number
 };
 
-class SequenceGame : public star_rounds::StarCountGame {
+class SequenceGame : public player::TableEngine<Table, star_rounds::StarCountGame> {
  public:
   // Refuses (naming the field) a table whose labels, frames or clips the page lacks.
-  explicit SequenceGame(const player::ActivitySite& site);
+  SequenceGame(const player::ActivitySite& site, Table table);
 
   void frame(int frame) override;
 
-  const Table& table() const { return table_; }
   // The round clip's instance name of the current round ("no value" before the game starts).
   const std::optional<std::string>& repeatMovie() const { return repeatMovie_; }
   const std::vector<std::string>& repeatMovies() const { return repeatMovies_; }
@@ -69,13 +68,12 @@ class SequenceGame : public star_rounds::StarCountGame {
   void starCounted() override;
 
  private:
-  void check(const rt::TableReader& reader, int report) const;
+  void check(const player::ActivitySite& site) const;
   void playFromStart(const std::string& clip);
   void startRound(int round);
   void setTurn(bool rose);
   rt::Clip* clip(const std::string& name) const;
 
-  Table table_;
   std::vector<int> starts_;  // each round's start frame
   std::vector<std::string> repeatMovies_;
   std::optional<std::string> repeatMovie_;

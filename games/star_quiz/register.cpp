@@ -7,7 +7,7 @@ namespace star_quiz {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  activities.addEngine<StarQuizGame>(kStarQuizKind);
+  activities.addEngine<StarQuizGame>(kStarQuizKind, readTable);
 }
 
 }  // namespace star_quiz

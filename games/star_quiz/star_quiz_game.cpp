@@ -1,6 +1,7 @@
 #include "games/star_quiz/star_quiz_game.h"
 
 #include <numeric>
+#include <utility>
 
 #include "platform/host.h"
 #include "runtime/clip.h"
@@ -9,9 +10,8 @@
 
 namespace star_quiz {
 
-StarQuizGame::StarQuizGame(const player::ActivitySite& site)
-    : StarRoundGame(site), ctx_(site.context), table_(readTable(site)) {
-  check(site.reader);
+StarQuizGame::StarQuizGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
+  check(site);
   setMeter(table_.meter, table_.rounds());
   endFrame_ = *main_.frameOfLabel(table_.arrayLabels.back());
   labels_.arrayLabels = table_.arrayLabels;
@@ -21,7 +21,8 @@ StarQuizGame::StarQuizGame(const player::ActivitySite& site)
   defineOperation("comprobarVariables", [this](const std::string&) { comprobarVariables(); });
 }
 
-void StarQuizGame::check(const rt::TableReader& reader) const {
+void StarQuizGame::check(const player::ActivitySite& site) const {
+  const rt::TableReader& reader = site.reader;
   const std::string at = player::ActivitySite::kTableField;
   const int last = main_.totalFrames();
   if (table_.stops.back() >= last)
@@ -37,8 +38,7 @@ void StarQuizGame::check(const rt::TableReader& reader) const {
       reader.fail(f, table_.arrayLabels[k] + " must lie after frame " + std::to_string(table_.stops[k - 1]) +
                          " and no later than frame " + std::to_string(high));
   }
-  if (!star_rounds::placesByName(main_, table_.meter))
-    reader.fail(rt::TableReader::join(at, "meter"), "the main timeline places no " + table_.meter);
+  site.requirePlaced(table_.meter, player::ActivitySite::field("meter"));
 }
 
 std::optional<int> StarQuizGame::correcta(int round) const {

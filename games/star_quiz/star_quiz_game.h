@@ -21,27 +21,18 @@
 #include "games/star_rounds/star_round_game.h"
 #include "runtime/lifetime.h"
 
-namespace rt {
-class Clip;
-}  // namespace rt
-
-namespace platform {
-struct Context;
-}  // namespace platform
-
 namespace star_quiz {
 
 inline constexpr const char* kStarQuizKind = "starQuiz";
 
-class StarQuizGame : public star_rounds::StarRoundGame {
+class StarQuizGame : public player::TableEngine<Table, star_rounds::StarRoundGame> {
  public:
   // Refuses (naming the field) a table whose labels, frames or meter the page lacks.
-  explicit StarQuizGame(const player::ActivitySite& site);
+  StarQuizGame(const player::ActivitySite& site, Table table);
 
   void frame(int frame) override;
   void leaving(player::Leaving) override { life_.end(); }
 
-  const Table& table() const { return table_; }
   // Round K's flag (K from 1); no value before the game start frame.
   std::optional<int> correcta(int round) const;
   const std::vector<int>& numEstrellas() const { return numEstrellas_; }
@@ -56,14 +47,12 @@ class StarQuizGame : public star_rounds::StarRoundGame {
   void moverLast();
 
  private:
-  void check(const rt::TableReader& reader) const;
+  void check(const player::ActivitySite& site) const;
   void start();
   void roundStop(int round);
   void installCheck(int round);
   void runCheck(int round);
 
-  const platform::Context& ctx_;
-  Table table_;
   int endFrame_ = 0;  // the end label's frame: the closing segment
   std::vector<std::optional<int>> correcta_;
   std::vector<int> numEstrellas_;

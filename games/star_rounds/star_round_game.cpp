@@ -12,7 +12,7 @@
 
 namespace star_rounds {
 
-StarRoundGame::StarRoundGame(const player::ActivitySite& site) : main_(site.root()) {}
+StarRoundGame::StarRoundGame(const player::ActivitySite& site) : Engine(site) {}
 
 void StarRoundGame::showStars(int stars) { star_rounds::showStars(main_, meter_, stars, rounds_); }
 

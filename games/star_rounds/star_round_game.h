@@ -21,17 +21,12 @@
 #include "player/activity.h"
 #include "runtime/behaviour_registry.h"
 
-namespace rt {
-class Clip;
-class DisplayObject;
-}  // namespace rt
-
 namespace star_rounds {
 
 inline constexpr const char* kRightAnswer = "starRounds.rightAnswer";
 inline constexpr int kRoundStars = 6;
 
-class StarRoundGame : public player::Activity {
+class StarRoundGame : public player::Engine {
  public:
   explicit StarRoundGame(const player::ActivitySite& site);
 
@@ -45,7 +40,6 @@ class StarRoundGame : public player::Activity {
   }
   // The meter shows the stars (1..rounds); any other count leaves it where it is.
   void showStars(int stars);
-  rt::Clip& main_;
   RoundLabels labels_;
 
  private:

@@ -20,13 +20,6 @@ std::vector<std::string> readArrayLabels(const rt::TableObject& table, std::size
   return out;
 }
 
-bool placesByName(const rt::Clip& main, const std::string& name) {
-  if (!main.symbol()) return false;
-  for (const auto& p : main.symbol()->placements)
-    if (p.name == name) return true;
-  return false;
-}
-
 void showStars(rt::Clip& main, const std::string& meter, int stars, int maxStars) {
   if (stars < 1 || stars > maxStars) return;
   rt::Clip* clip = kit::clipAt(main, meter);

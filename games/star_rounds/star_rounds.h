@@ -28,9 +28,6 @@ struct RoundLabels {
 // last; a fault names the field.
 std::vector<std::string> readArrayLabels(const rt::TableObject& table, std::size_t rounds);
 
-// Whether the page's main timeline places an instance of that name somewhere.
-bool placesByName(const rt::Clip& main, const std::string& name);
-
 // Sends the page's star meter to the frame that shows `stars` stars and stops
 // it there, for 1..maxStars; any other count leaves it where it is. A meter
 // missing from the page writes a debug line.

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -154,6 +157,28 @@ TEST(SequencePackage, ATableBreakingItsFormRefusesTheLoadNamingTheField) {
     World w(changed.dir());
     EXPECT_FALSE(w.openGame()) << c.what;
     EXPECT_NE(w.lastError.find(c.field), std::string::npos) << c.what << ": " << w.lastError;
+  }
+}
+
+// Each instance the table names is looked for on the page, and a missing one
+// is refused naming the package, the table's field and the instance.
+TEST(SequencePackage, AnInstanceThePageDoesNotPlaceIsRefusedNamingTheFieldAndTheInstance) {
+  const std::vector<std::pair<std::string, std::function<json&(json&)>>> cases = {
+      {"words", [](json& t) -> json& { return t["words"]; }},
+      {"right", [](json& t) -> json& { return t["right"]; }},
+      {"wrong", [](json& t) -> json& { return t["wrong"]; }},
+      {"turns.rose", [](json& t) -> json& { return t["turns"]["rose"]; }},
+      {"turns.you", [](json& t) -> json& { return t["turns"]["you"]; }},
+      {"rounds[5].clip", [](json& t) -> json& { return t["rounds"][5]["clip"]; }},
+  };
+  for (const auto& [field, slot] : cases) {
+    playertest::ChangedPackage changed(playertest::realContentDir(), "L4P8",
+                                       [&slot](json& t) { slot(t["activityTable"]) = "nowhere_mc"; });
+    World w(changed.dir());
+    EXPECT_FALSE(w.openGame()) << field;
+    EXPECT_NE(w.lastError.find("L4P8.json: tables.activityTable." + field + ": the main timeline places no nowhere_mc"),
+              std::string::npos)
+        << field << ": " << w.lastError;
   }
 }
 
