@@ -22,29 +22,17 @@ A kind module declares, at module level:
 
 The pages' builder and make_content.py take every kind from here and name none.
 """
+import importlib
 import os
 import re
 
-import card_pairs
-import click_all
-import click_continue
-import click_hunt
-import click_count
-import colouring
-import dodge
-import drag
-import listen_repeat
-import mouse_chase
-import page_clips
-import pair_match
-import pick_one
-import runner
-import star_rounds
-import step_click
 from descriptor import DescriptorError
 
-MODULES = [pick_one, card_pairs, pair_match, runner, drag, star_rounds, colouring, click_continue, click_count,
-           click_hunt, mouse_chase, page_clips, click_all, listen_repeat, step_click, dodge]
+# The kind modules by name, in the order their hooks run on a page (that order
+# keeps every package byte for byte): a new kind's module is one more name here.
+NAMES = ("pick_one", "card_pairs", "pair_match", "runner", "drag", "star_rounds", "colouring", "click_continue",
+         "click_count", "click_hunt", "mouse_chase", "page_clips", "click_all", "listen_repeat", "step_click", "dodge")
+MODULES = [importlib.import_module(name) for name in NAMES]
 
 
 def fields():
