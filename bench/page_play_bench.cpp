@@ -11,18 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "activities/click_all/register.h"
-#include "activities/click_continue/register.h"
-#include "activities/colouring/register.h"
 #include "activities/drag/drag_activity.h"
-#include "activities/drag/register.h"
-#include "activities/listen_repeat/register.h"
-#include "activities/pair_match/register.h"
-#include "activities/pick_one/register.h"
-#include "activities/step_click/register.h"
-#include "games/click_count/register.h"
-#include "games/click_hunt/register.h"
-#include "games/mouse_chase/register.h"
+#include "app/register_all.h"
 #include "platform/host.h"
 #include "player/page_player.h"
 #include "player/register.h"
@@ -50,17 +40,7 @@ void playToReport(benchmark::State& state, const std::string& tag, const Child& 
     platform::Context ctx{&host, &http, &driver.clock(), &driver.calendar(), &mixer, &driver.stage()};
     rt::BehaviourRegistry registry;
     player::ActivityRegistry activities;
-    pair_match::registerKind(registry, activities, ctx);
-    click_continue::registerKind(registry, activities, ctx);
-    drag::registerKind(registry, activities, ctx);
-    pick_one::registerKind(registry, activities, ctx);
-    colouring::registerKind(registry, activities, ctx);
-    mouse_chase::registerKind(registry, activities, ctx);
-    listen_repeat::registerKind(registry, activities, ctx);
-    step_click::registerKind(registry, activities, ctx);
-    click_all::registerKind(registry, activities, ctx);
-    click_count::registerKind(registry, activities, ctx);
-    click_hunt::registerKind(registry, activities, ctx);
+    app::registerKinds(registry, activities, ctx);
     player::registerPlayer(registry, ctx, &activities);
     rt::PackageLoader loader(driver.stage().events(), registry, COURSE_CONTENT_DIR);
     auto container = std::make_shared<rt::MovieContainer>();

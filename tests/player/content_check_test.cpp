@@ -6,24 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "activities/card_pairs/register.h"
-#include "activities/click_all/register.h"
-#include "activities/click_continue/register.h"
-#include "activities/count_check/register.h"
-#include "activities/colouring/register.h"
-#include "activities/drag/register.h"
-#include "activities/listen_repeat/register.h"
-#include "activities/pair_match/register.h"
-#include "activities/pick_one/register.h"
-#include "activities/step_click/register.h"
-#include "games/card_pick/register.h"
-#include "games/click_hunt/register.h"
-#include "games/runner/register.h"
-#include "games/dodge/register.h"
-#include "games/mouse_chase/register.h"
-#include "games/sequence/register.h"
-#include "games/click_count/register.h"
-#include "games/star_quiz/register.h"
+#include "app/register_all.h"
 #include "page_world.h"
 #include "runtime/package.h"
 #include "runtime/symbol.h"
@@ -85,26 +68,7 @@ TEST(ContentCueSheets, EachKeepsTheFormItsPageStates) {
 }
 
 // Activity pages bind their activity's engine and clip kinds too.
-void registerActivities(playertest::World& w) {
-  pick_one::registerKind(w.registry, w.activities, w.ctx);
-  pair_match::registerKind(w.registry, w.activities, w.ctx);
-  click_continue::registerKind(w.registry, w.activities, w.ctx);
-  drag::registerKind(w.registry, w.activities, w.ctx);
-  star_quiz::registerKind(w.registry, w.activities, w.ctx);
-  card_pairs::registerKind(w.registry, w.activities, w.ctx);
-  click_all::registerKind(w.registry, w.activities, w.ctx);
-  count_check::registerKind(w.registry, w.activities, w.ctx);
-  colouring::registerKind(w.registry, w.activities, w.ctx);
-  card_pick::registerKind(w.registry, w.activities, w.ctx);
-  listen_repeat::registerKind(w.registry, w.activities, w.ctx);
-  runner::registerKind(w.registry, w.activities, w.ctx);
-  dodge::registerKind(w.registry, w.activities, w.ctx);
-  mouse_chase::registerKind(w.registry, w.activities, w.ctx);
-  sequence::registerKind(w.registry, w.activities, w.ctx);
-  step_click::registerKind(w.registry, w.activities, w.ctx);
-  click_count::registerKind(w.registry, w.activities, w.ctx);
-  click_hunt::registerKind(w.registry, w.activities, w.ctx);
-}
+void registerActivities(playertest::World& w) { app::registerKinds(w.registry, w.activities, w.ctx); }
 
 TEST(ContentPages, EveryPagePackageLoads) {
   playertest::World w(playertest::realContentDir());
