@@ -160,12 +160,8 @@ using ActivityFactory = std::function<std::unique_ptr<Activity>(const ActivitySi
 class ActivityRegistry {
  public:
   void add(const std::string& kind, ActivityFactory factory) { factories_[kind] = std::move(factory); }
-  // A kind whose engine is made from the site alone, or from the site and
-  // what `read` makes of it (its table).
-  template <class Engine>
-  void addEngine(const std::string& kind) {
-    add(kind, [](const ActivitySite& site) -> std::unique_ptr<Activity> { return std::make_unique<Engine>(site); });
-  }
+  // A kind whose engine is made from the site and what `read` (its readTable)
+  // makes of it; a table that `read` refuses makes no engine.
   template <class Engine, class Read>
   void addEngine(const std::string& kind, Read read) {
     add(kind, [read](const ActivitySite& site) -> std::unique_ptr<Activity> {

@@ -12,7 +12,7 @@ void ColouringActivity::frame(int frame) {
   if (frame == table_.waitFrame) main_.stop();
   for (const ColouringTable::Start& s : table_.starts) {
     if (s.frame != frame) continue;
-    if (rt::Clip* c = kit::clipOrSay(main_, s.clip, kColouringKind)) c->gotoAndPlay(s.from);
+    if (rt::Clip* c = kit::clipOrSay(main_, s.clip, kKind)) c->gotoAndPlay(s.from);
   }
 }
 

@@ -6,7 +6,7 @@
 
 namespace colouring {
 
-inline constexpr const char* kColouringKind = "colouring";
+inline constexpr const char* kKind = "colouring";
 
 class ColouringActivity : public player::TableEngine<ColouringTable> {
  public:

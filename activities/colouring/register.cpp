@@ -7,7 +7,7 @@
 namespace colouring {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
-  activities.addEngine<ColouringActivity>(kColouringKind, readTable);
+  activities.addEngine<ColouringActivity>(kKind, readTable);
   registerClips(behaviours);
   kit::registerKit(behaviours);
 }

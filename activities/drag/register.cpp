@@ -6,7 +6,7 @@
 namespace drag {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
-  activities.addEngine<DragDropActivity>(kDragKind, readTable);
+  activities.addEngine<DragDropActivity>(kKind, readTable);
   kit::registerKit(behaviours);
 }
 

@@ -5,7 +5,7 @@
 
 namespace drag {
 
-inline constexpr const char* kDragKind = "dragDrop";
+inline constexpr const char* kKind = "dragDrop";
 
 // Registers the drag-and-drop activity, named "dragDrop" beside a page's row,
 // and the shared clip kinds its pages place.

@@ -1,5 +1,7 @@
 #include "activities/pick_one/pick_one_activity.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "kit/clip_helpers.h"
@@ -26,8 +28,8 @@ std::string textParam(const nlohmann::json& params, const char* key) {
 
 }  // namespace
 
-PickOneActivity::PickOneActivity(const player::ActivitySite& site)
-    : TableEngine(site, readTable(site)) {
+PickOneActivity::PickOneActivity(const player::ActivitySite& site, Table table)
+    : TableEngine(site, std::move(table)) {
   check(site.reader);
   checkOptions(site.reader);
   // A question without a label of its own is asked from the frame after the one before it.

@@ -23,7 +23,7 @@ class PickOneActivity : public player::TableEngine<Table> {
  public:
   // Throws std::runtime_error naming the field when the table names a label,
   // frame or clip the page lacks, or an option aims at one.
-  explicit PickOneActivity(const player::ActivitySite& site);
+  PickOneActivity(const player::ActivitySite& site, Table table);
 
   void frame(int frame) override;
 

@@ -5,7 +5,7 @@
 namespace pick_one {
 
 void registerKind(rt::BehaviourRegistry&, player::ActivityRegistry& activities, platform::Context&) {
-  activities.addEngine<PickOneActivity>(kPickOneKind);
+  activities.addEngine<PickOneActivity>(kKind, readTable);
 }
 
 }  // namespace pick_one

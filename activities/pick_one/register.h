@@ -5,7 +5,7 @@
 
 namespace pick_one {
 
-inline constexpr const char* kPickOneKind = "pickOne";
+inline constexpr const char* kKind = "pickOne";
 
 // Registers the pick-one activity, named "pickOne" beside a page's row (its
 // clips are the kit's shared kinds).

@@ -10,7 +10,7 @@
 
 namespace card_pick {
 
-inline constexpr const char* kCardPickKind = "cardPick";
+inline constexpr const char* kKind = "cardPick";
 
 class CardPickGame : public player::TableEngine<Table, star_rounds::StarCountGame> {
  public:

@@ -8,7 +8,7 @@ namespace card_pick {
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
   star_rounds::registerRightAnswer(behaviours);
-  activities.addEngine<CardPickGame>(kCardPickKind, readTable);
+  activities.addEngine<CardPickGame>(kKind, readTable);
 }
 
 }  // namespace card_pick

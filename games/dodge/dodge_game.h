@@ -34,7 +34,7 @@ class Timer;
 
 namespace dodge {
 
-inline constexpr const char* kDodgeKind = "dodgeCollect";
+inline constexpr const char* kKind = "dodgeCollect";
 
 class DodgeCollectGame : public player::TableEngine<Table> {
  public:

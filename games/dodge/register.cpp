@@ -9,7 +9,7 @@ namespace dodge {
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
   registerPanelClips(behaviours);
-  activities.addEngine<DodgeCollectGame>(kDodgeKind, readTable);
+  activities.addEngine<DodgeCollectGame>(kKind, readTable);
 }
 
 }  // namespace dodge

@@ -9,7 +9,7 @@ namespace runner {
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   kit::registerKit(behaviours);
   registerClips(behaviours);
-  activities.addEngine<RunnerGame>(kRunnerKind, readTable);
+  activities.addEngine<RunnerGame>(kKind, readTable);
 }
 
 }  // namespace runner

@@ -22,7 +22,7 @@
 
 namespace runner {
 
-inline constexpr const char* kRunnerKind = "runner";
+inline constexpr const char* kKind = "runner";
 
 // The instances the game drives, placed on the page's main timeline.
 inline constexpr const char* kCourse = "fondo_mc";

@@ -8,7 +8,7 @@ namespace sequence {
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
   star_rounds::registerRightAnswer(behaviours);
-  activities.addEngine<SequenceGame>(kSequenceKind, readTable);
+  activities.addEngine<SequenceGame>(kKind, readTable);
 }
 
 }  // namespace sequence

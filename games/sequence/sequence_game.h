@@ -25,7 +25,7 @@
 
 namespace sequence {
 
-inline constexpr const char* kSequenceKind = "sequence";
+inline constexpr const char* kKind = "sequence";
 
 // What a press on a button does, set by the step frame its round clip stands on.
 enum class Action { Next, Right, Wrong };

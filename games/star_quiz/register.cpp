@@ -7,7 +7,7 @@ namespace star_quiz {
 
 void registerKind(rt::BehaviourRegistry& behaviours, player::ActivityRegistry& activities, platform::Context&) {
   registerClips(behaviours);
-  activities.addEngine<StarQuizGame>(kStarQuizKind, readTable);
+  activities.addEngine<StarQuizGame>(kKind, readTable);
 }
 
 }  // namespace star_quiz

@@ -23,7 +23,7 @@
 
 namespace star_quiz {
 
-inline constexpr const char* kStarQuizKind = "starQuiz";
+inline constexpr const char* kKind = "starQuiz";
 
 class StarQuizGame : public player::TableEngine<Table, star_rounds::StarRoundGame> {
  public:
