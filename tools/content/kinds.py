@@ -56,30 +56,27 @@ def speakers():
     return out
 
 
-def clips():
-    """Every kind module's named clips; a name two modules give would make a
-    page's "clips" ambiguous, so it stops the generator."""
+def _merged(declared, what):
+    """Every kind module's `declared` table in one; a key two modules give
+    would leave a page's choice to the list's order, so it stops the generator."""
     out = {}
     for m in MODULES:
-        for name, make in getattr(m, "CLIPS", {}).items():
-            if name in out:
-                raise DescriptorError("tools/content/%s.py" % m.__name__, "CLIPS",
-                                      "'%s' is a clip another kind module names too" % name)
-            out[name] = make
+        for key, make in getattr(m, declared, {}).items():
+            if key in out:
+                raise DescriptorError("tools/content/%s.py" % m.__name__, declared,
+                                      "'%s' is a %s another kind module names too" % (key, what))
+            out[key] = make
     return out
+
+
+def clips():
+    """Every kind module's named clips (a page's "clips")."""
+    return _merged("CLIPS", "clip")
 
 
 def forms():
-    """Every kind module's short forms; a key two modules give would leave a
-    symbol's form to the list's order, so it stops the generator."""
-    out = {}
-    for m in MODULES:
-        for key, make in getattr(m, "FORMS", {}).items():
-            if key in out:
-                raise DescriptorError("tools/content/%s.py" % m.__name__, "FORMS",
-                                      "'%s' is a form another kind module names too" % key)
-            out[key] = make
-    return out
+    """Every kind module's short forms of a page's own symbol."""
+    return _merged("FORMS", "form")
 
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
