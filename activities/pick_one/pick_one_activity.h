@@ -21,8 +21,6 @@ namespace pick_one {
 
 class PickOneActivity : public player::TableEngine<Table> {
  public:
-  // Throws std::runtime_error naming the field when the table names a label,
-  // frame or clip the page lacks, or an option aims at one.
   PickOneActivity(const player::ActivitySite& site, Table table);
 
   void frame(int frame) override;
@@ -38,8 +36,6 @@ class PickOneActivity : public player::TableEngine<Table> {
   void askAgain(const std::string& label);
 
  private:
-  void check(const rt::TableReader& reader) const;
-  void checkOptions(const rt::TableReader& reader) const;
   void blockerOff();
 
   std::vector<int> labelFrames_;  // each question's label frame

@@ -47,7 +47,9 @@ struct Table {
   std::vector<Jump> jumps;
 };
 
-// Reads tables.activityTable; a fault refuses the page naming its field.
+// Reads tables.activityTable and holds it to the page: a label, frame or clip
+// the table names that the page lacks, or an option aiming at one, refuses the
+// page naming its field.
 Table readTable(const player::ActivitySite& site);
 
 }  // namespace pick_one

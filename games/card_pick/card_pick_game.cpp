@@ -11,33 +11,8 @@ namespace card_pick {
 using rt::TableReader;
 
 CardPickGame::CardPickGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
-  check(site);
   setMeter(table_.meter);
   for (std::size_t k = 0; k < table_.rounds.size(); ++k) starts_.push_back(*main_.frameOfLabel(table_.arrayLabels[k]));
-}
-
-void CardPickGame::check(const player::ActivitySite& site) const {
-  const TableReader& reader = site.reader;
-  const std::string at = player::ActivitySite::kTableField;
-  const std::string labels = TableReader::join(at, "arrayLabels");
-  const int last = main_.totalFrames();
-  for (std::size_t k = 0; k < table_.arrayLabels.size(); ++k) {
-    auto frame = main_.frameOfLabel(table_.arrayLabels[k]);
-    const std::string f = TableReader::at(labels, k);
-    if (!frame) reader.fail(f, "the main timeline has no label " + table_.arrayLabels[k]);
-    if (k < table_.rounds.size()) {
-      // A round is reached only through its label: it lies on the frame after the previous word frame.
-      if (*frame >= table_.rounds[k].dealWait) reader.fail(f, "must lie before the round's deal wait frame");
-      if (k > 0 && *frame != table_.rounds[k - 1].word + 1)
-        reader.fail(f, "must lie on frame " + std::to_string(table_.rounds[k - 1].word + 1) + ", after the previous word frame");
-    } else if (*frame <= table_.rounds.back().word || *frame >= last) {
-      reader.fail(f, "the end label must lie after the last word frame, on the timeline");
-    }
-  }
-  site.requirePlaced(table_.deal, player::ActivitySite::field("deal"));
-  site.requirePlaced(table_.speaker, player::ActivitySite::field("speaker"));
-  site.requirePlaced(table_.meter, player::ActivitySite::field("meter"));
-  site.requirePlaced(table_.soundClip, player::ActivitySite::field("sound.clip"));
 }
 
 int CardPickGame::roundStartingAt(int f) const {

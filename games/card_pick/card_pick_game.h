@@ -14,7 +14,6 @@ inline constexpr const char* kKind = "cardPick";
 
 class CardPickGame : public player::TableEngine<Table, star_rounds::StarCountGame> {
  public:
-  // Refuses (naming the field) a table whose labels, frames or clips the page lacks.
   CardPickGame(const player::ActivitySite& site, Table table);
 
   void frame(int frame) override;
@@ -25,7 +24,6 @@ class CardPickGame : public player::TableEngine<Table, star_rounds::StarCountGam
   int roundStartingAt(int frame) const;
 
  private:
-  void check(const player::ActivitySite& site) const;
 
   std::vector<int> starts_;  // each round's start frame (its label's)
   bool bloquearboton_ = false;

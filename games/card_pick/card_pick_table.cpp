@@ -2,8 +2,40 @@
 
 #include "games/star_rounds/star_rounds.h"
 #include "player/activity.h"
+#include "player/page_player.h"
+#include "runtime/clip.h"
 
 namespace card_pick {
+
+using rt::TableReader;
+
+namespace {
+
+// What the table names must stand on the page: its labels where its rounds need them, its clips placed.
+void checkOnPage(const player::ActivitySite& site, const Table& table) {
+  const TableReader& reader = site.reader;
+  const std::string at = player::ActivitySite::kTableField;
+  const std::string labels = TableReader::join(at, "arrayLabels");
+  const int last = site.root().totalFrames();
+  for (std::size_t k = 0; k < table.arrayLabels.size(); ++k) {
+    const std::string f = TableReader::at(labels, k);
+    const int frame = site.labelFrame(table.arrayLabels[k], f);
+    if (k < table.rounds.size()) {
+      // A round is reached only through its label: it lies on the frame after the previous word frame.
+      if (frame >= table.rounds[k].dealWait) reader.fail(f, "must lie before the round's deal wait frame");
+      if (k > 0 && frame != table.rounds[k - 1].word + 1)
+        reader.fail(f, "must lie on frame " + std::to_string(table.rounds[k - 1].word + 1) + ", after the previous word frame");
+    } else if (frame <= table.rounds.back().word || frame >= last) {
+      reader.fail(f, "the end label must lie after the last word frame, on the timeline");
+    }
+  }
+  site.requirePlaced(table.deal, player::ActivitySite::field("deal"));
+  site.requirePlaced(table.speaker, player::ActivitySite::field("speaker"));
+  site.requirePlaced(table.meter, player::ActivitySite::field("meter"));
+  site.requirePlaced(table.soundClip, player::ActivitySite::field("sound.clip"));
+}
+
+}  // namespace
 
 Table readTable(const player::ActivitySite& site) {
   const rt::TableObject t = site.tableObject({"arrayLabels", "rounds", "deal", "speaker", "meter", "sound"});
@@ -26,6 +58,7 @@ Table readTable(const player::ActivitySite& site) {
     out.rounds.push_back(round);
   }
   out.arrayLabels = star_rounds::readArrayLabels(t, out.rounds.size());
+  checkOnPage(site, out);
   return out;
 }
 

@@ -13,27 +13,7 @@
 namespace click_count {
 
 ClickCountGame::ClickCountGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
-  check(site);
   defineOperation(operationName(), [this](const std::string&) { cuentaClic(); });
-}
-
-void ClickCountGame::check(const player::ActivitySite& site) const {
-  site.requirePlaced(table_.meter, player::ActivitySite::field("meter"));
-  site.requirePlaced(table_.stars, player::ActivitySite::field("stars"));
-  for (std::size_t i = 0; i < table_.resets.size(); ++i)
-    site.requirePlaced(table_.resets[i], player::ActivitySite::field(rt::TableReader::at("resets", i)));
-  const int report = site.page.row().report;
-  for (std::size_t i = 0; i < table_.rounds.size(); ++i) {
-    const Round& r = table_.rounds[i];
-    const std::string f = "rounds[" + std::to_string(i) + "]";
-    auto label = main_.frameOfLabel(r.question);
-    if (!label) site.refuse(f + ".question", "the main timeline has no label " + r.question);
-    // The question's first frame runs as the sixth click opens it.
-    if (*label != r.clickStop + 1)
-      site.refuse(f + ".question", r.question + " must stand on the frame after the click stop " + std::to_string(r.clickStop));
-  }
-  if (table_.allStars >= report)
-    site.refuse("allStars", "must come before the report frame " + std::to_string(report));
 }
 
 std::optional<int> ClickCountGame::suma() const {

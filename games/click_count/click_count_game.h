@@ -26,7 +26,6 @@ inline constexpr int kClicksToOpen = 6;
 
 class ClickCountGame : public player::TableEngine<Table> {
  public:
-  // Refuses (naming the field) a table whose labels or clips the page lacks.
   ClickCountGame(const player::ActivitySite& site, Table table);
 
   void frame(int frame) override;
@@ -43,7 +42,6 @@ class ClickCountGame : public player::TableEngine<Table> {
   void cuentaClic();
 
  private:
-  void check(const player::ActivitySite& site) const;
   void setupRound(int round);
   void openQuestion(const Round& round);
   void sendToFrameOne(const std::string& clip);

@@ -1,8 +1,12 @@
 #include "games/click_count/click_count_table.h"
 
 #include "player/activity.h"
+#include "player/page_player.h"
+#include "runtime/clip.h"
 
 namespace click_count {
+
+using rt::TableReader;
 
 namespace {
 
@@ -14,6 +18,24 @@ Opening readOpening(const rt::TableObject& round) {
   if (opens->has("count")) o.count = opens->requiredInteger("count");
   o.stopSounds = opens->boolean("stopSounds", false);
   return o;
+}
+
+// What the table names must stand on the page: its clips placed, each question's label on the frame after its click stop.
+void checkOnPage(const player::ActivitySite& site, const Table& table) {
+  site.requirePlaced(table.meter, player::ActivitySite::field("meter"));
+  site.requirePlaced(table.stars, player::ActivitySite::field("stars"));
+  for (std::size_t i = 0; i < table.resets.size(); ++i)
+    site.requirePlaced(table.resets[i], player::ActivitySite::field(TableReader::at("resets", i)));
+  const int report = site.page.row().report;
+  for (std::size_t i = 0; i < table.rounds.size(); ++i) {
+    const Round& r = table.rounds[i];
+    const std::string f = player::ActivitySite::field(TableReader::at("rounds", i) + ".question");
+    // The question's first frame runs as the sixth click opens it.
+    if (site.labelFrame(r.question, f) != r.clickStop + 1)
+      site.reader.fail(f, r.question + " must stand on the frame after the click stop " + std::to_string(r.clickStop));
+  }
+  if (table.allStars >= report)
+    site.refuse("allStars", "must come before the report frame " + std::to_string(report));
 }
 
 }  // namespace
@@ -45,6 +67,7 @@ Table readTable(const player::ActivitySite& site) {
   }
   out.allStars = t.requiredInteger("allStars");
   if (out.allStars != before + 1) t.fail("allStars", "must follow the last wait frame " + std::to_string(before));
+  checkOnPage(site, out);
   return out;
 }
 

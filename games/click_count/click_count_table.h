@@ -47,7 +47,8 @@ struct Table {
   int allStars = 0;
 };
 
-// Reads the kind's table; a fault names the field ("tables.activityTable.rounds[2].wait: ...").
+// Reads the kind's table and holds it to the page (the labels, frames and clips it
+// names must stand there); a fault names the field ("tables.activityTable.rounds[2].wait: ...").
 Table readTable(const player::ActivitySite& site);
 
 }  // namespace click_count

@@ -45,7 +45,6 @@ inline constexpr int kTrySeconds = 30;
 
 class ClickHuntGame : public player::TableEngine<Table> {
  public:
-  // Refuses (naming the field) a table whose frames or labels the page lacks.
   ClickHuntGame(const player::ActivitySite& site, Table table);
 
   void frame(int frame) override;

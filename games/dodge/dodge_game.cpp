@@ -21,10 +21,6 @@ namespace dodge {
 
 DodgeCollectGame::DodgeCollectGame(const player::ActivitySite& site, Table table)
     : TableEngine(site, std::move(table)), movie_(site.movie), parts_(std::make_unique<Parts>()) {
-  if (main_.frameOfLabel(page_.row().backLabel).value_or(0) == 0)
-    site.refuse("", "the page has no back label " + page_.row().backLabel);
-  for (int f : {table_.prepare, table_.startScreen, table_.theEnd})
-    if (f > page_.row().report) site.refuse("", "the game's frames must lie before the report frame");
   auto op = [this](auto fn) { return kit::guard(life_.watch(), fn); };
   defineOperation("START", op([this](const std::string&) { START(); }));
   defineOperation("END", op([this](const std::string&) { END(); }));

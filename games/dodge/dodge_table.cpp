@@ -1,6 +1,8 @@
 #include "games/dodge/dodge_table.h"
 
 #include "player/activity.h"
+#include "player/page_player.h"
+#include "runtime/clip.h"
 
 namespace dodge {
 
@@ -24,6 +26,11 @@ Table readTable(const player::ActivitySite& site) {
   }
   for (int f : out.demo.marks)
     if (f < 3 || f >= out.prepare) demo.fail("marks", "its frames must lie between the setup and the preparation frames");
+  // The run leaves through the page's back label, and its frames come before the report.
+  if (site.root().frameOfLabel(site.page.row().backLabel).value_or(0) == 0)
+    site.refuse("", "the page has no back label " + site.page.row().backLabel);
+  for (int f : {out.prepare, out.startScreen, out.theEnd})
+    if (f > site.page.row().report) site.refuse("", "the game's frames must lie before the report frame");
   return out;
 }
 

@@ -35,7 +35,6 @@ inline constexpr int kHitsToAsk = 4;
 
 class MouseChaseGame : public player::TableEngine<Table> {
  public:
-  // Refuses (naming the field) a table whose frames or labels the page lacks.
   MouseChaseGame(const player::ActivitySite& site, Table table);
 
   void frame(int frame) override;

@@ -16,51 +16,12 @@
 
 namespace runner {
 
-namespace {
-
-std::string promptOf(int question) { return "p" + std::to_string(question); }
-
-}  // namespace
-
 RunnerGame::RunnerGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
-  check(site);
   defineOperation("goTo", [this](const std::string& label) { goTo(label); });
   defineOperation("goAccion", [this](const std::string&) { goAccion(); });
   defineOperation("goAccion2", [this](const std::string&) { goAccion2(); });
   defineOperation(kWatcher, [this](const std::string&) { comprobarFotograma2(); });
   defineOperation("colision_monos", [this](const std::string&) { colision_monos(); });
-}
-
-void RunnerGame::check(const player::ActivitySite& site) const {
-  const std::string at = player::ActivitySite::kTableField;
-  auto labelOn = [&](const std::string& label, int frame, const std::string& field) {
-    auto f = main_.frameOfLabel(label);
-    if (!f) site.reader.fail(field, "the main timeline has no label " + label);
-    if (*f != frame)
-      site.reader.fail(field, label + " stands on frame " + std::to_string(*f) + ", its step on " + std::to_string(frame));
-  };
-  const int last = main_.totalFrames();
-  for (int k = 1; k <= table_.count(); ++k) {
-    const Question& q = table_.questions[k - 1];
-    std::string qf = rt::TableReader::at(rt::TableReader::join(at, "questions"), k - 1);
-    for (int f : {q.setup, q.wait, q.resume})
-      if (f > last) site.reader.fail(qf, "the main timeline ends at frame " + std::to_string(last));
-    labelOn(table_.gates[k - 1].label, q.setup, rt::TableReader::join(rt::TableReader::at(rt::TableReader::join(at, "gates"), k - 1), "label"));
-    if (!site.places(promptOf(k))) site.reader.fail(qf, "the main timeline places no prompt clip " + promptOf(k));
-  }
-  if (table_.end)
-    labelOn(table_.gates.back().label, table_.end, rt::TableReader::join(rt::TableReader::at(rt::TableReader::join(at, "gates"), table_.gates.size() - 1), "label"));
-  for (int f : {table_.start, table_.end, table_.watcherOff})
-    if (f > last) site.reader.fail(at, "a step past the main timeline's last frame " + std::to_string(last));
-  if (table_.answerFields)
-    for (std::size_t i = 0; i < table_.answerFields->rightLabels.size(); ++i) {
-      const std::string& label = table_.answerFields->rightLabels[i];
-      if (!main_.frameOfLabel(label))
-        site.reader.fail(rt::TableReader::at(rt::TableReader::join(at, "answerFields.rightLabels"), i),
-                         "the main timeline has no label " + label);
-    }
-  for (const char* name : {kCourse, kRunner, kJumpButton, kHitMeter, kCrashSound, kScoreText})
-    site.requirePlaced(name, player::ActivitySite::kTableField);
 }
 
 rt::Clip* RunnerGame::clip(const char* name) const {

@@ -37,8 +37,6 @@ inline constexpr int kCrashSkip = 15;
 
 class RunnerGame : public player::TableEngine<Table> {
  public:
-  // Refuses (naming the field) a table whose labels or frames the page lacks,
-  // or a page that does not place the game's instances.
   RunnerGame(const player::ActivitySite& site, Table table);
 
   void setup() override;
@@ -54,7 +52,6 @@ class RunnerGame : public player::TableEngine<Table> {
   void colision_monos();
 
  private:
-  void check(const player::ActivitySite& site) const;
   void startGame();
   void setupQuestion(int question);
   void waitQuestion();

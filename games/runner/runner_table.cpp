@@ -1,8 +1,13 @@
 #include "games/runner/runner_table.h"
 
+#include "games/runner/runner_game.h"
 #include "player/activity.h"
+#include "player/page_player.h"
+#include "runtime/clip.h"
 
 namespace runner {
+
+using rt::TableReader;
 
 namespace {
 
@@ -54,6 +59,36 @@ AnswerFields readAnswerFields(const TableObject& a, std::size_t questions) {
   return out;
 }
 
+// What the table names must stand on the page: its steps on the timeline, its gates' labels on their steps, the game's instances placed.
+void checkOnPage(const player::ActivitySite& site, const Table& table) {
+  const std::string at = player::ActivitySite::kTableField;
+  auto labelOn = [&](const std::string& label, int frame, const std::string& field) {
+    const int f = site.labelFrame(label, field);
+    if (f != frame) site.reader.fail(field, label + " stands on frame " + std::to_string(f) + ", its step on " + std::to_string(frame));
+  };
+  const int last = site.root().totalFrames();
+  auto gateLabel = [&](std::size_t gate) { return TableReader::join(TableReader::at(TableReader::join(at, "gates"), gate), "label"); };
+  for (int k = 1; k <= table.count(); ++k) {
+    const Question& q = table.questions[k - 1];
+    std::string qf = rt::TableReader::at(rt::TableReader::join(at, "questions"), k - 1);
+    for (int f : {q.setup, q.wait, q.resume})
+      if (f > last) site.reader.fail(qf, "the main timeline ends at frame " + std::to_string(last));
+    labelOn(table.gates[k - 1].label, q.setup, gateLabel(k - 1));
+    if (!site.places(promptOf(k))) site.reader.fail(qf, "the main timeline places no prompt clip " + promptOf(k));
+  }
+  if (table.end)
+    labelOn(table.gates.back().label, table.end, gateLabel(table.gates.size() - 1));
+  for (int f : {table.start, table.end, table.watcherOff})
+    if (f > last) site.reader.fail(at, "a step past the main timeline's last frame " + std::to_string(last));
+  if (table.answerFields)
+    for (std::size_t i = 0; i < table.answerFields->rightLabels.size(); ++i) {
+      const std::string& label = table.answerFields->rightLabels[i];
+      site.labelFrame(label, TableReader::at(TableReader::join(at, "answerFields.rightLabels"), i));
+    }
+  for (const char* name : {kCourse, kRunner, kJumpButton, kHitMeter, kCrashSound, kScoreText})
+    site.requirePlaced(name, player::ActivitySite::kTableField);
+}
+
 }  // namespace
 
 Table readTable(const player::ActivitySite& site) {
@@ -79,6 +114,7 @@ Table readTable(const player::ActivitySite& site) {
     t.fail("watcherOff", "must come after the last question's steps");
   if (const auto a = t.optionalObject("answerFields", {"labels", "next", "star", "rightLabels"}))
     out.answerFields = readAnswerFields(*a, out.questions.size());
+  checkOnPage(site, out);
   return out;
 }
 

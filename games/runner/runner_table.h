@@ -60,6 +60,11 @@ struct Table {
 };
 
 // Reads the kind's table; a fault names the field ("tables.activityTable.gates[2].frame: ...").
+// The prompt clip of question n (1-based), placed on the main timeline.
+inline std::string promptOf(int question) { return "p" + std::to_string(question); }
+
+// Reads the kind's table and holds it to the page (the labels and frames it names,
+// the game's instances and prompts placed); a fault names the field.
 Table readTable(const player::ActivitySite& site);
 
 }  // namespace runner

@@ -15,41 +15,10 @@ namespace sequence {
 using rt::TableReader;
 
 SequenceGame::SequenceGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
-  check(site);
   setMeter(table_.meter);
   starts_.push_back(table_.start);
   for (std::size_t k = 1; k < table_.rounds.size(); ++k) starts_.push_back(*main_.frameOfLabel(table_.arrayLabels[k]));
   defineOperation("repetir", [this](const std::string& name) { repetir(name); });
-}
-
-void SequenceGame::check(const player::ActivitySite& site) const {
-  const TableReader& reader = site.reader;
-  const int report = page_.row().report;
-  const std::string at = player::ActivitySite::kTableField;
-  const std::string labels = TableReader::join(at, "arrayLabels");
-  // Round K (from 2) is reached only through its label, on the frame after round K-1's stop frame.
-  for (std::size_t k = 1; k < table_.arrayLabels.size(); ++k) {
-    const std::string f = TableReader::at(labels, k);
-    auto frame = main_.frameOfLabel(table_.arrayLabels[k]);
-    if (!frame) reader.fail(f, "the main timeline has no label " + table_.arrayLabels[k]);
-    int previousStop = table_.rounds[k - 1].stop;
-    if (k < table_.rounds.size()) {
-      if (*frame != previousStop + 1)
-        reader.fail(f, "must lie on frame " + std::to_string(previousStop + 1) + ", after the previous round's stop");
-    } else if (*frame <= previousStop || *frame > report) {
-      reader.fail(f, "the end label must lie after the last stop frame and no later than the report frame");
-    }
-  }
-  if (table_.rounds.back().stop >= report)
-    reader.fail(TableReader::join(at, "rounds"), "the rounds must end before the report frame");
-  site.requirePlaced(table_.meter, player::ActivitySite::field("meter"));
-  site.requirePlaced(table_.words, player::ActivitySite::field("words"));
-  site.requirePlaced(table_.right, player::ActivitySite::field("right"));
-  site.requirePlaced(table_.wrong, player::ActivitySite::field("wrong"));
-  site.requirePlaced(table_.turnRose, player::ActivitySite::field("turns.rose"));
-  site.requirePlaced(table_.turnYou, player::ActivitySite::field("turns.you"));
-  for (std::size_t k = 0; k < table_.rounds.size(); ++k)
-    site.requirePlaced(table_.rounds[k].clip, player::ActivitySite::field(TableReader::at("rounds", k) + ".clip"));
 }
 
 rt::Clip* SequenceGame::clip(const std::string& name) const {

@@ -37,7 +37,6 @@ struct Slot {
 
 class SequenceGame : public player::TableEngine<Table, star_rounds::StarCountGame> {
  public:
-  // Refuses (naming the field) a table whose labels, frames or clips the page lacks.
   SequenceGame(const player::ActivitySite& site, Table table);
 
   void frame(int frame) override;
@@ -68,7 +67,6 @@ class SequenceGame : public player::TableEngine<Table, star_rounds::StarCountGam
   void starCounted() override;
 
  private:
-  void check(const player::ActivitySite& site) const;
   void playFromStart(const std::string& clip);
   void startRound(int round);
   void setTurn(bool rose);

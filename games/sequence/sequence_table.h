@@ -33,7 +33,8 @@ struct Table {
   std::string meter, words, turnRose, turnYou, right, wrong;
 };
 
-// Reads the kind's table; a fault names the field.
+// Reads the kind's table and holds it to the page (the labels, frames and clips it
+// names must stand there); a fault names the field.
 Table readTable(const player::ActivitySite& site);
 
 }  // namespace sequence

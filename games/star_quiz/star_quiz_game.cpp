@@ -11,7 +11,6 @@
 namespace star_quiz {
 
 StarQuizGame::StarQuizGame(const player::ActivitySite& site, Table table) : TableEngine(site, std::move(table)) {
-  check(site);
   setMeter(table_.meter, table_.rounds());
   endFrame_ = *main_.frameOfLabel(table_.arrayLabels.back());
   labels_.arrayLabels = table_.arrayLabels;
@@ -19,26 +18,6 @@ StarQuizGame::StarQuizGame(const player::ActivitySite& site, Table table) : Tabl
     defineOperation("correcta" + std::to_string(k), [this, k](const std::string&) { setCorrecta(k); });
   defineOperation(checkName(table_.rounds()), [this](const std::string&) { moverLast(); });
   defineOperation("comprobarVariables", [this](const std::string&) { comprobarVariables(); });
-}
-
-void StarQuizGame::check(const player::ActivitySite& site) const {
-  const rt::TableReader& reader = site.reader;
-  const std::string at = player::ActivitySite::kTableField;
-  const int last = main_.totalFrames();
-  if (table_.stops.back() >= last)
-    reader.fail(rt::TableReader::join(at, "stops"), "the main timeline ends at frame " + std::to_string(last));
-  // Round K (from 2) is played into from its label, after round K-1's stop
-  // frame and no later than its own; the end label follows the last stop.
-  for (std::size_t k = 1; k < table_.arrayLabels.size(); ++k) {
-    std::string f = rt::TableReader::at(rt::TableReader::join(at, "arrayLabels"), k);
-    auto frame = main_.frameOfLabel(table_.arrayLabels[k]);
-    if (!frame) reader.fail(f, "the main timeline has no label " + table_.arrayLabels[k]);
-    int high = k < table_.stops.size() ? table_.stops[k] : last;
-    if (*frame <= table_.stops[k - 1] || *frame > high)
-      reader.fail(f, table_.arrayLabels[k] + " must lie after frame " + std::to_string(table_.stops[k - 1]) +
-                         " and no later than frame " + std::to_string(high));
-  }
-  site.requirePlaced(table_.meter, player::ActivitySite::field("meter"));
 }
 
 std::optional<int> StarQuizGame::correcta(int round) const {

@@ -27,7 +27,6 @@ inline constexpr const char* kKind = "starQuiz";
 
 class StarQuizGame : public player::TableEngine<Table, star_rounds::StarRoundGame> {
  public:
-  // Refuses (naming the field) a table whose labels, frames or meter the page lacks.
   StarQuizGame(const player::ActivitySite& site, Table table);
 
   void frame(int frame) override;
@@ -47,7 +46,6 @@ class StarQuizGame : public player::TableEngine<Table, star_rounds::StarRoundGam
   void moverLast();
 
  private:
-  void check(const player::ActivitySite& site) const;
   void start();
   void roundStop(int round);
   void installCheck(int round);

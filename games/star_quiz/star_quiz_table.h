@@ -30,7 +30,8 @@ struct Table {
   int rounds() const { return static_cast<int>(stops.size()); }
 };
 
-// Reads the kind's table; a fault names the field ("tables.activityTable.stops[2]: ...").
+// Reads the kind's table and holds it to the page (the labels, frames and clips it
+// names must stand there); a fault names the field ("tables.activityTable.stops[2]: ...").
 Table readTable(const player::ActivitySite& site);
 
 }  // namespace star_quiz
